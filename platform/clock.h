@@ -1,0 +1,16 @@
+// Clocks and waits. The real clock reads the host's local time; the virtual clock
+// (JXP_CLOCK=virtual, or useVirtualClock in tests) moves only when the program
+// waits, so scripted runs and tests never wait in real time.
+#pragma once
+#include <cstdint>
+
+struct TimeOfDay { int hour, minute, second, hundredths; };
+
+TimeOfDay timeOfDay();
+uint32_t tickCount();            // 18.2 Hz ticks since midnight
+uint64_t monotonicMillis();      // for deadlines and frame pacing
+void waitMillis(int ms);         // services the platform while it waits
+
+void useVirtualClock(int hour, int minute, int second, int hundredths);
+bool virtualClockActive();
+void advanceVirtualClock(int ms);

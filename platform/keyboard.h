@@ -1,0 +1,14 @@
+// The keyboard as DOS programs see it: a type-ahead buffer of key codes.
+// A character arrives as its code, an extended key as 0 followed by its scan code.
+#pragma once
+
+enum ScanCode {
+  scanShiftTab = 15, scanF1 = 59, scanF2 = 60, scanHome = 71, scanUp = 72, scanPgUp = 73,
+  scanLeft = 75, scanRight = 77, scanEnd = 79, scanDown = 80, scanPgDn = 81, scanIns = 82, scanDel = 83
+};
+
+bool keyWaiting();      // services the platform; in text mode also reads the terminal
+int readKey();          // waits for a key; 0..255
+void keyboardPush(int code);           // append one code (platform and tests)
+void keyboardPushExtended(int scan);   // append 0 then scan
+void keyboardClear();
