@@ -1,0 +1,20 @@
+// The emulated machine: which MIDI interface cards exist, at which ports, and which
+// host MIDI port each is wired to. Read from the environment variable JXP_MACHINE
+// (documented in the README); shared by both programs so that a child started by the
+// editor listens to the same synthesizer.
+#pragma once
+#include <map>
+#include <string>
+
+struct CardConfig {
+  std::string kind;                             // "mpu401", "sb", "gus"
+  std::map<std::string, std::string> options;   // base, irq, midi, dsp, ...
+};
+
+// Builds the cards and claims their ports. False with a message only when the
+// configuration text itself is unusable; a card whose host port cannot be opened is
+// left out (the program then finds no interface, as on real hardware).
+bool machineStart(const char* programName, std::string& error);
+// The configuration with every host port resolved, for a child's JXP_MACHINE.
+std::string machineResolvedDescription();
+void machineStop();
