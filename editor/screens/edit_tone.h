@@ -1,0 +1,3 @@
+#pragma once
+// The Edit Tone screen's event loop: runs until OK (Enter or a click on OK).
+void editTone();
