@@ -15,3 +15,6 @@ bool presenterIsHeadless();
 // With idleWait true and nothing pending, wait about a millisecond (virtual
 // clock: advance it by a millisecond) so that polling loops do not spin a core.
 void platformService(bool idleWait);
+
+// True once after the user asked the window to close (its close button).
+bool takeCloseRequest();
