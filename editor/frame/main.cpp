@@ -1,7 +1,24 @@
 // TIMBRIX, the JX-8P tone editor: program entry.
-#include <cstdio>
+#include "editor/frame/settings.h"
+#include "editor/midi/mpu_port.h"
+#include "editor/tone/synth_messages.h"
+#include "platform/machine.h"
+#include "platform/textscreen.h"
+#include <string>
 
-int main(int, char**) {
-  std::printf("TIMBRIX is being built.\n");
+int main(int argc, char** argv) {
+  programArgCount = argc;
+  programArgs = argv;
+  std::string machineError;
+  if (!machineStart("TIMBRIX", machineError)) {
+    textWriteLine(machineError.c_str());
+    return 1;
+  }
+
+  resetMidiInputQueue();
+  initSettings();
+  allNotesOffEverywhere();
+
+  machineStop();
   return 0;
 }
