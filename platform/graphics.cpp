@@ -14,6 +14,8 @@ GraphicsState graphics;
 
 static std::string lastError = "No error";
 
+void setGraphicsError(const char* text) { lastError = text; }
+
 void resetDrawingState() {
   graphics.colour = 15;
   graphics.fillColour = 15;

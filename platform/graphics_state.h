@@ -20,6 +20,8 @@ struct GraphicsState {
 extern GraphicsState graphics;
 
 void resetDrawingState();
+// Sets the text graphicsErrorText() reports, for failures found outside graphics.cpp.
+void setGraphicsError(const char* text);
 inline void plot(int x, int y, int colour) {
   if (x >= 0 && x < screenWidth && y >= 0 && y < screenHeight)
     graphics.pixels[y * screenWidth + x] = static_cast<uint8_t>(colour & 15);

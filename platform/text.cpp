@@ -1,0 +1,134 @@
+// Text output in font 0 (8x8 bitmap cells scaled by the size) and in the stroked
+// fonts (Hershey outlines, size 4 the design size). Width and height queries use
+// exactly the metrics the drawing uses, so justified texts land where measured.
+#include "platform/bitmap_font.h"
+#include "platform/graphics.h"
+#include "platform/graphics_state.h"
+#include "platform/stroke_font.h"
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr size_t maxTextLength = 255;
+constexpr int maxTextSize = 64;
+constexpr unsigned char boxLineCode = 196;
+
+// Pixels per Hershey unit: a capital (21 units) is 21 * size / 9 pixels high,
+// so about 9 at size 4, 5 at size 2 and 28 at size 12.
+double unitScale(int size) { return size / 9.0; }
+int scaled(double units, double scale) { return static_cast<int>(std::lround(units * scale)); }
+
+size_t textLength(const char* text) { return text ? strnlen(text, maxTextLength) : 0; }
+
+// A stroked font's outlines, or nullptr when the style draws in the bitmap font.
+// A stroked font whose file is missing falls back to the bitmap font.
+const StrokeFont* styleStrokeFont() { return graphics.font == fontBitmap8x8 ? nullptr : screenStrokeFont(graphics.font); }
+
+int bitmapSize() {
+  if (graphics.font == fontBitmap8x8) return graphics.fontSize;
+  return graphics.fontSize / 4 > 1 ? graphics.fontSize / 4 : 1;
+}
+
+// Advance of one character in Hershey units. Codes without a glyph advance like
+// a space; 196 (the box line) like a minus sign.
+int strokeAdvance(const StrokeFont& font, unsigned char code) {
+  const StrokeGlyph* g = font.glyph(code == boxLineCode ? '-' : code);
+  if (!g) g = font.glyph(' ');
+  return g ? g->right - g->left : 0;
+}
+
+int strokeUnits(const StrokeFont& font, const char* text, size_t length) {
+  int units = 0;
+  for (size_t i = 0; i < length; ++i) units += strokeAdvance(font, static_cast<unsigned char>(text[i]));
+  return units;
+}
+
+int widthOf(const char* text, size_t length) {
+  if (const StrokeFont* font = styleStrokeFont()) return scaled(strokeUnits(*font, text, length), unitScale(graphics.fontSize));
+  return static_cast<int>(length) * 8 * bitmapSize();
+}
+
+int heightOf() {
+  if (styleStrokeFont()) return scaled(strokeCapitalHeight, unitScale(graphics.fontSize));
+  return 8 * bitmapSize();
+}
+
+void drawBitmapText(int left, int top, const char* text, size_t length) {
+  const BitmapFont& font = screenBitmapFont();
+  const int size = bitmapSize();
+  for (size_t i = 0; i < length; ++i) {
+    const uint8_t* rows = font.glyph(static_cast<unsigned char>(text[i]));
+    if (!rows) continue;
+    const int cellLeft = left + static_cast<int>(i) * 8 * size;
+    for (int row = 0; row < 8; ++row)
+      for (int col = 0; col < 8; ++col) {
+        if (!(rows[row] & (0x80 >> col))) continue;
+        for (int dy = 0; dy < size; ++dy)
+          for (int dx = 0; dx < size; ++dx) plot(cellLeft + col * size + dx, top + row * size + dy, graphics.colour);
+      }
+  }
+}
+
+void drawStrokeGlyph(const StrokeGlyph& g, int left, int top, int pen, double scale) {
+  int strokePoints = 0, lastX = 0, lastY = 0;
+  for (size_t i = 0; i + 1 < g.points.size(); i += 2) {
+    if (g.points[i] == StrokeGlyph::penUp) {
+      if (strokePoints == 1) plot(lastX, lastY, graphics.colour);  // a lone dot
+      strokePoints = 0;
+      continue;
+    }
+    const int x = left + scaled(pen + g.points[i] - g.left, scale);
+    const int y = top + scaled(g.points[i + 1] - strokeCapitalTop, scale);
+    if (strokePoints > 0) drawLine(lastX, lastY, x, y);
+    lastX = x;
+    lastY = y;
+    ++strokePoints;
+  }
+  if (strokePoints == 1) plot(lastX, lastY, graphics.colour);
+}
+
+void drawStrokeText(const StrokeFont& font, int left, int top, const char* text, size_t length) {
+  const double scale = unitScale(graphics.fontSize);
+  int pen = 0;
+  for (size_t i = 0; i < length; ++i) {
+    const unsigned char code = static_cast<unsigned char>(text[i]);
+    const int advance = strokeAdvance(font, code);
+    if (code == boxLineCode) {
+      const int y = top + scaled(-strokeCapitalTop, scale);
+      const int x1 = left + scaled(pen, scale), x2 = left + scaled(pen + advance, scale) - 1;
+      if (x2 >= x1) drawLine(x1, y, x2, y);
+    } else if (const StrokeGlyph* g = font.glyph(code)) {
+      drawStrokeGlyph(*g, left, top, pen, scale);
+    }
+    pen += advance;
+  }
+}
+
+}  // namespace
+
+void setTextStyle(int font, int size) {
+  graphics.font = font >= fontBitmap8x8 && font <= fontGothic ? font : fontBitmap8x8;
+  graphics.fontSize = size < 1 ? 1 : size > maxTextSize ? maxTextSize : size;
+}
+
+void setTextJustify(int horizontal, int vertical) {
+  if (horizontal >= justifyLeft && horizontal <= justifyRight) graphics.justifyH = horizontal;
+  if (vertical >= justifyBottom && vertical <= justifyTop) graphics.justifyV = vertical;
+}
+
+int textWidth(const char* text) { return widthOf(text, textLength(text)); }
+
+int textHeight(const char* text) { return heightOf(); }
+
+void drawText(int x, int y, const char* text) {
+  const size_t length = textLength(text);
+  if (length == 0) return;
+  const int width = widthOf(text, length), height = heightOf();
+  const int left = graphics.justifyH == justifyCentreH ? x - width / 2 : graphics.justifyH == justifyRight ? x - width : x;
+  const int top = graphics.justifyV == justifyCentreV ? y - height / 2 : graphics.justifyV == justifyBottom ? y - height : y;
+  if (const StrokeFont* font = styleStrokeFont())
+    drawStrokeText(*font, left, top, text, length);
+  else
+    drawBitmapText(left, top, text, length);
+}
