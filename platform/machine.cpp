@@ -1,0 +1,176 @@
+// The machine configuration (JXP_MACHINE, see docs/machine.md): which cards exist
+// and where their MIDI goes.
+#include "platform/machine.h"
+#include "platform/machine_cards.h"
+#include "platform/mpu401_card.h"
+#include "platform/portbus.h"
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const char* const defaultMachine = "mpu401 base=330 irq=2 midi=auto";
+
+struct CardKind {
+  const char* kind;
+  CardBuilder build;
+};
+
+// One line per kind of card.
+const CardKind cardKinds[] = {
+    {"mpu401", buildMpu401Card},
+};
+
+std::vector<BuiltCard>& machineCards() {
+  static std::vector<BuiltCard> cards;
+  return cards;
+}
+
+// Splits one card's text into its kind and key=value options; a value may be
+// written in double quotes to hold blanks or ';'.
+bool parseCard(const std::string& text, CardConfig& card, std::string& error) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, inWord = false;
+  for (char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (quoted) {
+    error = "JXP_MACHINE: unmatched quote in \"" + text + "\"";
+    return false;
+  }
+  if (inWord) words.push_back(word);
+  if (words.empty()) return true;
+  card.kind = words[0];
+  for (size_t i = 1; i < words.size(); i++) {
+    size_t eq = words[i].find('=');
+    if (eq == std::string::npos || eq == 0) {
+      error = "JXP_MACHINE: \"" + words[i] + "\" is not key=value";
+      return false;
+    }
+    card.options[words[i].substr(0, eq)] = words[i].substr(eq + 1);
+  }
+  return true;
+}
+
+bool parseMachine(const std::string& text, std::vector<CardConfig>& cards, std::string& error) {
+  std::string part;
+  bool quoted = false;
+  std::vector<std::string> parts;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (c == ';' && !quoted) {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  parts.push_back(part);
+  for (const std::string& p : parts) {
+    CardConfig card;
+    if (!parseCard(p, card, error)) return false;
+    if (card.kind.empty() || card.kind == "none") continue;
+    cards.push_back(card);
+  }
+  return true;
+}
+
+std::string describe(const CardConfig& card) {
+  std::string text = card.kind;
+  for (const auto& option : card.options) {
+    text += " " + option.first + "=";
+    bool plain = option.second.find_first_of(" \t;\"") == std::string::npos && !option.second.empty();
+    text += plain ? option.second : "\"" + option.second + "\"";
+  }
+  return text;
+}
+
+bool parseNumber(const std::string& text, int base, int& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, base);
+  if (*end) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+std::string cardOption(const CardConfig& config, const char* key, const char* fallback) {
+  auto it = config.options.find(key);
+  return it == config.options.end() ? std::string(fallback) : it->second;
+}
+
+bool cardHexOption(const CardConfig& config, const char* key, int fallback, int& value, std::string& error) {
+  auto it = config.options.find(key);
+  if (it == config.options.end()) {
+    value = fallback;
+    return true;
+  }
+  std::string text = it->second;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text = text.substr(2);
+  if (!text.empty() && (text.back() == 'h' || text.back() == 'H')) text.pop_back();
+  if (parseNumber(text, 16, value)) return true;
+  error = config.kind + ": " + key + "=" + it->second + " is not a hexadecimal number";
+  return false;
+}
+
+bool cardDecimalOption(const CardConfig& config, const char* key, int fallback, int& value, std::string& error) {
+  auto it = config.options.find(key);
+  if (it == config.options.end()) {
+    value = fallback;
+    return true;
+  }
+  if (parseNumber(it->second, 10, value)) return true;
+  error = config.kind + ": " + key + "=" + it->second + " is not a number";
+  return false;
+}
+
+bool machineStart(const char* programName, std::string& error) {
+  machineStop();
+  const char* text = std::getenv("JXP_MACHINE");
+  std::vector<CardConfig> configs;
+  if (!parseMachine(text ? text : defaultMachine, configs, error)) return false;
+  for (const CardConfig& config : configs) {
+    const CardKind* kind = nullptr;
+    for (const CardKind& k : cardKinds)
+      if (config.kind == k.kind) kind = &k;
+    if (!kind) {
+      error = "JXP_MACHINE: unknown card kind \"" + config.kind + "\"";
+      machineStop();
+      return false;
+    }
+    BuiltCard card;
+    if (!kind->build(config, programName, card, error)) {
+      machineStop();
+      return false;
+    }
+    if (card.device) machineCards().push_back(std::move(card));
+  }
+  return true;
+}
+
+std::string machineResolvedDescription() {
+  std::string text;
+  for (const BuiltCard& card : machineCards()) {
+    if (!text.empty()) text += "; ";
+    text += describe(card.resolved);
+  }
+  return text.empty() ? "none" : text;
+}
+
+void machineStop() {
+  portReleaseAll();
+  machineCards().clear();
+}

@@ -1,0 +1,24 @@
+// Internal to the platform: what a card kind's builder gives the machine. Each kind
+// of JXP_MACHINE has one builder, listed in machine.cpp's table.
+#pragma once
+#include "platform/machine.h"
+#include "platform/midi_link.h"
+#include "platform/portbus.h"
+#include <memory>
+#include <string>
+
+struct BuiltCard {
+  std::unique_ptr<MidiLink> link;
+  std::unique_ptr<PortDevice> device;   // claimed on the port bus by the builder; uses link
+  CardConfig resolved;                  // the options a child needs to reach the same ports
+};
+
+// Builder: false with an error for an unusable configuration; true with no device
+// when the card is absent (its host port could not be opened).
+using CardBuilder = bool (*)(const CardConfig& config, const std::string& programName, BuiltCard& card,
+                             std::string& error);
+
+// Shared option helpers: a hexadecimal or decimal number, or the fallback.
+bool cardHexOption(const CardConfig& config, const char* key, int fallback, int& value, std::string& error);
+bool cardDecimalOption(const CardConfig& config, const char* key, int fallback, int& value, std::string& error);
+std::string cardOption(const CardConfig& config, const char* key, const char* fallback);

@@ -1,0 +1,225 @@
+// MIDI cables of the emulated cards: line-rate pacing, message assembly for the
+// host port, and the receive buffer filled from the host's thread.
+//
+// Specs: "auto", "virtual", a port name (the first host port whose name contains
+// it; "OUT|IN" names the two directions apart), each optionally prefixed "alsa:"
+// or "jack:" (see host_midi.h); "none": a card with nothing plugged in (bytes leave
+// at the line rate into nothing, nothing arrives); "file:OUT[,IN]": every byte
+// transmitted is appended to the file OUT as it stands, and bytes appended to IN
+// (read from its start, then as it grows) are received.
+#include "platform/midi_link.h"
+#include "platform/clock.h"
+#include "platform/host_midi.h"
+#include <fcntl.h>
+#include <unistd.h>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr int transmitBufferSize = 16;        // bytes the interface holds before the line
+constexpr uint64_t byteTimeMicros = 320;      // 10 bits at 31 250 baud
+constexpr size_t receiveBufferSize = 1 << 16;
+constexpr size_t sysexPieceSize = 1024;       // a long sysex goes to the host in pieces
+
+// Turns the byte stream of a MIDI cable into whole messages.
+struct MessageAssembler {
+  std::vector<uint8_t> sysex;
+  bool inSysex = false;
+  uint8_t running = 0;        // running status of channel messages, 0 for none
+  uint8_t message[3];
+  int have = 0;
+  int need = 0;
+
+  template <class Emit>
+  void feed(uint8_t b, Emit emit) {
+    if (b >= 0xF8) {                       // real time: at once, even inside a sysex
+      emit(&b, 1);
+      return;
+    }
+    if (inSysex) {
+      if (b < 0x80) {
+        sysex.push_back(b);
+        if (sysex.size() >= sysexPieceSize) flushSysex(emit);
+        return;
+      }
+      // F7 or any other status ends the exclusive message.
+      sysex.push_back(0xF7);
+      flushSysex(emit);
+      inSysex = false;
+      if (b == 0xF7) return;
+    }
+    if (b == 0xF0) {
+      inSysex = true;
+      running = 0;
+      have = 0;
+      sysex.assign(1, 0xF0);
+      return;
+    }
+    if (b >= 0x80) {
+      have = 0;
+      message[have++] = b;
+      if (b < 0xF0) {
+        running = b;
+        need = (b & 0xF0) == 0xC0 || (b & 0xF0) == 0xD0 ? 2 : 3;
+      } else {
+        running = 0;
+        need = b == 0xF1 || b == 0xF3 ? 2 : b == 0xF2 ? 3 : 1;   // F6 and stray F4, F5, F7: one byte
+        if (b == 0xF7) {
+          have = 0;
+          return;
+        }
+      }
+    } else {
+      if (have == 0) {
+        if (!running) return;              // data without a status: nothing to attach it to
+        message[have++] = running;
+      }
+      message[have++] = b;
+    }
+    if (have == need) {
+      emit(message, static_cast<size_t>(need));
+      have = 0;
+    }
+  }
+
+  template <class Emit>
+  void flushSysex(Emit emit) {
+    if (!sysex.empty()) emit(sysex.data(), sysex.size());
+    sysex.clear();
+  }
+};
+
+class PacedLink : public MidiLink {
+ public:
+  PacedLink(const std::string& name) : name_(name), receiveBuffer_(receiveBufferSize) {}
+  ~PacedLink() override {
+    host_.reset();
+    if (outFile_) std::fclose(outFile_);
+    if (inFd_ >= 0) ::close(inFd_);
+    if (overflowed_) std::fprintf(stderr, "MIDI in (%s): %lu bytes lost in all\n", name_.c_str(), overflowed_);
+  }
+
+  bool openHost(const std::string& spec, const std::string& client) {
+    host_.reset(hostMidiOpen(spec, client, &PacedLink::fromHost, this));
+    if (host_) name_ = host_->resolvedSpec();
+    return host_ != nullptr;
+  }
+
+  bool openFiles(const std::string& out, const std::string& in) {
+    if (!out.empty()) {
+      outFile_ = std::fopen(out.c_str(), "ab");
+      if (!outFile_) return false;
+    }
+    if (!in.empty()) {
+      inFd_ = ::open(in.c_str(), O_RDONLY | O_NONBLOCK);
+      if (inFd_ < 0) return false;
+    }
+    return true;
+  }
+
+  bool transmitReady() override {
+    service();
+    return bytesOnTheWay() < transmitBufferSize;
+  }
+
+  void transmit(uint8_t byte) override {
+    service();
+    uint64_t now = nowMicros();
+    lineFreeAt_ = (lineFreeAt_ > now ? lineFreeAt_ : now) + byteTimeMicros;
+    if (outFile_) {
+      std::fputc(byte, outFile_);
+      std::fflush(outFile_);
+    }
+    if (host_) assembler_.feed(byte, [this](const uint8_t* m, size_t n) { host_->send(m, n); });
+  }
+
+  bool receiveWaiting() override {
+    service();
+    std::lock_guard<std::mutex> lock(mutex_);
+    return count_ > 0;
+  }
+
+  bool receive(uint8_t& byte) override {
+    service();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (count_ == 0) return false;
+    byte = receiveBuffer_[readAt_];
+    readAt_ = (readAt_ + 1) % receiveBuffer_.size();
+    count_--;
+    return true;
+  }
+
+  std::string portName() override { return host_ ? host_->resolvedSpec() : name_; }
+
+ private:
+  static uint64_t nowMicros() { return monotonicMillis() * 1000; }
+
+  int bytesOnTheWay() {
+    uint64_t now = nowMicros();
+    if (lineFreeAt_ <= now) return 0;
+    return static_cast<int>((lineFreeAt_ - now + byteTimeMicros - 1) / byteTimeMicros);
+  }
+
+  void service() {
+    if (host_) host_->service();
+    if (inFd_ >= 0) {
+      uint8_t chunk[4096];
+      for (;;) {
+        size_t room;
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          room = receiveBuffer_.size() - count_;   // the rest stays in the file for later
+        }
+        if (room == 0) break;
+        ssize_t n = ::read(inFd_, chunk, room < sizeof chunk ? room : sizeof chunk);
+        if (n <= 0) break;
+        store(chunk, static_cast<size_t>(n));
+      }
+    }
+  }
+
+  static void fromHost(void* self, const uint8_t* bytes, size_t n) { static_cast<PacedLink*>(self)->store(bytes, n); }
+
+  void store(const uint8_t* bytes, size_t n) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (size_t i = 0; i < n; i++) {
+      if (count_ == receiveBuffer_.size()) {
+        if (overflowed_++ == 0)
+          std::fprintf(stderr, "MIDI in (%s): receive buffer full, bytes are being lost\n", name_.c_str());
+        continue;
+      }
+      receiveBuffer_[(readAt_ + count_) % receiveBuffer_.size()] = bytes[i];
+      count_++;
+    }
+  }
+
+  std::string name_;
+  std::unique_ptr<HostMidiPort> host_;
+  FILE* outFile_ = nullptr;
+  int inFd_ = -1;
+  MessageAssembler assembler_;
+  uint64_t lineFreeAt_ = 0;
+  std::mutex mutex_;
+  std::vector<uint8_t> receiveBuffer_;
+  size_t readAt_ = 0;
+  size_t count_ = 0;
+  unsigned long overflowed_ = 0;
+};
+
+}  // namespace
+
+MidiLink* openMidiLink(const std::string& portSpec, const std::string& clientName) {
+  std::unique_ptr<PacedLink> link(new PacedLink(portSpec));
+  if (portSpec == "none") return link.release();
+  if (portSpec.compare(0, 5, "file:") == 0) {
+    std::string files = portSpec.substr(5);
+    size_t comma = files.find(',');
+    std::string out = files.substr(0, comma);
+    std::string in = comma == std::string::npos ? std::string() : files.substr(comma + 1);
+    return link->openFiles(out, in) ? link.release() : nullptr;
+  }
+  return link->openHost(portSpec, clientName) ? link.release() : nullptr;
+}

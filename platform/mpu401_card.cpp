@@ -1,0 +1,111 @@
+#include "platform/mpu401_card.h"
+#include "platform/interrupts.h"
+#include <algorithm>
+#include <vector>
+
+static std::vector<Mpu401Card*>& allCards() {
+  static std::vector<Mpu401Card*> cards;
+  return cards;
+}
+
+Mpu401Card::Mpu401Card(uint16_t base, int irq, MidiLink* link, Mpu401Faults faults)
+    : base_(base), irq_(irq), link_(link), faults_(faults) {
+  allCards().push_back(this);
+}
+
+Mpu401Card::~Mpu401Card() {
+  std::vector<Mpu401Card*>& cards = allCards();
+  cards.erase(std::remove(cards.begin(), cards.end(), this), cards.end());
+}
+
+bool Mpu401Card::inputHeld() {
+  if (!answers_.empty()) return true;
+  if (!uart_) {
+    // Outside UART mode nothing from the cable is passed on.
+    uint8_t dropped;
+    while (link_->receive(dropped)) {
+    }
+    return false;
+  }
+  return link_->receiveWaiting();
+}
+
+void Mpu401Card::updateInterruptLine() {
+  if (irq_ >= 0) interruptLineSet(irq_, uart_ && inputHeld());
+}
+
+uint8_t Mpu401Card::portRead(uint16_t port) {
+  uint8_t value;
+  if (port == base_ + 1) {
+    value = 0x3F;
+    if (!inputHeld()) value |= 0x80;
+    if (faults_.alwaysBusy || !link_->transmitReady()) value |= 0x40;
+  } else {
+    if (!answers_.empty()) {
+      lastData_ = answers_.front();
+      answers_.pop_front();
+    } else if (uart_) {
+      uint8_t b;
+      if (link_->receive(b)) lastData_ = b;
+    }
+    value = lastData_;
+  }
+  updateInterruptLine();
+  return value;
+}
+
+void Mpu401Card::portWrite(uint16_t port, uint8_t value) {
+  if (port == base_ + 1) {
+    if (value == 0xFF) {
+      uart_ = false;
+      answers_.clear();
+      inputHeld();   // empties the receive side
+      answers_.push_back(0xFE);
+    } else if (!uart_) {
+      if (value == 0x3F) {
+        if (!faults_.ignoreUartCommand) {
+          uart_ = true;
+          answers_.push_back(0xFE);
+        }
+      } else {
+        answers_.push_back(0xFE);   // every other command is acknowledged and otherwise ignored
+      }
+    }
+  } else if (uart_) {
+    link_->transmit(value);
+  }
+  updateInterruptLine();
+}
+
+void mpu401PollAll() {
+  for (Mpu401Card* card : allCards()) card->updateInterruptLine();
+}
+
+bool buildMpu401Card(const CardConfig& config, const std::string& programName, BuiltCard& card,
+                     std::string& error) {
+  int base, irq;
+  if (!cardHexOption(config, "base", 0x330, base, error)) return false;
+  if (!cardDecimalOption(config, "irq", 2, irq, error)) return false;
+  if (base < 0 || base > 0xFFFE || irq < -1 || irq > 15) {
+    error = "mpu401: base or irq out of range";
+    return false;
+  }
+  Mpu401Faults faults;
+  std::string test = cardOption(config, "test", "");
+  if (test == "ack-reset-only")
+    faults.ignoreUartCommand = true;
+  else if (test == "busy")
+    faults.alwaysBusy = true;
+  else if (!test.empty()) {
+    error = "mpu401: unknown test switch " + test;
+    return false;
+  }
+  std::string midi = cardOption(config, "midi", "auto");
+  card.link.reset(openMidiLink(midi, programName));
+  card.resolved = config;
+  if (!card.link) return true;   // no host MIDI: the card is absent
+  card.resolved.options["midi"] = card.link->portName();
+  card.device.reset(new Mpu401Card(static_cast<uint16_t>(base), irq, card.link.get(), faults));
+  portClaim(static_cast<uint16_t>(base), static_cast<uint16_t>(base + 1), card.device.get());
+  return true;
+}

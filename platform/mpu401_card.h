@@ -1,0 +1,46 @@
+// The MPU-401 model: data port at base, status/command port at base + 1, its MIDI
+// side a MidiLink. Status bit 7 is clear while a byte can be read, bit 6 clear while
+// a byte can be written. Command FFh resets it (leaves UART mode, empties its
+// buffers) and 3Fh enters UART mode, each answered with FEh. In UART mode data
+// writes go to MIDI out and data reads take the next MIDI-in byte; its IRQ line is
+// raised while it holds input in UART mode.
+#pragma once
+#include "platform/machine_cards.h"
+#include "platform/midi_link.h"
+#include "platform/portbus.h"
+#include <cstdint>
+#include <deque>
+
+struct Mpu401Faults {
+  bool ignoreUartCommand = false;   // acknowledges the reset, not the UART command
+  bool alwaysBusy = false;          // status bit 6 never clears
+};
+
+class Mpu401Card : public PortDevice {
+ public:
+  Mpu401Card(uint16_t base, int irq, MidiLink* link, Mpu401Faults faults);  // link not owned
+  ~Mpu401Card() override;
+  uint8_t portRead(uint16_t port) override;
+  void portWrite(uint16_t port, uint8_t value) override;
+  bool uartMode() const { return uart_; }
+  void updateInterruptLine();   // raises or lowers its IRQ from the input it holds
+
+ private:
+  bool inputHeld();
+  uint16_t base_;
+  int irq_;
+  MidiLink* link_;
+  Mpu401Faults faults_;
+  bool uart_ = false;
+  std::deque<uint8_t> answers_;   // acknowledges waiting to be read
+  uint8_t lastData_ = 0xFF;
+};
+
+// Called at the interrupt controllers' delivery points: every MPU-401 of the machine
+// brings its IRQ line up to date with the input that has arrived meanwhile.
+void mpu401PollAll();
+
+// JXP_MACHINE kind "mpu401": base=HEX (330), irq=N (2), midi=SPEC (auto),
+// test=ack-reset-only|busy.
+bool buildMpu401Card(const CardConfig& config, const std::string& programName, BuiltCard& card,
+                     std::string& error);
