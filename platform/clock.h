@@ -11,6 +11,7 @@ uint32_t tickCount();            // 18.2 Hz ticks since midnight
 uint64_t monotonicMillis();      // for deadlines and frame pacing
 void waitMillis(int ms);         // services the platform while it waits
 
-void useVirtualClock(int hour, int minute, int second, int hundredths);
+void useVirtualClock(int hour, int minute, int second, int hundredths);  // restarts it
+void useRealClock();             // back to the host clock (tests)
 bool virtualClockActive();
 void advanceVirtualClock(int ms);

@@ -12,3 +12,5 @@ int readKey();          // waits for a key; 0..255
 void keyboardPush(int code);           // append one code (platform and tests)
 void keyboardPushExtended(int scan);   // append 0 then scan
 void keyboardClear();
+int peekKey();          // the next code without taking it; -1 when none is buffered
+int keysBuffered();     // codes in the buffer (the script player's sync step)

@@ -1,0 +1,164 @@
+// The mouse driver model. Keeps what the DOS driver keeps: the visibility counter,
+// the pointer position inside its ranges, the buttons and the motion counters.
+// The presenter (host pointer) and the script player feed it.
+#include "platform/mouse.h"
+#include "platform/presenter_backend.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct MouseModel {
+  bool environmentRead = false;
+  bool installed = true;
+  int visibility = -1;
+  int x = 320, y = 240;
+  int xMin = 0, xMax = 639, yMin = 0, yMax = 479;
+  int buttons = 0;
+  int32_t motionX = 0, motionY = 0;   // mickeys since the last mouseDriverMotion
+  int hostX = 320, hostY = 240;       // last absolute host position, before clamping
+  int verticalRest = 0;               // mickeys not yet worth a pixel (2 per pixel)
+  unsigned reads = 0;
+};
+
+MouseModel mouse;
+
+bool installed() {
+  if (!mouse.environmentRead) {
+    mouse.environmentRead = true;
+    const char* setting = getenv("JXP_MOUSE");
+    mouse.installed = !(setting && strcmp(setting, "none") == 0);
+  }
+  return mouse.installed;
+}
+
+int clampTo(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+void clampPosition() {
+  mouse.x = clampTo(mouse.x, mouse.xMin, mouse.xMax);
+  mouse.y = clampTo(mouse.y, mouse.yMin, mouse.yMax);
+}
+
+// The driver's counters are 16-bit registers: they wrap, they do not saturate.
+int asSigned16(int32_t v) { return int(int16_t(uint16_t(uint32_t(v) & 0xFFFF))); }
+
+void orderedRange(int& lo, int& hi, int a, int b) {
+  lo = a < b ? a : b;
+  hi = a < b ? b : a;
+}
+
+}  // namespace
+
+bool mouseDriverInstalled() { return installed(); }
+
+int mouseDriverReset() {
+  if (!installed()) return 0;
+  mouse.visibility = -1;
+  mouse.x = mouse.hostX = 320;
+  mouse.y = mouse.hostY = 240;
+  mouse.xMin = 0, mouse.xMax = 639, mouse.yMin = 0, mouse.yMax = 479;
+  mouse.motionX = mouse.motionY = 0;
+  mouse.verticalRest = 0;
+  return 2;
+}
+
+void mouseDriverShow() {
+  if (installed() && mouse.visibility < 0) mouse.visibility++;
+}
+
+void mouseDriverHide() {
+  if (installed()) mouse.visibility--;
+}
+
+int mouseDriverVisibility() { return mouse.visibility; }
+
+void mouseDriverRead(int& x, int& y, int& buttons) {
+  if (!installed()) {
+    x = y = buttons = 0;
+    return;
+  }
+  mouse.reads++;
+  x = mouse.x;
+  y = mouse.y;
+  buttons = mouse.buttons;
+}
+
+void mouseDriverSetPos(int x, int y) {
+  if (!installed()) return;
+  mouse.x = x;
+  mouse.y = y;
+  clampPosition();
+  mouse.hostX = mouse.x;
+  mouse.hostY = mouse.y;
+  presenterWarpPointer(mouse.x, mouse.y);
+}
+
+void mouseDriverSetXRange(int min, int max) {
+  if (!installed()) return;
+  orderedRange(mouse.xMin, mouse.xMax, min, max);
+  clampPosition();
+}
+
+void mouseDriverSetYRange(int min, int max) {
+  if (!installed()) return;
+  orderedRange(mouse.yMin, mouse.yMax, min, max);
+  clampPosition();
+}
+
+void mouseDriverMotion(int& dx, int& dy) {
+  if (!installed()) {
+    dx = dy = 0;
+    return;
+  }
+  dx = asSigned16(mouse.motionX);
+  dy = asSigned16(mouse.motionY);
+  mouse.motionX = mouse.motionY = 0;
+}
+
+// An absolute host position: the pointer goes there (inside the ranges) and the
+// distance the host pointer travelled counts as mickeys, 1 per pixel across and
+// 2 per pixel down, as the driver's default ratio gives.
+void mouseFeedPosition(int x, int y) {
+  if (!installed()) return;
+  mouse.motionX += x - mouse.hostX;
+  mouse.motionY += 2 * (y - mouse.hostY);
+  mouse.hostX = x;
+  mouse.hostY = y;
+  mouse.x = x;
+  mouse.y = y;
+  clampPosition();
+}
+
+// Relative motion in mickeys: counted as they come, and the pointer moves by the
+// pixels they are worth.
+void mouseFeedMotion(int dx, int dy) {
+  if (!installed()) return;
+  mouse.motionX += dx;
+  mouse.motionY += dy;
+  int vertical = mouse.verticalRest + dy;
+  int pixelsDown = vertical / 2;
+  mouse.verticalRest = vertical - 2 * pixelsDown;
+  mouse.x += dx;
+  mouse.y += pixelsDown;
+  clampPosition();
+  mouse.hostX = mouse.x;
+  mouse.hostY = mouse.y;
+}
+
+void mouseFeedButtons(int buttons) {
+  if (installed()) mouse.buttons = buttons & 3;
+}
+
+bool mousePointerShown(int& x, int& y) {
+  x = mouse.x;
+  y = mouse.y;
+  return installed() && mouse.visibility == 0;
+}
+
+unsigned mouseReadCount() { return mouse.reads; }
+
+void mouseModelReset() {
+  mouse = MouseModel();
+}

@@ -1,0 +1,95 @@
+// Chooses the presenter (JXP_VIDEO=headless, otherwise the SDL window) and runs
+// the service step that every poll and wait of the platform goes through.
+#include "platform/presenter.h"
+#include "platform/clock_internal.h"
+#include "platform/presenter_backend.h"
+#include "platform/script_player.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr uint64_t frameIntervalMs = 16;   // about 60 refreshes a second at most
+
+struct PresenterSlot {
+  Presenter* current = nullptr;
+  std::string errorText;
+  bool closeRequested = false;
+  uint64_t lastRefreshMs = 0;
+  int displayKnown = -1;   // -1 not probed yet, else 0 or 1
+};
+
+PresenterSlot slot;
+
+bool headlessChosen() {
+  const char* setting = getenv("JXP_VIDEO");
+  return setting && strcmp(setting, "headless") == 0;
+}
+
+}  // namespace
+
+bool displayAvailable() {
+  if (headlessChosen() || slot.current) return true;
+  if (slot.displayKnown < 0) slot.displayKnown = windowDisplayAvailable() ? 1 : 0;
+  return slot.displayKnown == 1;
+}
+
+bool presenterOpen() {
+  if (slot.current) return true;
+  Presenter* presenter = headlessChosen() ? makeHeadlessPresenter() : makeWindowPresenter();
+  std::string error;
+  if (!presenter->open(error)) {
+    delete presenter;
+    slot.errorText = error;
+    return false;
+  }
+  slot.current = presenter;
+  slot.errorText.clear();
+  slot.lastRefreshMs = 0;
+  return true;
+}
+
+const char* presenterErrorText() { return slot.errorText.c_str(); }
+
+void presenterClose() {
+  delete slot.current;
+  slot.current = nullptr;
+}
+
+bool presenterIsHeadless() { return slot.current ? !slot.current->hasWindow() : headlessChosen(); }
+
+bool presenterWindowOpen() { return slot.current && slot.current->hasWindow(); }
+
+void platformService(bool idleWait) {
+  bool happened = false;
+  if (slot.current) happened |= slot.current->pumpEvents();
+  happened |= scriptServiceStep();
+  if (slot.current) {
+    uint64_t now = hostMonotonicMillis();
+    if (now - slot.lastRefreshMs >= frameIntervalMs) {
+      slot.current->refresh(false);
+      slot.lastRefreshMs = now;
+    }
+  }
+  if (idleWait && !happened) idleOneMilli();
+}
+
+void presenterRefreshNow() {
+  if (!slot.current) return;
+  slot.current->refresh(true);
+  slot.lastRefreshMs = hostMonotonicMillis();
+}
+
+void presenterWarpPointer(int x, int y) {
+  if (slot.current) slot.current->warpPointer(x, y);
+}
+
+void presenterRequestClose() { slot.closeRequested = true; }
+
+bool takeCloseRequest() {
+  bool requested = slot.closeRequested;
+  slot.closeRequested = false;
+  return requested;
+}

@@ -1,0 +1,30 @@
+// Internal to the platform: the presenter objects behind presenter.h, and the
+// hooks the mouse model, the script player and the benchmarks use.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// One way of showing the framebuffer. platformService drives it.
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  virtual bool open(std::string& error) = 0;
+  virtual bool pumpEvents() = 0;              // host input into the models; true when any came
+  virtual void refresh(bool force) = 0;       // show the framebuffer when it (or the pointer) changed
+  virtual void warpPointer(int x, int y) = 0; // move the host pointer to a framebuffer pixel
+  virtual bool hasWindow() const = 0;
+};
+
+Presenter* makeHeadlessPresenter();
+Presenter* makeWindowPresenter();
+bool windowDisplayAvailable();   // SDL video starts and a window can be made
+
+void presenterWarpPointer(int x, int y);  // no-op without a window
+void presenterRequestClose();             // as the window's close button does
+bool presenterWindowOpen();
+void presenterRefreshNow();               // refresh at once, past the frame limiter
+
+// The framebuffer as ARGB8888 pixels through the palette, and the pointer drawn
+// over such a picture with its hot spot at (x, y).
+void convertFrameToArgb(const uint8_t* indices, uint32_t* argb);
+void drawPointerOverlay(uint32_t* argb, int x, int y);

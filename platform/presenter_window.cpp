@@ -1,0 +1,270 @@
+// The window presenter: an SDL2 window titled "TIMBRIX" showing the framebuffer at
+// an integer scale, the host's keyboard and pointer fed into the keyboard buffer
+// and the mouse model, and the pointer drawn as an overlay.
+#include "platform/graphics.h"
+#include "platform/graphics_state.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/presenter_backend.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// JXP_SCALE (default 2), reduced until the window fits the usable screen area.
+int chooseScale() {
+  int scale = 2;
+  if (const char* setting = getenv("JXP_SCALE")) {
+    int wanted = atoi(setting);
+    if (wanted >= 1) scale = wanted;
+  }
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    int fits = usable.w / screenWidth < usable.h / screenHeight ? usable.w / screenWidth
+                                                                 : usable.h / screenHeight;
+    if (fits < 1) fits = 1;
+    if (scale > fits) scale = fits;
+  }
+  return scale;
+}
+
+void prepareHints() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+}
+
+struct SpecialKey {
+  SDL_Keycode key;
+  int code;   // a character code, or 0x100 + scan for an extended key
+};
+
+constexpr int extended = 0x100;
+
+const SpecialKey specialKeys[] = {
+  {SDLK_RETURN, 13},              {SDLK_KP_ENTER, 13},            {SDLK_ESCAPE, 27},
+  {SDLK_BACKSPACE, 8},            {SDLK_F1, extended + scanF1},   {SDLK_F2, extended + scanF2},
+  {SDLK_HOME, extended + scanHome}, {SDLK_UP, extended + scanUp}, {SDLK_PAGEUP, extended + scanPgUp},
+  {SDLK_LEFT, extended + scanLeft}, {SDLK_RIGHT, extended + scanRight}, {SDLK_END, extended + scanEnd},
+  {SDLK_DOWN, extended + scanDown}, {SDLK_PAGEDOWN, extended + scanPgDn},
+  {SDLK_INSERT, extended + scanIns}, {SDLK_DELETE, extended + scanDel},
+};
+
+// The keypad's navigation keys while Num Lock is off (with it on they type digits).
+const SpecialKey keypadKeys[] = {
+  {SDLK_KP_7, extended + scanHome}, {SDLK_KP_8, extended + scanUp},   {SDLK_KP_9, extended + scanPgUp},
+  {SDLK_KP_4, extended + scanLeft}, {SDLK_KP_6, extended + scanRight}, {SDLK_KP_1, extended + scanEnd},
+  {SDLK_KP_2, extended + scanDown}, {SDLK_KP_3, extended + scanPgDn}, {SDLK_KP_0, extended + scanIns},
+  {SDLK_KP_PERIOD, extended + scanDel},
+};
+
+void pushCode(int code) {
+  if (code >= extended)
+    keyboardPushExtended(code - extended);
+  else
+    keyboardPush(code);
+}
+
+// Keys that bring no text: Enter, Esc, Tab, Backspace, the extended keys and
+// Ctrl+letter. Characters come as text input, with their case.
+bool translateKeyDown(const SDL_KeyboardEvent& event) {
+  SDL_Keycode key = event.keysym.sym;
+  Uint16 mod = event.keysym.mod;
+  if (key == SDLK_TAB) {
+    if (mod & KMOD_SHIFT)
+      keyboardPushExtended(scanShiftTab);
+    else
+      keyboardPush(9);
+    return true;
+  }
+  for (const SpecialKey& special : specialKeys)
+    if (special.key == key) {
+      pushCode(special.code);
+      return true;
+    }
+  if (!(mod & KMOD_NUM))
+    for (const SpecialKey& special : keypadKeys)
+      if (special.key == key) {
+        pushCode(special.code);
+        return true;
+      }
+  if ((mod & KMOD_CTRL) && key >= SDLK_a && key <= SDLK_z) {
+    keyboardPush(int(key - SDLK_a) + 1);
+    return true;
+  }
+  return false;
+}
+
+// Text input: one code per character; characters beyond Latin-1 are dropped.
+bool translateText(const char* utf8) {
+  bool any = false;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p;) {
+    unsigned c = *p;
+    if (c < 0x80) {
+      keyboardPush(int(c));
+      any = true;
+      p++;
+    } else if ((c & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80) {
+      unsigned codePoint = ((c & 0x1F) << 6) | (p[1] & 0x3F);
+      if (codePoint <= 0xFF) {
+        keyboardPush(int(codePoint));
+        any = true;
+      }
+      p += 2;
+    } else {
+      p++;
+      while ((*p & 0xC0) == 0x80) p++;
+    }
+  }
+  return any;
+}
+
+int buttonBit(Uint8 button) {
+  if (button == SDL_BUTTON_LEFT) return 1;
+  if (button == SDL_BUTTON_RIGHT) return 2;
+  return 0;
+}
+
+class WindowPresenter : public Presenter {
+ public:
+  ~WindowPresenter() override {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool open(std::string& error) override {
+    prepareHints();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = std::string("No display: ") + SDL_GetError();
+      return false;
+    }
+    videoStarted = true;
+    int scale = chooseScale();
+    window = SDL_CreateWindow("TIMBRIX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              screenWidth * scale, screenHeight * scale, SDL_WINDOW_RESIZABLE);
+    if (window) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer) {
+      SDL_RenderSetLogicalSize(renderer, screenWidth, screenHeight);
+      SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  screenWidth, screenHeight);
+    }
+    if (!texture) {
+      error = std::string("Cannot open the window: ") + SDL_GetError();
+      return false;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    argb.resize(size_t(screenWidth) * screenHeight);
+    shown.assign(size_t(screenWidth) * screenHeight, 0);
+    dirty = true;
+    return true;
+  }
+
+  bool pumpEvents() override {
+    bool input = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      switch (event.type) {
+        case SDL_QUIT:
+          presenterRequestClose();
+          input = true;
+          break;
+        case SDL_WINDOWEVENT:
+          if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            presenterRequestClose();
+            input = true;
+          }
+          dirty = true;
+          break;
+        case SDL_KEYDOWN:
+          input |= translateKeyDown(event.key);
+          break;
+        case SDL_TEXTINPUT:
+          input |= translateText(event.text.text);
+          break;
+        case SDL_MOUSEMOTION:
+          mouseFeedPosition(event.motion.x, event.motion.y);
+          input = true;
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+          int bit = buttonBit(event.button.button);
+          if (!bit) break;
+          buttons = event.type == SDL_MOUSEBUTTONDOWN ? (buttons | bit) : (buttons & ~bit);
+          mouseFeedPosition(event.button.x, event.button.y);
+          mouseFeedButtons(buttons);
+          input = true;
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    return input;
+  }
+
+  void refresh(bool force) override {
+    int px, py;
+    bool pointer = mousePointerShown(px, py);
+    const uint8_t* frame = graphics.pixels;
+    size_t bytes = size_t(screenWidth) * screenHeight;
+    bool pointerSame = pointer == shownPointer && (!pointer || (px == shownX && py == shownY));
+    if (!force && !dirty && pointerSame && memcmp(frame, shown.data(), bytes) == 0) return;
+    memcpy(shown.data(), frame, bytes);
+    shownPointer = pointer;
+    shownX = px;
+    shownY = py;
+    dirty = false;
+    convertFrameToArgb(frame, argb.data());
+    if (pointer) drawPointerOverlay(argb.data(), px, py);
+    SDL_UpdateTexture(texture, nullptr, argb.data(), screenWidth * 4);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+  }
+
+  // Only while the pointer is over the window: never pull it in from elsewhere.
+  void warpPointer(int x, int y) override {
+    if (SDL_GetMouseFocus() != window) return;
+    int wx = 0, wy = 0;
+    SDL_RenderLogicalToWindow(renderer, float(x), float(y), &wx, &wy);
+    SDL_WarpMouseInWindow(window, wx, wy);
+  }
+
+  bool hasWindow() const override { return true; }
+
+ private:
+  bool videoStarted = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  std::vector<uint32_t> argb;
+  std::vector<uint8_t> shown;     // the framebuffer as last shown
+  bool shownPointer = false;
+  int shownX = 0, shownY = 0;
+  bool dirty = true;
+  int buttons = 0;
+};
+
+}  // namespace
+
+Presenter* makeWindowPresenter() { return new WindowPresenter; }
+
+bool windowDisplayAvailable() {
+  prepareHints();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_Window* probe = SDL_CreateWindow("TIMBRIX", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+  bool ok = probe != nullptr;
+  if (probe) SDL_DestroyWindow(probe);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return ok;
+}

@@ -1,0 +1,43 @@
+// The text screen is the terminal: standard output for text, the keyboard buffer
+// (fed by the terminal in raw mode, the window or a script) for keys.
+#include "platform/textscreen.h"
+#include "platform/keyboard.h"
+#include "platform/presenter_backend.h"
+#include "platform/script_player.h"
+#include "platform/terminal.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+// Some source of keys exists: a terminal, a script with steps left, or a window.
+bool keysCanArrive() { return terminalIsInteractive() || scriptRunning() || presenterWindowOpen(); }
+
+}  // namespace
+
+void textClear() {
+  if (isatty(STDOUT_FILENO) == 1) {
+    fputs("\033[2J\033[H", stdout);
+    fflush(stdout);
+  }
+}
+
+void textWriteLine(const char* line) {
+  fputs(line, stdout);
+  fputc('\n', stdout);
+  fflush(stdout);
+}
+
+void textWrite(const char* text) {
+  fputs(text, stdout);
+  fflush(stdout);
+}
+
+int textWaitKey(bool consume) {
+  while (!keyWaiting()) {
+    if (!keysCanArrive()) return -1;
+  }
+  return consume ? readKey() : peekKey();
+}
