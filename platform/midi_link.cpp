@@ -10,6 +10,7 @@
 #include "platform/midi_link.h"
 #include "platform/clock.h"
 #include "platform/host_midi.h"
+#include "platform/midi_assembler.h"
 #include <fcntl.h>
 #include <unistd.h>
 #include <cstdio>
@@ -22,84 +23,15 @@ namespace {
 constexpr int transmitBufferSize = 16;        // bytes the interface holds before the line
 constexpr uint64_t byteTimeMicros = 320;      // 10 bits at 31 250 baud
 constexpr size_t receiveBufferSize = 1 << 16;
-constexpr size_t sysexPieceSize = 1024;       // a long sysex goes to the host in pieces
-
-// Turns the byte stream of a MIDI cable into whole messages.
-struct MessageAssembler {
-  std::vector<uint8_t> sysex;
-  bool inSysex = false;
-  uint8_t running = 0;        // running status of channel messages, 0 for none
-  uint8_t message[3];
-  int have = 0;
-  int need = 0;
-
-  template <class Emit>
-  void feed(uint8_t b, Emit emit) {
-    if (b >= 0xF8) {                       // real time: at once, even inside a sysex
-      emit(&b, 1);
-      return;
-    }
-    if (inSysex) {
-      if (b < 0x80) {
-        sysex.push_back(b);
-        if (sysex.size() >= sysexPieceSize) flushSysex(emit);
-        return;
-      }
-      // F7 or any other status ends the exclusive message.
-      sysex.push_back(0xF7);
-      flushSysex(emit);
-      inSysex = false;
-      if (b == 0xF7) return;
-    }
-    if (b == 0xF0) {
-      inSysex = true;
-      running = 0;
-      have = 0;
-      sysex.assign(1, 0xF0);
-      return;
-    }
-    if (b >= 0x80) {
-      have = 0;
-      message[have++] = b;
-      if (b < 0xF0) {
-        running = b;
-        need = (b & 0xF0) == 0xC0 || (b & 0xF0) == 0xD0 ? 2 : 3;
-      } else {
-        running = 0;
-        need = b == 0xF1 || b == 0xF3 ? 2 : b == 0xF2 ? 3 : 1;   // F6 and stray F4, F5, F7: one byte
-        if (b == 0xF7) {
-          have = 0;
-          return;
-        }
-      }
-    } else {
-      if (have == 0) {
-        if (!running) return;              // data without a status: nothing to attach it to
-        message[have++] = running;
-      }
-      message[have++] = b;
-    }
-    if (have == need) {
-      emit(message, static_cast<size_t>(need));
-      have = 0;
-    }
-  }
-
-  template <class Emit>
-  void flushSysex(Emit emit) {
-    if (!sysex.empty()) emit(sysex.data(), sysex.size());
-    sysex.clear();
-  }
-};
 
 class PacedLink : public MidiLink {
  public:
-  PacedLink(const std::string& name) : name_(name), receiveBuffer_(receiveBufferSize) {}
+  PacedLink(const std::string& name)
+      : name_(name), assembler_(&PacedLink::toHost, this), receiveBuffer_(receiveBufferSize) {}
   ~PacedLink() override {
     host_.reset();
     if (outFile_) std::fclose(outFile_);
     if (inFd_ >= 0) ::close(inFd_);
-    if (overflowed_) std::fprintf(stderr, "MIDI in (%s): %lu bytes lost in all\n", name_.c_str(), overflowed_);
   }
 
   bool openHost(const std::string& spec, const std::string& client) {
@@ -133,7 +65,7 @@ class PacedLink : public MidiLink {
       std::fputc(byte, outFile_);
       std::fflush(outFile_);
     }
-    if (host_) assembler_.feed(byte, [this](const uint8_t* m, size_t n) { host_->send(m, n); });
+    if (host_) assembler_.feed(byte);
   }
 
   bool receiveWaiting() override {
@@ -181,6 +113,7 @@ class PacedLink : public MidiLink {
     }
   }
 
+  static void toHost(void* self, const uint8_t* m, size_t n) { static_cast<PacedLink*>(self)->host_->send(m, n); }
   static void fromHost(void* self, const uint8_t* bytes, size_t n) { static_cast<PacedLink*>(self)->store(bytes, n); }
 
   void store(const uint8_t* bytes, size_t n) {
@@ -200,7 +133,7 @@ class PacedLink : public MidiLink {
   std::unique_ptr<HostMidiPort> host_;
   FILE* outFile_ = nullptr;
   int inFd_ = -1;
-  MessageAssembler assembler_;
+  MidiAssembler assembler_;
   uint64_t lineFreeAt_ = 0;
   std::mutex mutex_;
   std::vector<uint8_t> receiveBuffer_;

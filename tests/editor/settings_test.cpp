@@ -1,0 +1,215 @@
+// TIMBRIX.INI and the command line: values, echo lines, usage text, write-back.
+#include "editor/frame/editor_settings.h"
+#include "editor/frame/settings.h"
+#include "editor/midi/mpu_port.h"
+#include "platform/portbus.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/timbrix-settings-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    dir = pattern;
+    ASSERT_EQ(0, chdir(dir.c_str()));
+    editorSettings = {0x330, 1, "SYX\\", "SYXDUMP.EXE"};
+    mpu.noMidi = 0;
+  }
+  void TearDown() override {
+    ASSERT_EQ(0, chdir("/"));
+    std::system(("rm -rf " + dir).c_str());
+  }
+  void writeIni(const std::string& text) { std::ofstream(dir + "/TIMBRIX.INI", std::ios::binary) << text; }
+  std::string readIni() {
+    std::stringstream s;
+    s << std::ifstream(dir + "/TIMBRIX.INI", std::ios::binary).rdbuf();
+    return s.str();
+  }
+  // Runs parseCommandLine with the given switches and returns what it wrote.
+  std::string parse(std::vector<std::string> switches) {
+    args = {"timbrix"};
+    for (auto& s : switches) args.push_back(s);
+    pointers.clear();
+    for (auto& a : args) pointers.push_back(&a[0]);
+    programArgCount = static_cast<int>(pointers.size());
+    programArgs = pointers.data();
+    testing::internal::CaptureStdout();
+    parseCommandLine();
+    return testing::internal::GetCapturedStdout();
+  }
+  std::string dir;
+  std::vector<std::string> args;
+  std::vector<char*> pointers;
+};
+
+struct SettingsCase {
+  const char* ini;                  // nullptr: no file
+  std::vector<std::string> switches;
+  int mpuBase;
+  int channel;
+  const char* sysexDir;
+  const char* utilityPath;
+  const char* echo;                 // expected to appear in the output
+};
+
+const SettingsCase settingsCases[] = {
+    {"[TIMBRIX]\r\nA:330\r\n", {}, 0x330, 1, "SYX\\", "SYXDUMP.EXE", "MPU Base Adress     : 330\n"},
+    {"[TIMBRIX]\r\nA:3F0\r\n", {}, 0x3F0, 1, "SYX\\", "SYXDUMP.EXE", "MPU Base Adress     : 3F0\n"},
+    {"[TIMBRIX]\r\nA:330 \r\n", {}, 0x32FF, 1, "SYX\\", "SYXDUMP.EXE", "MPU Base Adress     : 32FF\n"},
+    {"[TIMBRIX]\r\nA:FFFF\r\n", {}, 0x330, 1, "SYX\\", "SYXDUMP.EXE", "MPU Base Adress     : -1\n"},
+    {"[TIMBRIX]\r\nA:\r\n", {}, 0, 1, "SYX\\", "SYXDUMP.EXE", "MPU Base Adress     : 0\n"},
+    {"[TIMBRIX]\r\nC:0\r\n", {}, 0x330, 1, "SYX\\", "SYXDUMP.EXE", "JX-8P MIDI Channel  : 0\n"},
+    {"[TIMBRIX]\r\nC:17\r\n", {}, 0x330, 1, "SYX\\", "SYXDUMP.EXE", "JX-8P MIDI Channel  : 17\n"},
+    {"[TIMBRIX]\r\nc: 12\r\n", {}, 0x330, 12, "SYX\\", "SYXDUMP.EXE", "JX-8P MIDI Channel  : 12\n"},
+    {"[TIMBRIX]\r\nP:C:\\SYX\r\n", {}, 0x330, 1, "C:\\SYX\\", "SYXDUMP.EXE", "JX-8P SysEx files in: C:\\SYX\\\n"},
+    {"[TIMBRIX]\r\nP:\r\n", {}, 0x330, 1, "\\", "SYXDUMP.EXE", "JX-8P SysEx files in: \\\n"},
+    {"[TIMBRIX]\r\nU:D:\\X.EXE\r\n", {}, 0x330, 1, "SYX\\", "D:\\X.EXE", "SysEx Utility file  : D:\\X.EXE\n"},
+    {"[TIMBRIX]\r\nU:D:\\X.EXE\r\n\r\n", {}, 0x330, 1, "SYX\\", "SYXDUMP.EXE", "SysEx Utility file  : D:\\X.EXE\n"},
+    {"[TIMBRIX]\nA:300\nC:3\n", {}, 0x300, 3, "SYX\\", "SYXDUMP.EXE", "JX-8P MIDI Channel  : 3\n"},
+    {"[timbrix]\r\nA:300\r\n", {}, 0x330, 1, "SYX\\", "SYXDUMP.EXE", "TIMBRIX.INI found. Reading data...\n\n\n"},
+    {nullptr, {"-C5"}, 0x330, 5, "SYX\\", "SYXDUMP.EXE", "New MIDI Channel   : 5\n"},
+    {nullptr, {"-C"}, 0x330, 1, "SYX\\", "SYXDUMP.EXE", ""},
+    {nullptr, {"-c20"}, 0x330, 1, "SYX\\", "SYXDUMP.EXE", "New MIDI Channel   : 20\n"},
+    {nullptr, {"-a2A0"}, 0x2A0, 1, "SYX\\", "SYXDUMP.EXE", "New MPU Base Adress  : 2A0\n"},
+    {nullptr, {"-A"}, 0, 1, "SYX\\", "SYXDUMP.EXE", "New MPU Base Adress  : 0\n"},
+    {nullptr, {"-AFFFF"}, 0x330, 1, "SYX\\", "SYXDUMP.EXE", "New MPU Base Adress  : -1\n"},
+    {nullptr, {"-P"}, 0x330, 1, "SYX\\", "SYXDUMP.EXE", "New Path for SysEx files: SYX\\\n"},
+    {nullptr, {"-PD:\\TONES"}, 0x330, 1, "D:\\TONES\\", "SYXDUMP.EXE", "New Path for SysEx files: D:\\TONES\\\n"},
+    {nullptr, {"-PD:\\1234567890123456789012345678901234567890"}, 0x330, 1,
+     "D:\\12345678901234567890123456789012345\\", "SYXDUMP.EXE", ""},
+    {nullptr, {"-U"}, 0x330, 1, "SYX\\", "SYXDUMP.EXE", "New Path for SysEx Utility file: SYXDUMP.EXE\n"},
+    {nullptr, {"-uC:\\BIN\\SD.EXE"}, 0x330, 1, "SYX\\", "C:\\BIN\\SD.EXE", "New Path for SysEx Utility file: C:\\BIN\\SD.EXE\n"},
+    // Switches override the file, value by value, left to right.
+    {"[TIMBRIX]\r\nA:300\r\nC:4\r\n", {"-C9", "-C10"}, 0x300, 10, "SYX\\", "SYXDUMP.EXE", "New MIDI Channel   : 10\n"},
+};
+
+TEST_F(SettingsTest, FileLinesAndSwitchesGiveFieldsAndEchoLines) {
+  for (const SettingsCase& c : settingsCases) {
+    SCOPED_TRACE(std::string(c.ini ? c.ini : "") + (c.switches.empty() ? "" : c.switches[0]));
+    editorSettings = {0x330, 1, "SYX\\", "SYXDUMP.EXE"};
+    std::remove("TIMBRIX.INI");
+    if (c.ini) writeIni(c.ini);
+    std::string out = parse(c.switches);
+    EXPECT_EQ(c.mpuBase, static_cast<uint16_t>(editorSettings.mpuBase));
+    EXPECT_EQ(c.channel, editorSettings.midiChannel);
+    EXPECT_STREQ(c.sysexDir, editorSettings.sysexDir);
+    EXPECT_STREQ(c.utilityPath, editorSettings.utilityPath);
+    EXPECT_NE(std::string::npos, out.find(c.echo)) << out;
+    EXPECT_EQ(c.ini != nullptr, out.find("TIMBRIX.INI found. Reading data...\n\n") == 0) << out;
+    if (c.switches == std::vector<std::string>{"-C"}) EXPECT_EQ("", out);
+  }
+}
+
+TEST_F(SettingsTest, FileNameIsFoundWithoutRegardToCase) {
+  std::ofstream(dir + "/timbrix.ini", std::ios::binary) << "[TIMBRIX]\r\nC:7\r\n";
+  parse({});
+  EXPECT_EQ(7, editorSettings.midiChannel);
+}
+
+TEST_F(SettingsTest, NoMidiSwitchIsSilent) {
+  EXPECT_EQ("", parse({"-n"}));
+  EXPECT_TRUE(mpu.noMidi);
+}
+
+TEST(HexText, ConversionsWrapAndMapBadCharacters) {
+  EXPECT_EQ(0x330, hexToNumber("330"));
+  EXPECT_EQ(0x3F0, hexToNumber("3f0"));
+  EXPECT_EQ(0, hexToNumber(""));
+  EXPECT_EQ(0x32FF, hexToNumber("330 "));
+  EXPECT_EQ(0x32FF, hexToNumber("330h"));
+  EXPECT_EQ(-1, hexToNumber("FFFF"));
+  EXPECT_EQ(0x2345, hexToNumber("12345"));
+  char text[8];
+  numberToHex(0, text);
+  EXPECT_STREQ("0", text);
+  numberToHex(0x32FF, text);
+  EXPECT_STREQ("32FF", text);
+  numberToHex(-5, text);
+  EXPECT_STREQ("-1", text);
+}
+
+// A device on the MPU-401's ports that ends the process when it is touched.
+struct TripWire : PortDevice {
+  uint8_t portRead(uint16_t) override { std::_Exit(3); }
+  void portWrite(uint16_t, uint8_t) override { std::_Exit(3); }
+};
+
+const char* const expectedUsage =
+    "\n"
+    "TIMBRIX Programmer for Roland JX-8P Synthesizer\n"
+    "\n"
+    "Usage: TIMBRIX \\[-Axxx\\] \\[-Cy\\] \\[-D\\] \\[-Ppath\\] \\[-Upath\\] \\[-\\?\\]\n"
+    "                -Axxx  : MPU Port Address hxxx\n"
+    "                -Cy    : MIDI Channel y \\(1-16\\)\n"
+    "                -N     : NO MIDI - all MIDI functions disabled.\n"
+    "                -Ppath : Path for JX-8P SysEx files.\n"
+    "                -Upath : Path for SysEx Utility file.\n"
+    "                \\(default settings: -A330 -C1 -PSYX\\\\ -USYXDUMP.EXE\\)\n"
+    "\n$";
+
+TEST_F(SettingsTest, BadSwitchPrintsUsageAndEndsBeforeAnyPortIsTouched) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TripWire wire;
+  for (const char* bad : {"-x", "-D", "-?", "C5"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EXIT(
+        {
+          dup2(2, 1);   // the usage text goes to stdout; let the matcher see it
+          portClaim(0x330, 0x331, &wire);
+          std::string arg0 = "timbrix", arg1 = "-C3", arg2 = bad, arg3 = "-C4";
+          char* argv[] = {&arg0[0], &arg1[0], &arg2[0], &arg3[0]};
+          programArgCount = 4;
+          programArgs = argv;
+          initSettings();
+          std::_Exit(4);
+        },
+        ::testing::ExitedWithCode(0), std::string("New MIDI Channel   : 3\n") + expectedUsage);
+  }
+  portReleaseAll();
+}
+
+TEST_F(SettingsTest, SwitchesGivenOnceAreWrittenBack) {
+  writeIni("[TIMBRIX]\r\nA:300\r\nC:2\r\nP:OLD\\\r\n");
+  parse({"-A340", "-C12", "-PTONES", "-UTOOLS\\SD.EXE", "-N"});
+  ASSERT_TRUE(writeSettingsFile());
+  EXPECT_EQ("[TIMBRIX]\r\nA:340\r\nC:12\r\nP:TONES\\\r\nU:TOOLS\\SD.EXE\r\n", readIni());
+  // A later run without switches gets the same values back.
+  editorSettings = {0x330, 1, "SYX\\", "SYXDUMP.EXE"};
+  parse({});
+  EXPECT_EQ(0x340, editorSettings.mpuBase);
+  EXPECT_EQ(12, editorSettings.midiChannel);
+  EXPECT_STREQ("TONES\\", editorSettings.sysexDir);
+  EXPECT_STREQ("TOOLS\\SD.EXE", editorSettings.utilityPath);
+}
+
+TEST_F(SettingsTest, EmptyFieldsAreWrittenAsTheFileFormatSays) {
+  editorSettings = {-1, 16, "", ""};
+  ASSERT_TRUE(writeSettingsFile());
+  EXPECT_EQ("[TIMBRIX]\r\nA:-1\r\nC:16\r\nU:syxdump.exe\r\n", readIni());
+}
+
+TEST_F(SettingsTest, FailedWriteIsReportedAndLeavesTheOldFile) {
+  writeIni("[TIMBRIX]\r\nC:2\r\n");
+  ASSERT_EQ(0, chmod(dir.c_str(), 0500));
+  bool root = access((dir + "/TIMBRIX.INI").c_str(), W_OK) == 0 && geteuid() == 0;
+  testing::internal::CaptureStdout();
+  bool written = writeSettingsFile();
+  std::string out = testing::internal::GetCapturedStdout();
+  chmod(dir.c_str(), 0700);
+  if (root) GTEST_SKIP() << "running as root: the directory cannot be made read-only";
+  EXPECT_FALSE(written);
+  EXPECT_NE(std::string::npos, out.find("TIMBRIX.INI could not be written")) << out;
+  EXPECT_EQ("[TIMBRIX]\r\nC:2\r\n", readIni());
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// MIDI cables: message assembly for the host, line-rate pacing, the receive side.
+#include "platform/clock.h"
+#include "platform/midi_assembler.h"
+#include "platform/midi_link.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Messages = std::vector<Bytes>;
+
+void collect(void* user, const uint8_t* m, size_t n) { static_cast<Messages*>(user)->push_back(Bytes(m, m + n)); }
+
+Messages assemble(const Bytes& stream) {
+  Messages out;
+  MidiAssembler assembler(collect, &out);
+  for (uint8_t b : stream) assembler.feed(b);
+  return out;
+}
+
+TEST(MidiAssembler, StreamsBecomeWholeMessages) {
+  struct Case {
+    const char* name;
+    Bytes stream;
+    Messages messages;
+  };
+  const Case cases[] = {
+      {"running status is expanded", {0xB0, 0x7B, 0x00, 0x7B, 0x00, 0x90, 60, 100, 62, 0},
+       {{0xB0, 0x7B, 0x00}, {0xB0, 0x7B, 0x00}, {0x90, 60, 100}, {0x90, 62, 0}}},
+      {"two-byte channel messages", {0xC5, 3, 4, 0xD0, 0x40}, {{0xC5, 3}, {0xC5, 4}, {0xD0, 0x40}}},
+      {"real time inside a message and a sysex goes out at once",
+       {0x90, 0xF8, 60, 100, 0xF0, 0x41, 0xFE, 0x35, 0xF7},
+       {{0xF8}, {0x90, 60, 100}, {0xFE}, {0xF0, 0x41, 0x35, 0xF7}}},
+      {"system common cancels running status", {0x90, 1, 2, 0xF2, 3, 4, 5, 6, 0xF6, 0xF1, 7},
+       {{0x90, 1, 2}, {0xF2, 3, 4}, {0xF6}, {0xF1, 7}}},
+      {"data without status is dropped", {1, 2, 0xF7, 3}, {}},
+      {"a status inside a sysex ends it", {0xF0, 0x41, 0x90, 60, 1}, {{0xF0, 0x41, 0xF7}, {0x90, 60, 1}}},
+      {"sysex ends running status", {0x90, 1, 2, 0xF0, 0xF7, 3, 4}, {{0x90, 1, 2}, {0xF0, 0xF7}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.messages, assemble(c.stream));
+  }
+}
+
+TEST(MidiAssembler, LongSysexComesInPiecesThatJoinUp) {
+  Bytes stream = {0xF0};
+  for (int i = 0; i < 5000; i++) stream.push_back(static_cast<uint8_t>(i & 0x7F));
+  stream.push_back(0xF7);
+  Messages pieces = assemble(stream);
+  ASSERT_EQ(5u, pieces.size());
+  Bytes joined;
+  for (const Bytes& p : pieces) {
+    EXPECT_LE(p.size(), MidiAssembler::sysexPieceSize);
+    joined.insert(joined.end(), p.begin(), p.end());
+  }
+  EXPECT_EQ(stream, joined);
+}
+
+class FileLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    useVirtualClock(8, 0, 0, 0);
+    char pattern[] = "/tmp/timbrix-link-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    dir = pattern;
+    out = dir + "/out.bin";
+    in = dir + "/in.bin";
+    std::ofstream(in, std::ios::binary).flush();
+  }
+  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+  Bytes fileBytes(const std::string& path) {
+    std::stringstream s;
+    s << std::ifstream(path, std::ios::binary).rdbuf();
+    std::string t = s.str();
+    return Bytes(t.begin(), t.end());
+  }
+  std::string dir, out, in;
+};
+
+TEST_F(FileLinkTest, TransmitRunsAtTheLineRateThroughASmallBuffer) {
+  std::unique_ptr<MidiLink> link(openMidiLink("file:" + out, "TEST"));
+  ASSERT_TRUE(link);
+  int buffered = 0;
+  while (link->transmitReady()) link->transmit(static_cast<uint8_t>(buffered++ & 0x7F));
+  EXPECT_GE(buffered, 4);
+  EXPECT_LE(buffered, 32);
+  // For one second of line time, count what the link takes when offered a byte
+  // whenever it is ready.
+  int sent = 0;
+  uint64_t end = monotonicMillis() + 1000;
+  while (monotonicMillis() < end) {
+    while (link->transmitReady()) link->transmit(static_cast<uint8_t>(sent++ & 0x7F));
+    advanceVirtualClock(1);
+  }
+  EXPECT_NEAR(3125, sent, 10);
+  EXPECT_EQ(static_cast<size_t>(buffered + sent), fileBytes(out).size());
+}
+
+TEST_F(FileLinkTest, OutputIsRawAndAppendedInputArrivesInOrder) {
+  {
+    std::ofstream(out, std::ios::binary) << "x";
+    std::ofstream(in, std::ios::binary) << std::string("\xF0\x41\xF7", 3);
+  }
+  std::unique_ptr<MidiLink> link(openMidiLink("file:" + out + "," + in, "TEST"));
+  ASSERT_TRUE(link);
+  EXPECT_EQ("file:" + out + "," + in, link->portName());
+  for (uint8_t b : {0x90, 60, 100, 61, 0}) link->transmit(b);   // running status stays as written
+  EXPECT_EQ((Bytes{'x', 0x90, 60, 100, 61, 0}), fileBytes(out));
+  Bytes got;
+  uint8_t b;
+  while (link->receive(b)) got.push_back(b);
+  EXPECT_EQ((Bytes{0xF0, 0x41, 0xF7}), got);
+  EXPECT_FALSE(link->receiveWaiting());
+  std::ofstream(in, std::ios::binary | std::ios::app) << std::string("\xFE", 1);
+  ASSERT_TRUE(link->receiveWaiting());
+  ASSERT_TRUE(link->receive(b));
+  EXPECT_EQ(0xFE, b);
+}
+
+TEST_F(FileLinkTest, LargeInputIsNeverLost) {
+  Bytes data(200000);
+  for (size_t i = 0; i < data.size(); i++) data[i] = static_cast<uint8_t>(i * 7);
+  std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), data.size());
+  std::unique_ptr<MidiLink> link(openMidiLink("file:," + in, "TEST"));
+  ASSERT_TRUE(link);
+  Bytes got;
+  uint8_t b;
+  while (link->receive(b)) got.push_back(b);
+  EXPECT_EQ(data, got);
+}
+
+TEST(MidiLinkSpecs, NoneIsAnEmptyCableAndMissingFilesFail) {
+  std::unique_ptr<MidiLink> none(openMidiLink("none", "TEST"));
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->transmitReady());
+  none->transmit(0xF8);
+  EXPECT_FALSE(none->receiveWaiting());
+  EXPECT_EQ(nullptr, openMidiLink("file:/nonexistent-dir/out", "TEST"));
+  EXPECT_EQ(nullptr, openMidiLink("file:,/nonexistent-dir/in", "TEST"));
+}
+
+}  // namespace
