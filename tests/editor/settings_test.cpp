@@ -4,6 +4,7 @@
 #include "editor/midi/mpu_port.h"
 #include "platform/portbus.h"
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
@@ -157,25 +158,27 @@ const char* const expectedUsage =
     "                \\(default settings: -A330 -C1 -PSYX\\\\ -USYXDUMP.EXE\\)\n"
     "\n$";
 
+// Runs the start-up settings with a bad switch between two good ones, the usage
+// text on stderr so that a death test sees it.
+void startWithBadSwitch(const char* bad, PortDevice* wire) {
+  dup2(2, 1);
+  portClaim(0x330, 0x331, wire);
+  std::string arg0 = "timbrix", arg1 = "-C3", arg2 = bad, arg3 = "-C4";
+  char* argv[] = {&arg0[0], &arg1[0], &arg2[0], &arg3[0]};
+  programArgCount = 4;
+  programArgs = argv;
+  initSettings();
+  std::_Exit(4);
+}
+
 TEST_F(SettingsTest, BadSwitchPrintsUsageAndEndsBeforeAnyPortIsTouched) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   TripWire wire;
   for (const char* bad : {"-x", "-D", "-?", "C5"}) {
     SCOPED_TRACE(bad);
-    EXPECT_EXIT(
-        {
-          dup2(2, 1);   // the usage text goes to stdout; let the matcher see it
-          portClaim(0x330, 0x331, &wire);
-          std::string arg0 = "timbrix", arg1 = "-C3", arg2 = bad, arg3 = "-C4";
-          char* argv[] = {&arg0[0], &arg1[0], &arg2[0], &arg3[0]};
-          programArgCount = 4;
-          programArgs = argv;
-          initSettings();
-          std::_Exit(4);
-        },
-        ::testing::ExitedWithCode(0), std::string("New MIDI Channel   : 3\n") + expectedUsage);
+    EXPECT_EXIT(startWithBadSwitch(bad, &wire), ::testing::ExitedWithCode(0),
+                std::string("New MIDI Channel   : 3\n") + expectedUsage);
   }
-  portReleaseAll();
 }
 
 TEST_F(SettingsTest, SwitchesGivenOnceAreWrittenBack) {
@@ -201,15 +204,23 @@ TEST_F(SettingsTest, EmptyFieldsAreWrittenAsTheFileFormatSays) {
 TEST_F(SettingsTest, FailedWriteIsReportedAndLeavesTheOldFile) {
   writeIni("[TIMBRIX]\r\nC:2\r\n");
   ASSERT_EQ(0, chmod(dir.c_str(), 0500));
-  bool root = access((dir + "/TIMBRIX.INI").c_str(), W_OK) == 0 && geteuid() == 0;
+  bool canStillWrite = access(dir.c_str(), W_OK) == 0;   // root
   testing::internal::CaptureStdout();
-  bool written = writeSettingsFile();
+  bool written = canStillWrite || writeSettingsFile();
   std::string out = testing::internal::GetCapturedStdout();
   chmod(dir.c_str(), 0700);
-  if (root) GTEST_SKIP() << "running as root: the directory cannot be made read-only";
-  EXPECT_FALSE(written);
-  EXPECT_NE(std::string::npos, out.find("TIMBRIX.INI could not be written")) << out;
-  EXPECT_EQ("[TIMBRIX]\r\nC:2\r\n", readIni());
+  if (!canStillWrite) {
+    EXPECT_FALSE(written);
+    EXPECT_NE(std::string::npos, out.find("TIMBRIX.INI could not be written")) << out;
+    EXPECT_EQ("[TIMBRIX]\r\nC:2\r\n", readIni());
+  }
+  // A directory in the file's place cannot be replaced, not even by root.
+  std::remove((dir + "/TIMBRIX.INI").c_str());
+  ASSERT_EQ(0, mkdir((dir + "/TIMBRIX.INI").c_str(), 0700));
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(writeSettingsFile());
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ("TIMBRIX.INI could not be written - settings not saved!\n", out);
 }
 
 }  // namespace
