@@ -6,7 +6,8 @@
 namespace {
 
 constexpr int firstCode = 32;
-constexpr int glyphCount = 96;
+constexpr int glyphCount = 96;  // the files also hold code 127
+constexpr int lastCode = 126;   // the last printable character
 
 // Fetches the next data character of a record, skipping line breaks inside it.
 bool nextDataChar(const std::string& text, size_t& at, char& c) {
@@ -29,6 +30,18 @@ int fieldNumber(const std::string& field) {
     digits = true;
   }
   return digits ? value : -1;
+}
+
+// A few published glyphs carry bounds their strokes overrun (triplex 'J' has
+// zero width); widen such a bound to the strokes plus the usual side bearing.
+void repairBounds(StrokeGlyph& g) {
+  constexpr int sideBearing = 2;
+  for (size_t i = 0; i + 1 < g.points.size(); i += 2) {
+    const int x = g.points[i];
+    if (x == StrokeGlyph::penUp) continue;
+    if (x < g.left) g.left = x - sideBearing;
+    if (x > g.right) g.right = x + sideBearing;
+  }
 }
 
 }  // namespace
@@ -68,6 +81,7 @@ bool StrokeFont::parse(const std::string& text) {
         g.points.push_back(static_cast<int8_t>(cy - 'R'));
       }
     }
+    repairBounds(g);
     glyphs_.push_back(std::move(g));
   }
   if (glyphs_.size() < 'z' - firstCode + 1) {
@@ -98,7 +112,7 @@ bool StrokeFont::loadFile(const char* path) {
 }
 
 const StrokeGlyph* StrokeFont::glyph(unsigned char code) const {
-  if (code < firstCode || code - firstCode >= static_cast<int>(glyphs_.size())) return nullptr;
+  if (code < firstCode || code > lastCode || code - firstCode >= static_cast<int>(glyphs_.size())) return nullptr;
   return &glyphs_[code - firstCode];
 }
 

@@ -26,7 +26,7 @@ class StrokeFont {
   bool parse(const std::string& text);
   bool loadFile(const char* path);
   const std::string& error() const { return error_; }
-  // The glyph for a code, or nullptr outside 32..127 or past the file's end.
+  // The glyph for a code, or nullptr outside 32..126 or past the file's end.
   const StrokeGlyph* glyph(unsigned char code) const;
 
  private:
