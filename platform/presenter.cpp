@@ -12,12 +12,16 @@
 namespace {
 
 constexpr uint64_t frameIntervalMs = 16;   // about 60 refreshes a second at most
+// Pumping the host's events costs tens of microseconds under X11: a few
+// milliseconds between pumps keep input prompt and an idle program cheap.
+constexpr uint64_t pumpIntervalMs = 8;
 
 struct PresenterSlot {
   Presenter* current = nullptr;
   std::string errorText;
   bool closeRequested = false;
   uint64_t lastRefreshMs = 0;
+  uint64_t lastPumpMs = 0;
   int displayKnown = -1;   // -1 not probed yet, else 0 or 1
 };
 
@@ -64,10 +68,13 @@ bool presenterWindowOpen() { return slot.current && slot.current->hasWindow(); }
 
 void platformService(bool idleWait) {
   bool happened = false;
-  if (slot.current) happened |= slot.current->pumpEvents();
+  uint64_t now = slot.current ? hostMonotonicMillis() : 0;
+  if (slot.current && now - slot.lastPumpMs >= pumpIntervalMs) {
+    happened |= slot.current->pumpEvents();
+    slot.lastPumpMs = now;
+  }
   happened |= scriptServiceStep();
   if (slot.current) {
-    uint64_t now = hostMonotonicMillis();
     if (now - slot.lastRefreshMs >= frameIntervalMs) {
       slot.current->refresh(false);
       slot.lastRefreshMs = now;

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -168,45 +169,25 @@ class WindowPresenter : public Presenter {
     return true;
   }
 
+  // Events are handled in order, but a button change waits while the program has
+  // not read the mouse since the change before it (100 ms at most): a quick
+  // click must show its press before its release. What waits stays queued here.
   bool pumpEvents() override {
-    bool input = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      switch (event.type) {
-        case SDL_QUIT:
-          presenterRequestClose();
-          input = true;
-          break;
-        case SDL_WINDOWEVENT:
-          if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-            presenterRequestClose();
-            input = true;
-          }
-          dirty = true;
-          break;
-        case SDL_KEYDOWN:
-          input |= translateKeyDown(event.key);
-          break;
-        case SDL_TEXTINPUT:
-          input |= translateText(event.text.text);
-          break;
-        case SDL_MOUSEMOTION:
-          mouseFeedPosition(event.motion.x, event.motion.y);
-          input = true;
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-          int bit = buttonBit(event.button.button);
-          if (!bit) break;
-          buttons = event.type == SDL_MOUSEBUTTONDOWN ? (buttons | bit) : (buttons & ~bit);
-          mouseFeedPosition(event.button.x, event.button.y);
-          mouseFeedButtons(buttons);
-          input = true;
-          break;
-        }
-        default:
-          break;
+    while (SDL_PollEvent(&event)) held.push_back(event);
+    bool input = false, changedNow = false;
+    while (!held.empty()) {
+      const SDL_Event& next = held.front();
+      int newButtons = buttonsAfter(next);
+      if (newButtons != buttons) {
+        if (changedNow || !previousChangeSeen()) break;
+        changedNow = true;
+        buttons = newButtons;
+        readsAtChange = mouseReadCount();
+        changeMs = SDL_GetTicks64();
       }
+      input |= handle(next);
+      held.pop_front();
     }
     return input;
   }
@@ -243,6 +224,45 @@ class WindowPresenter : public Presenter {
   bool hasWindow() const override { return true; }
 
  private:
+  int buttonsAfter(const SDL_Event& event) const {
+    if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP) return buttons;
+    int bit = buttonBit(event.button.button);
+    return event.type == SDL_MOUSEBUTTONDOWN ? (buttons | bit) : (buttons & ~bit);
+  }
+
+  bool previousChangeSeen() const {
+    return mouseReadCount() != readsAtChange || SDL_GetTicks64() - changeMs >= 100;
+  }
+
+  // One event into the models; true when it was input.
+  bool handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        presenterRequestClose();
+        return true;
+      case SDL_WINDOWEVENT:
+        dirty = true;
+        if (event.window.event != SDL_WINDOWEVENT_CLOSE) return false;
+        presenterRequestClose();
+        return true;
+      case SDL_KEYDOWN:
+        return translateKeyDown(event.key);
+      case SDL_TEXTINPUT:
+        return translateText(event.text.text);
+      case SDL_MOUSEMOTION:
+        mouseFeedPosition(event.motion.x, event.motion.y);
+        return true;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (!buttonBit(event.button.button)) return false;
+        mouseFeedPosition(event.button.x, event.button.y);
+        mouseFeedButtons(buttons);
+        return true;
+      default:
+        return false;
+    }
+  }
+
   bool videoStarted = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -252,7 +272,10 @@ class WindowPresenter : public Presenter {
   bool shownPointer = false;
   int shownX = 0, shownY = 0;
   bool dirty = true;
-  int buttons = 0;
+  int buttons = 0;                // as last given to the mouse model
+  std::deque<SDL_Event> held;     // events behind a button change not yet seen
+  unsigned readsAtChange = 0;
+  Uint64 changeMs = 0;
 };
 
 }  // namespace
