@@ -279,10 +279,6 @@ class RtHostPort : public HostMidiPort {
     return true;
   }
 
-  std::vector<std::string> ownPortsNow(bool outputs) {
-    return outputs ? listPorts<RtMidiIn>(api_) : listPorts<RtMidiOut>(api_);
-  }
-
   static std::string newName(const std::vector<std::string>& before, const std::vector<std::string>& after,
                              const std::string& ending) {
     for (const std::string& n : after) {

@@ -11,6 +11,7 @@
 #   jack_dump_bytes                 # one line per event: its bytes, lower-case hex
 #   jack_wait_port REGEX [seconds]  # until jack_lsp lists a matching port
 #   fail "message"                  # prints the message and the logs, exits 1
+# The server is named timbrix-e2e-N, the first of N = 1..6 that is free.
 # Everything started here is stopped when the script exits, also on failure or a
 # signal. E2E_TMP is a scratch directory removed at the end. A test that cannot run
 # (no jackd installed) exits 0 after saying so.
@@ -19,15 +20,21 @@ set -u
 E2E_TMP=$(mktemp -d /tmp/timbrix-e2e.XXXXXX)
 _jack_pids=()
 
+_jack_gone() {   # ended, or ended and not yet reaped
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 0
+  [[ -z "$state" || "$state" == Z* ]]
+}
+
+_jack_stop() {
+  kill "$1" 2>/dev/null
+  for _ in $(seq 100); do _jack_gone "$1" && break; sleep 0.05; done
+  _jack_gone "$1" || kill -9 "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+
 _jack_cleanup() {
-  local pid
-  for ((i = ${#_jack_pids[@]} - 1; i >= 0; i--)); do
-    pid=${_jack_pids[$i]}
-    kill "$pid" 2>/dev/null
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
+  for ((i = ${#_jack_pids[@]} - 1; i >= 0; i--)); do _jack_stop "${_jack_pids[$i]}"; done
   rm -rf "$E2E_TMP"
 }
 trap _jack_cleanup EXIT
@@ -46,17 +53,25 @@ jack_start() {
     echo "SKIP: jackd or jack_midi_dump not installed"
     exit 0
   fi
-  export JACK_DEFAULT_SERVER="timbrix-e2e-$$"
+  # Server names come from a small pool: JACK keeps a fixed number of server slots,
+  # and a slot left behind by a server that died is only taken back under its name.
   export JACK_NO_START_SERVER=1
-  JACK_NO_AUDIO_RESERVATION=1 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 \
-    >"$E2E_TMP/jackd.log" 2>&1 &
-  _jack_pids+=($!)
-  for _ in $(seq 100); do
-    jack_lsp >/dev/null 2>&1 && return 0
-    kill -0 "${_jack_pids[-1]}" 2>/dev/null || fail "jackd ended at start"
-    sleep 0.1
+  local slot pid
+  for slot in 1 2 3 4 5 6; do
+    export JACK_DEFAULT_SERVER="timbrix-e2e-$slot"
+    JACK_NO_AUDIO_RESERVATION=1 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 \
+      >"$E2E_TMP/jackd.log" 2>&1 &
+    pid=$!
+    for _ in $(seq 100); do
+      if _jack_gone "$pid"; then wait "$pid" 2>/dev/null; pid=; break; fi
+      # (the answer must come from our server, not one of the same name that was there)
+      if jack_lsp >/dev/null 2>&1 && sleep 0.3 && ! _jack_gone "$pid"; then _jack_pids+=("$pid"); return 0; fi
+      sleep 0.1
+    done
+    [ -n "$pid" ] && { _jack_pids+=("$pid"); fail "jackd did not answer within 10 s"; }
+    grep -q "already active\|Too many servers" "$E2E_TMP/jackd.log" || fail "jackd ended at start"
   done
-  fail "jackd did not answer within 10 s"
+  fail "no free JACK server name"
 }
 
 jack_wait_port() {
@@ -90,3 +105,10 @@ jack_dump_wait() {
   done
   fail "only $(wc -l <"$JACK_DUMP_FILE") of $count MIDI events arrived"
 }
+
+# Run on its own, the harness checks itself: a server comes up and a dump listens.
+if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
+  jack_start
+  jack_dump_start
+  echo "ok: server $JACK_DEFAULT_SERVER, dump port $JACK_DUMP_PORT"
+fi
