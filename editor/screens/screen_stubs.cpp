@@ -9,13 +9,10 @@
 #include "editor/screens/save_tone_dialog.h"
 #include "editor/screens/tone_name_editor.h"
 
-void editTone() {}
 void patchSetupDialog() {}
 void toneNameEditor() {}
 void saveToneDialog(char) {}
 void loadToneBrowser() {}
-void showHelp(bool) {}
-void showShortcutCard() {}
 void randomToneAction() {}
 void clearToneAction() {}
 void getToneFromSynth() {}

@@ -1,0 +1,33 @@
+// The empty box that prompts and the Patch setup dialog draw over the middle of the
+// Edit Tone screen, and the repair of the middle once the box is gone.
+#include "editor/screens/edit_screen_draw.h"
+#include "editor/ui/drawing_toolkit.h"
+#include "platform/graphics.h"
+
+void drawCentreDialogBox() {
+  setFillColour(0);
+  fillBar(175, 165, 505, 365);     // the shadow, 15 pixels right and below
+  setColour(15);
+  drawRectangle(160, 150, 490, 350);
+  fillBar(161, 151, 489, 349);
+  setColour(7);
+  drawRectangle(161, 151, 489, 349);
+  setFillColour(7);
+  fillBar(165, 155, 485, 175);     // the title bar
+  setFillColour(8);
+  floodFill(163, 152, 7);          // the body becomes dark grey around the title bar
+  setColour(15);
+  drawRectangle(165, 155, 485, 175);
+}
+
+void restoreCentreArea() {
+  setFillColour(0);
+  fillBar(160, 150, 490, 350);
+  drawLogo(209, 193, 1);
+  for (int i = 0; i < redrawUnderDialogCount; i++) drawControl(16, 1, redrawUnderDialog[i]);
+  drawEditScreen(2);
+  // The static texts just drawn again also reach into the tracks beside them, where
+  // the knobs drawn after the screen first opened had cleared them: draw every
+  // control once more so that the screen is exactly as it was.
+  drawControl(16, 1, controlAll);
+}
