@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <deque>
 #include <vector>
 
@@ -31,6 +32,33 @@ int chooseScale() {
     if (scale > fits) scale = fits;
   }
   return scale;
+}
+
+bool hasEnvironment(const char* name) {
+  const char* value = getenv(name);
+  return value && *value;
+}
+
+// SDL falls back to its offscreen driver when no display answers; that counts as
+// a display only when asked for by name (SDL_VIDEODRIVER).
+bool startVideo(std::string& error) {
+  if (!hasEnvironment("DISPLAY") && !hasEnvironment("WAYLAND_DISPLAY") && !hasEnvironment("SDL_VIDEODRIVER")) {
+    error = "No display: DISPLAY is not set";
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("No display: ") + SDL_GetError();
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* wanted = getenv("SDL_VIDEODRIVER");
+  bool fallback = driver && (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0);
+  if (fallback && !(wanted && strcasecmp(wanted, driver) == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = "No display answered";
+    return false;
+  }
+  return true;
 }
 
 void prepareHints() {
@@ -141,10 +169,7 @@ class WindowPresenter : public Presenter {
 
   bool open(std::string& error) override {
     prepareHints();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error = std::string("No display: ") + SDL_GetError();
-      return false;
-    }
+    if (!startVideo(error)) return false;
     videoStarted = true;
     int scale = chooseScale();
     window = SDL_CreateWindow("TIMBRIX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -284,7 +309,8 @@ Presenter* makeWindowPresenter() { return new WindowPresenter; }
 
 bool windowDisplayAvailable() {
   prepareHints();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  std::string error;
+  if (!startVideo(error)) return false;
   SDL_Window* probe = SDL_CreateWindow("TIMBRIX", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
   bool ok = probe != nullptr;
   if (probe) SDL_DestroyWindow(probe);
