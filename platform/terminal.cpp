@@ -76,7 +76,14 @@ size_t matchEscape(const unsigned char* bytes, size_t count, int& scan) {
 
 }  // namespace
 
-bool terminalIsInteractive() { return isatty(STDIN_FILENO) == 1; }
+// A background job must keep its hands off the terminal (changing its settings
+// would stop the job with SIGTTOU), and it gets no keys anyway. A terminal that
+// is not our controlling one has no foreground job to compare with.
+bool terminalIsInteractive() {
+  if (isatty(STDIN_FILENO) != 1) return false;
+  pid_t foreground = tcgetpgrp(STDIN_FILENO);
+  return foreground == -1 || foreground == getpgrp();
+}
 
 void terminalRawBegin() {
   if (terminal.raw || !terminalIsInteractive()) return;

@@ -3,7 +3,7 @@
 // back when raw mode ends, at exit and on SIGINT/SIGTERM.
 #pragma once
 
-bool terminalIsInteractive();    // standard input is a terminal
+bool terminalIsInteractive();    // standard input is a terminal, and we are not a background job
 void terminalRawBegin();         // no line buffering, no echo; reads never block
 void terminalRawEnd();           // the settings as they were before
 // Reads the keys typed so far and appends their codes to the keyboard buffer:
