@@ -1,5 +1,7 @@
 // TIMBRIX, the JX-8P tone editor: program entry.
+#include "editor/frame/main_menu.h"
 #include "editor/frame/settings.h"
+#include "editor/frame/startup.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/tone/synth_messages.h"
 #include "platform/machine.h"
@@ -18,7 +20,14 @@ int main(int argc, char** argv) {
   resetMidiInputQueue();
   initSettings();
   allNotesOffEverywhere();
+  initEditorState();
+  checkMouse();
+  startGraphics();
+  openMainMenu();
 
+  runMainMenu();
+
+  int code = shutDownEditor();
   machineStop();
-  return 0;
+  return code;
 }

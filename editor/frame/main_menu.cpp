@@ -1,0 +1,144 @@
+// The main menu's picture, its hit test, the data-loss warning and the MIDI
+// CHANNEL button.
+#include "editor/frame/main_menu.h"
+
+#include "editor/frame/action_trace.h"
+#include "editor/frame/editor_settings.h"
+#include "editor/frame/version.h"
+#include "editor/tone/synth_messages.h"
+#include "editor/ui/drawing_toolkit.h"
+#include "editor/ui/input.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+
+#include <cstdio>
+
+const MainMenuButton mainMenuButtons[mainMenuButtonCount] = {
+  {40, 180, 310, 230, "  O A D  TONE", "L O A D  TONE", 175, 202, "L", {67, 0}},
+  {330, 180, 600, 230, "  A V E  TONE", "S A V E  TONE", 475, 202, "S", {367, 0}},
+  {40, 250, 310, 300, "  D I T  TONE", "E D I T  TONE", 175, 272, "E", {69, 0}},
+  {330, 250, 600, 300, "  E W  TONE", "N E W  TONE", 475, 272, "N", {385, 0}},
+  {40, 320, 310, 370, "  E T  TONE", "G E T  TONE", 175, 342, "G", {85, 0}},
+  {330, 320, 600, 370, " IDI CHANNEL", "MIDI CHANNEL", 445, 342, "M", {349, 0}},
+  {40, 390, 310, 440, " ELP /  NFOS", "HELP / INFOS", 175, 412, "HI", {75, 205}},
+  {330, 390, 600, 440, "  U I T", "Q U I T", 475, 412, "Q", {423, 0}},
+  {0, 0, 639, 479, "", "", 0, 0, "", {0, 0}},
+};
+
+// Every text of the menu is embossed, in the small stroked font, centred.
+struct MenuTextStyle {
+  int size, highlight, shadow, face;
+};
+static const MenuTextStyle captionAtRest = {9, 10, 8, 2};
+static const MenuTextStyle hotLetter = {9, 14, 8, 6};
+static const MenuTextStyle captionPressed = {9, 7, 8, 2};
+static const MenuTextStyle channelAtRest = {9, 11, 8, 3};
+static const MenuTextStyle channelPressed = {9, 7, 8, 3};
+static const MenuTextStyle titleStyle = {12, 11, 8, 3};
+static const MenuTextStyle subtitleStyle = {7, 15, 8, 7};
+static const MenuTextStyle synthNameStyle = {7, 15, 8, 0};
+static const MenuTextStyle warningHeadingFirst = {10, 15, 8, 4};
+static const MenuTextStyle warningLineFirst = {9, 15, 8, 4};
+static const MenuTextStyle warningHeadingSecond = {10, 12, 8, 4};
+static const MenuTextStyle warningLineSecond = {9, 12, 8, 4};
+
+static void menuText(const char* text, int x, int y, const MenuTextStyle& style) {
+  drawEmbossedText(text, x, y, fontSmall, style.size, style.highlight, style.shadow, style.face, justifyCentreH);
+}
+
+static void drawHotLetters(const MainMenuButton& button) {
+  for (int i = 0; i < 2 && button.hotLetters[i]; i++) {
+    char letter[2] = {button.hotLetters[i], 0};
+    menuText(letter, button.hotX[i], button.captionY, hotLetter);
+  }
+}
+
+static void drawChannelNumber(const MenuTextStyle& style) {
+  char number[8];
+  snprintf(number, sizeof number, "%d", editorSettings.midiChannel);
+  menuText(number, 575, 342, style);
+}
+
+void drawMainMenu() {
+  mouseHide();
+  setBackgroundColour(0);
+  clearScreen();
+  setFillColour(7);
+  fillBar(0, 0, 639, 479);
+  setColour(15);
+  drawRectangle(1, 1, 638, 478);
+
+  drawPanel(40, 25, 600, 75, 0, 7, 1);
+  drawGroove(40, 90, 600, 165);
+  drawLogo(55, 38, 1);
+  drawLogo(500, 38, 1);
+
+  char title[32];
+  snprintf(title, sizeof title, "TIMBRIX %s", programVersion);
+  menuText(title, 320, 45, titleStyle);
+  menuText("Sound Editor for the              Synthesizer", 320, 112, subtitleStyle);
+  menuText("                     ROLAND JX-8P            ", 320, 112, synthNameStyle);
+
+  for (int i = 0; i < menuBackground; i++) {
+    const MainMenuButton& b = mainMenuButtons[i];
+    drawPanel(b.x1, b.y1, b.x2, b.y2, 0, 7, 1);
+  }
+  for (int i = 0; i < menuBackground; i++) {
+    const MainMenuButton& b = mainMenuButtons[i];
+    menuText(b.restCaption, b.captionX, b.captionY, captionAtRest);
+    drawHotLetters(b);
+  }
+  drawChannelNumber(channelAtRest);
+  mouseShow();
+}
+
+int hitMainMenu(int x, int y) {
+  for (int i = 0; i < mainMenuButtonCount; i++) {
+    const MainMenuButton& b = mainMenuButtons[i];
+    if (x >= b.x1 && x <= b.x2 && y >= b.y1 && y <= b.y2) return i;
+  }
+  return mainMenuButtonCount;
+}
+
+int showDataLossWarning(const char* prompt) {
+  while (keyWaiting()) readKey();
+  drawPanel(40, 180, 600, 440, 0, 7, 1);
+  menuText("W A R N I N G:", 319, 219, warningHeadingFirst);
+  menuText("ALL DATA WILL BE LOST!!!", 319, 269, warningLineFirst);
+  menuText("W A R N I N G:", 320, 220, warningHeadingSecond);
+  menuText("ALL DATA WILL BE LOST!!!", 320, 270, warningLineSecond);
+  menuText(prompt, 320, 350, warningLineSecond);
+  traceAction(prompt);
+  int answer = readKey();
+  // An extended key answers "cancel" as a whole; its scan code must not stay
+  // behind to be taken as the menu's next command (Up arrives as 0, 'H').
+  if (answer == 0) readKey();
+  return answer;
+}
+
+static void drawMidiChannelButton(int pressed) {
+  const MainMenuButton& b = mainMenuButtons[menuMidiChannel];
+  drawPanel(b.x1, b.y1, b.x2, b.y2, pressed, 7, 1);
+  if (pressed) {
+    menuText(b.pressedCaption, b.captionX, b.captionY, captionPressed);
+    drawChannelNumber(channelPressed);
+  } else {
+    menuText(b.restCaption, b.captionX, b.captionY, captionAtRest);
+    drawHotLetters(b);
+    drawChannelNumber(channelAtRest);
+  }
+}
+
+void changeMidiChannel() {
+  allNotesOffEverywhere();
+  bool down = menuKey == ' ' && menuMouseButtons == 2;
+  int channel = editorSettings.midiChannel + (down ? -1 : 1);
+  if (channel == 0) channel = 16;
+  if (channel == 17) channel = 1;
+  editorSettings.midiChannel = static_cast<uint8_t>(channel);
+  traceActionNumber("midi channel", channel);
+  drawMidiChannelButton(1);
+  waitMillis(250);
+  drawMidiChannelButton(0);
+}

@@ -1,0 +1,55 @@
+// The main menu: eight buttons that lead to every part of the editor, the
+// "ALL DATA WILL BE LOST!!!" warning in front of actions that replace an unsaved
+// tone, the MIDI channel button, and the loop that dispatches keys and clicks.
+#pragma once
+#include <cstdint>
+
+// One button of the menu. Rectangles are inclusive screen coordinates; the
+// captions are centred on (captionX, captionY). The caption at rest leaves gaps
+// where the hot letters go, drawn in their own colours at hotX (same y).
+struct MainMenuButton {
+  int16_t x1, y1, x2, y2;
+  const char* restCaption;
+  const char* pressedCaption;
+  int16_t captionX, captionY;
+  const char* hotLetters;   // one character per hot letter ("" for none)
+  int16_t hotX[2];
+};
+
+// Indices 0..7 the buttons in the order LOAD, SAVE, EDIT, NEW, GET, MIDI CHANNEL,
+// HELP / INFOS, QUIT; index 8 is the rest of the screen.
+enum MainMenuAction {
+  menuLoadTone = 0, menuSaveTone, menuEditTone, menuNewTone, menuGetTone,
+  menuMidiChannel, menuHelpInfos, menuQuit, menuBackground,
+  menuNone = -1
+};
+constexpr int mainMenuButtonCount = 9;
+extern const MainMenuButton mainMenuButtons[mainMenuButtonCount];
+
+// The main loop's input: the last key (a space when none was pressed) and the
+// mouse as it was read on the pass that chose the action.
+extern int menuKey;
+extern int menuMouseX, menuMouseY, menuMouseButtons;
+
+void drawMainMenu();
+// Index of the first rectangle that holds (x, y), edges included; 9 when none does.
+int hitMainMenu(int x, int y);
+// Discards waiting keys, draws the warning with the prompt over the lower menu and
+// returns the key the user presses (an extended key's scan code is read too, and
+// the 0 returned).
+int showDataLossWarning(const char* prompt);
+// All notes off on the old channel, then the channel one down (right button) or
+// one up (key M, left button), wrapping 1..16, shown on the button.
+void changeMidiChannel();
+
+// The action a key asks for (F1 arrives as 0 followed by its scan code, which
+// this reads), or menuNone.
+int menuActionForKey(int key);
+// The action a mouse state asks for: the button under the pointer when exactly
+// one mouse button is down; index 8 and menuNone do nothing.
+int menuActionForMouse(int x, int y, int buttons);
+// Carries out one action of the table (index 8 and menuNone do nothing).
+void runMenuAction(int action);
+// Waits for keys and clicks and runs their actions until confirmQuit is set.
+// The window's close button counts as QUIT.
+void runMainMenu();

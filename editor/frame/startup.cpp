@@ -1,0 +1,77 @@
+#include "editor/frame/startup.h"
+
+#include "editor/frame/action_trace.h"
+#include "editor/frame/main_menu.h"
+#include "editor/frame/settings.h"
+#include "editor/frame/version.h"
+#include "editor/tone/tone_record.h"
+#include "editor/ui/input.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/machine.h"
+#include "platform/textscreen.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+void leaveProgram(int code) {
+  machineStop();
+  exit(code);
+}
+
+void initEditorState() {
+  confirmQuit = 0;
+  confirmNew = 0;
+  confirmLoad = 1;
+  toneModified = 0;
+  clearTone();
+}
+
+void checkMouse() {
+  if (mouseDetect()) return;
+  textWriteLine("No MOUSE driver found! Mouse support disabled.");
+  textWriteLine("Press any key to continue...");
+  textWaitKey(false);
+}
+
+static void failWith(const char* message, int code) {
+  std::string line = std::string(message) + graphicsErrorText();
+  textWriteLine(line.c_str());
+  leaveProgram(code);
+}
+
+void startGraphics() {
+  bool registered = registerDisplayDriver(driverCga) && registerDisplayDriver(driverEgaVga);
+  for (int font = fontTriplex; registered && font <= fontGothic; font++) registered = registerStrokeFont(font);
+  if (!registered) failWith("GFX Initialisation Failure: ", 1);
+
+  int adapter = detectAdapter();
+  if (adapter != adapterVga && adapter != adapterMcga && adapter != adapter8514) {
+    textWriteLine("TIMBRIX needs a VGA or compatible graphics device!");
+    leaveProgram(0);
+  }
+  textWriteLine("TIMBRIX loading...");
+  waitMillis(500);
+  if (!enterGraphics()) failWith("Graphics init error: ", 1);
+}
+
+void openMainMenu() {
+  clearScreen();
+  drawMainMenu();
+  mouseSetXRange(1, 639);
+  mouseSetYRange(1, 479);
+  mouseSetPos(320, 240);
+  traceAction("main menu ready");
+}
+
+int shutDownEditor() {
+  mouseHide();
+  writeSettingsFile();
+  closeGraphics();
+  textClear();
+  char farewell[64];
+  snprintf(farewell, sizeof farewell, "Thank you for using TIMBRIX, %s", programVersion);
+  textWriteLine(farewell);
+  return 0;
+}
