@@ -1,0 +1,93 @@
+// The keyboard shortcut card of the Edit Tone screen: the keys that select a
+// group of controls on the left, the navigation and value keys on the right,
+// between them an etched divider.
+#include "editor/screens/help_page_parts.h"
+#include "editor/screens/help_pages.h"
+#include "editor/ui/drawing_toolkit.h"
+#include "editor/ui/input.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+
+namespace {
+
+// One row of the card: y, the key, what it selects or does; shifted rows get
+// "SHIFT+" before the key.
+struct CardRow {
+  int16_t y;
+  bool shifted;
+  const char* key;
+  const char* action;
+};
+
+const CardRow groupKeys[] = {
+    {100, false, "D", "DCO - 1"},     {120, true, "D", "DCO - 2"},     {150, false, "M", "MIXER"},
+    {180, false, "F", "V C F"},       {210, false, "A", "V C A"},      {240, false, "E", "ENV - 1"},
+    {260, true, "E", "ENV - 2"},      {290, false, "L", "L F O"},      {320, false, "O", "CHORUS"},
+    {350, false, "N", "TONE NAME"},   {375, false, "P", "PATCH SETUP"}, {400, false, "R", "RANDOM TONE"},
+    {425, false, "C", "CLEAR TONE"},
+};
+
+const CardRow navigationKeys[] = {
+    {100, false, "TAB", "Jump to next item"},     {130, false, "RIGHT", "Jump to next item"},
+    {160, false, "LEFT", "Jump to previous item"}, {190, false, "UP      +", "Item value +1"},
+    {220, false, "DOWN    -", "Item value -1"},    {250, false, "PAGE UP", "Item value +16"},
+    {280, false, "PAGE DOWN", "Item value -16"},   {310, false, "HOME", "Max item value"},
+    {340, false, "END", "Min item value"},         {410, false, "ENTER", "(OK Button)"},
+};
+
+void drawKey(const char* text, int x, int y) { drawEmbossedText(text, x, y, fontSmall, 6, 14, 8, 6, justifyLeft); }
+void drawAction(const char* text, int x, int y) { drawEmbossedText(text, x, y, fontSmall, 6, 10, 8, 2, justifyLeft); }
+void drawAside(const char* text, int x, int y) { drawEmbossedText(text, x, y, fontSmall, 6, 15, 8, 0, justifyLeft); }
+
+void drawRow(const CardRow& row, int keyX, int actionX) {
+  if (row.shifted) drawAside("SHIFT+", 35, row.y);
+  drawKey(row.key, keyX, row.y);
+  drawAction(row.action, actionX, row.y);
+}
+
+void drawEtchedDivider() {
+  setColour(15);
+  drawLine(261, 80, 261, 430);
+  putPixel(260, 430, 15);
+  setColour(8);
+  drawLine(259, 79, 259, 429);
+  putPixel(260, 79, 8);
+}
+
+}  // namespace
+
+void drawShortcutCard() {
+  drawPageFrame("KEYBOARD SHORTCUTS");
+  for (unsigned i = 0; i < sizeof groupKeys / sizeof groupKeys[0]; ++i) {
+    drawRow(groupKeys[i], 100, 130);
+    if (i == 0) {
+      drawLogo(55, 25, 1);
+      drawLogo(500, 25, 1);
+    }
+  }
+  drawEtchedDivider();
+  for (const CardRow& row : navigationKeys) {
+    drawRow(row, 285, 400);
+    // "UP or +" and "DOWN or -": the word goes into the gap of the key text.
+    if (row.y == 190 || row.y == 220) drawAside("     or   ", 285, row.y);
+  }
+  drawOkFooter(0);
+}
+
+void showShortcutCard() {
+  mouseHide();
+  drawShortcutCard();
+  mouseSetPos(320, 200);
+  int key, x, y, buttons;
+  bool armed = false;
+  do {
+    mouseShow();
+    pollInput(key, x, y, buttons);
+    if (key == 0) key = translateKey(0);
+    // As in the footers: a button held from before the card opened does not count.
+    if (buttons == 0) armed = true;
+  } while (key != 27 && key != 13 && !(armed && buttons == 1 && insideFooter(x, y)));
+  mouseHide();
+  drawOkFooter(1);
+  waitMillis(100);
+}
