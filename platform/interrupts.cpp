@@ -1,17 +1,177 @@
-// Placeholder controller: lines are recorded, nothing is delivered yet.
+// The two 8259 interrupt controllers in their PC configuration (fixed priority,
+// fully nested, the second controller cascaded on line 2 of the first), the vector
+// table and the processor's interrupt flag. Handlers run only here, on the main
+// thread, from deliverPendingInterrupts.
 #include "platform/interrupts.h"
+#include "platform/gus_card.h"
+#include "platform/mpu401_card.h"
+#include "platform/portbus.h"
+#include "platform/sb_card.h"
+#include "platform/termination.h"
 
-static bool lines[16];
-static InterruptHandler vectors[256];
+namespace {
+
+struct Controller {
+  uint8_t mask;
+  uint8_t inService;
+  bool readInService;   // OCW3: reads of the command port give ISR instead of IRR
+};
+
+struct InterruptState {
+  Controller master{0xB8, 0, false};
+  Controller slave{0x9D, 0, false};
+  uint16_t lines = 0;           // raised request lines, bit per IRQ
+  bool enabled = true;          // the processor's interrupt flag
+  bool delivering = false;
+  InterruptHandler vectors[256] = {};
+};
+
+InterruptState state;
+
+constexpr int maxDeliveriesPerPoint = 256;
+
+int vectorOf(int irq) { return irq < 8 ? 0x08 + irq : 0x70 + irq - 8; }
+
+// Lines of one controller that ask for service: raised, not masked, and with a
+// handler behind them (an unhooked line is answered by the system's default).
+uint8_t slaveRequests() {
+  uint8_t r = 0;
+  for (int i = 0; i < 8; i++)
+    if ((state.lines >> (8 + i) & 1) && !(state.slave.mask >> i & 1) && state.vectors[vectorOf(8 + i)]) r |= 1 << i;
+  return r;
+}
+
+// The highest-priority request that no line of equal or higher priority in service
+// blocks; -1 when there is none.
+int highestUnblocked(uint8_t requests, uint8_t inService) {
+  for (int i = 0; i < 8; i++) {
+    if (inService >> i & 1) return -1;
+    if (requests >> i & 1) return i;
+  }
+  return -1;
+}
+
+int slaveCandidate() { return highestUnblocked(slaveRequests(), state.slave.inService); }
+
+uint8_t masterRequests() {
+  uint8_t r = 0;
+  for (int i = 0; i < 8; i++) {
+    bool raised = state.lines >> i & 1;
+    bool hooked = state.vectors[vectorOf(i)] != nullptr;
+    if (i == 2) {
+      // The cascade asks when the second controller has a line to deliver.
+      if (!(raised && hooked) && slaveCandidate() < 0) continue;
+    } else if (!(raised && hooked)) {
+      continue;
+    }
+    if (!(state.master.mask >> i & 1)) r |= 1 << i;
+  }
+  return r;
+}
+
+bool anyHandlerArmed() {
+  for (int irq = 0; irq < 16; irq++) {
+    if (!state.vectors[vectorOf(irq)]) continue;
+    if (irq < 8 ? !(state.master.mask >> irq & 1) : !(state.slave.mask >> (irq - 8) & 1)) return true;
+  }
+  return false;
+}
+
+void endOfInterrupt(Controller& c) {
+  for (int i = 0; i < 8; i++)
+    if (c.inService >> i & 1) {
+      c.inService &= uint8_t(~(1 << i));
+      return;
+    }
+}
+
+// Runs one handler; false when nothing could be delivered.
+bool deliverOne() {
+  int line = highestUnblocked(masterRequests(), state.master.inService);
+  if (line < 0) return false;
+  int vector = vectorOf(line);
+  if (line == 2) {
+    int s = slaveCandidate();
+    bool direct = (state.lines >> 2 & 1) && state.vectors[vectorOf(2)];
+    if (s >= 0 && !direct) {
+      state.slave.inService |= uint8_t(1 << s);
+      vector = vectorOf(8 + s);
+    }
+  }
+  state.master.inService |= uint8_t(1 << line);
+  InterruptHandler handler = state.vectors[vector];
+  state.enabled = false;   // as on entry to an interrupt
+  handler();
+  state.enabled = true;    // as on return from it
+  return true;
+}
+
+class ControllerPorts : public PortDevice {
+ public:
+  uint8_t portRead(uint16_t port) override {
+    Controller& c = (port & 0x80) ? state.slave : state.master;
+    if (port & 1) return c.mask;
+    if (c.readInService) return c.inService;
+    return (port & 0x80) ? uint8_t(state.lines >> 8) : uint8_t(state.lines);
+  }
+  void portWrite(uint16_t port, uint8_t value) override {
+    Controller& c = (port & 0x80) ? state.slave : state.master;
+    if (port & 1) {
+      c.mask = value;
+    } else if (value == 0x20) {
+      endOfInterrupt(c);
+    } else if ((value & 0xF8) == 0x60) {
+      c.inService &= uint8_t(~(1 << (value & 7)));
+    } else if (value == 0x0A || value == 0x0B) {
+      c.readInService = value == 0x0B;
+    }
+  }
+};
+
+ControllerPorts controllerPorts;
+
+}  // namespace
 
 void interruptLineSet(int irq, bool raised) {
-  if (irq >= 0 && irq < 16) lines[irq] = raised;
+  if (irq < 0 || irq > 15) return;
+  if (raised)
+    state.lines |= uint16_t(1 << irq);
+  else
+    state.lines &= uint16_t(~(1 << irq));
 }
-InterruptHandler getInterruptVector(int vector) { return vectors[vector & 255]; }
-void setInterruptVector(int vector, InterruptHandler handler) { vectors[vector & 255] = handler; }
-void disableInterrupts() {}
-void enableInterrupts() {}
-void deliverPendingInterrupts() {}
+
+InterruptHandler getInterruptVector(int vector) { return state.vectors[vector & 255]; }
+void setInterruptVector(int vector, InterruptHandler handler) { state.vectors[vector & 255] = handler; }
+
+void disableInterrupts() { state.enabled = false; }
+
+void enableInterrupts() {
+  state.enabled = true;
+  deliverPendingInterrupts();
+}
+
+bool interruptsEnabled() { return state.enabled; }
+
+void deliverPendingInterrupts() {
+  terminationCheck();
+  if (!state.enabled || state.delivering || !anyHandlerArmed()) return;
+  state.delivering = true;
+  for (int n = 0; n < maxDeliveriesPerPoint; n++) {
+    // Devices bring their lines up to date with what arrived meanwhile.
+    mpu401PollAll();
+    soundBlasterPollAll();
+    ultraSoundPollAll();
+    if (!deliverOne()) break;
+  }
+  state.delivering = false;
+}
+
 void interruptControllersReset() {
-  for (bool& l : lines) l = false;
+  state = InterruptState();
+  interruptControllersAttach();
+}
+
+void interruptControllersAttach() {
+  portClaim(0x20, 0x21, &controllerPorts);
+  portClaim(0xA0, 0xA1, &controllerPorts);
 }

@@ -3,6 +3,13 @@
 // the installed handler runs on the main thread at well-defined points (port
 // accesses, clock reads, keyboard checks, re-enabling interrupts), never while
 // interrupts are disabled or the line is masked or in service.
+//
+// The controllers answer on the port bus: 20h (command: end of interrupt 20h,
+// specific end of interrupt 60h+n, 0Ah/0Bh select the request or in-service register
+// for reads of 20h) and 21h (mask) for lines 0..7, A0h and A1h for lines 8..15, which
+// reach the processor through line 2 of the first controller (the cascade). Lines
+// 0..7 use vectors 08h..0Fh, lines 8..15 vectors 70h..77h. Power-on masks: 21h B8h,
+// A1h 9Dh. A line whose vector holds no handler is not delivered.
 #pragma once
 #include <cstdint>
 
@@ -12,6 +19,10 @@ void interruptLineSet(int irq, bool raised);   // devices: level of IRQ 0..15
 InterruptHandler getInterruptVector(int vector);
 void setInterruptVector(int vector, InterruptHandler handler);
 void disableInterrupts();
-void enableInterrupts();
+void enableInterrupts();                       // delivers what is pending
+bool interruptsEnabled();
 void deliverPendingInterrupts();               // a well-defined point; cheap when nothing is pending
-void interruptControllersReset();              // power-on state (tests)
+void interruptControllersReset();              // power-on state (tests); claims the ports as below
+// Claims ports 20h-21h and A0h-A1h on the port bus. The bus forgets every claim when
+// the machine is rebuilt (portReleaseAll), so a program calls this after machineStart.
+void interruptControllersAttach();

@@ -2,7 +2,9 @@
 // and where their MIDI goes.
 #include "platform/machine.h"
 #include "platform/machine_cards.h"
+#include "platform/gus_card.h"
 #include "platform/mpu401_card.h"
+#include "platform/sb_card.h"
 #include "platform/portbus.h"
 #include <cstdlib>
 #include <vector>
@@ -19,6 +21,8 @@ struct CardKind {
 // One line per kind of card.
 const CardKind cardKinds[] = {
     {"mpu401", buildMpu401Card},
+    {"sb", buildSoundBlasterCard},
+    {"gus", buildUltraSoundCard},
 };
 
 std::vector<BuiltCard>& machineCards() {

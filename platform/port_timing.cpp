@@ -1,0 +1,14 @@
+#include "platform/port_timing.h"
+#include "platform/clock.h"
+
+namespace {
+constexpr int pollsPerMilli = 1000;
+int pollsCounted = 0;
+}  // namespace
+
+void portBusyPollElapsed() {
+  if (!virtualClockActive()) return;
+  if (++pollsCounted < pollsPerMilli) return;
+  pollsCounted = 0;
+  advanceVirtualClock(1);
+}
