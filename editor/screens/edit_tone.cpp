@@ -129,21 +129,22 @@ void stepDrawSend(int control, ParamStep s) {
   sendCurrent(control);
 }
 
-// FINE TUNE: a held button repeats its step every 50 ms.
-void actOnFineBox(int control, int key, int buttons) {
-  int x, y;
-  while (buttons == 1) {
-    mouseRead(x, y, buttons);
-    stepDrawSend(control, stepUp);
+// A held button on FINE TUNE steps at once and then again after every 50 ms wait
+// while it is still held, so a click shorter than the wait is exactly one step.
+void repeatWhileHeld(int control, int button, ParamStep s) {
+  int x, y, buttons = button;
+  while (buttons == button) {
+    stepDrawSend(control, s);
     waitMillis(fineRepeatMillis);
+    mouseRead(x, y, buttons);
   }
+}
+
+void actOnFineBox(int control, int key, int buttons) {
+  if (buttons == 1) repeatWhileHeld(control, 1, stepUp);
   if (key == keyCodeUp || key == '+') stepDrawSend(control, stepUp);
   if (key == keyCodePageUp) stepDrawSend(control, pageUp);
-  while (buttons == 2) {
-    mouseRead(x, y, buttons);
-    stepDrawSend(control, stepDown);
-    waitMillis(fineRepeatMillis);
-  }
+  if (buttons == 2) repeatWhileHeld(control, 2, stepDown);
   if (key == keyCodeDown || key == '-') stepDrawSend(control, stepDown);
   if (key == keyCodePageDown) stepDrawSend(control, pageDown);
   if (key == keyCodeHome) step(control, toMax);
