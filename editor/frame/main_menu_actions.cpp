@@ -43,8 +43,7 @@ static char warningAnswer(const char* prompt) { return static_cast<char>(toupper
 
 static void runEditToneScreen() {
   traceAction("edit tone");
-  clearScreen();
-  editTone();
+  editToneScreen();
 }
 
 static void loadToneAction() {
