@@ -30,9 +30,19 @@ int bitmapSize() {
   return graphics.fontSize / 4 > 1 ? graphics.fontSize / 4 : 1;
 }
 
+// The small font is set in fixed cells, two pixels a size step wide, like the
+// narrow small font the screens were laid out for: captions made of spaces and
+// hot letters drawn over them line up character for character. Its outlines are
+// narrowed to fit the cell.
+constexpr int smallFontCell = 18;           // Hershey units: 2 * size pixels
+constexpr double smallFontNarrowing = 0.7;
+
+bool fixedCells() { return graphics.font == fontSmall; }
+
 // Advance of one character in Hershey units. Codes without a glyph advance like
 // a space; 196 (the box line) like a minus sign.
 int strokeAdvance(const StrokeFont& font, unsigned char code) {
+  if (fixedCells()) return smallFontCell;
   const StrokeGlyph* g = font.glyph(code == boxLineCode ? '-' : code);
   if (!g) g = font.glyph(' ');
   return g ? g->right - g->left : 0;
@@ -78,7 +88,9 @@ void drawStrokeGlyph(const StrokeGlyph& g, int left, int top, int pen, double sc
       strokePoints = 0;
       continue;
     }
-    const int x = left + scaled(pen + g.points[i] - g.left, scale);
+    const double unitsX = fixedCells() ? pen + smallFontCell / 2.0 + g.points[i] * smallFontNarrowing
+                                       : pen + g.points[i] - g.left;
+    const int x = left + scaled(unitsX, scale);
     const int y = top + scaled(g.points[i + 1] - strokeCapitalTop, scale);
     if (strokePoints > 0) drawLine(lastX, lastY, x, y);
     lastX = x;

@@ -139,14 +139,15 @@ TEST_F(Screen, DrawingIsClippedWithoutWrapping) {
 struct Metric { int font, size; const char* text; int width, height; };
 
 TEST_F(Screen, TextMetrics) {
-  // Stroked widths: Hershey advances (rowmans "H" 22 units, "-" 26, space 16)
-  // times size / 9, rounded once for the whole text.
+  // Stroked widths: Hershey advances times size / 9, rounded once for the whole
+  // text; the small font sets every character in an 18-unit cell (2 * size px).
   const Metric table[] = {
       {fontBitmap8x8, 1, "AB", 16, 8},   {fontBitmap8x8, 3, "AB", 48, 24},
       {fontBitmap8x8, 1, "", 0, 8},      {fontBitmap8x8, 1, "\x01\xC4", 16, 8},
-      {fontSmall, 2, "H", 5, 5},         {fontSmall, 4, "H", 10, 9},
-      {fontSmall, 4, "HH", 20, 9},       {fontSmall, 12, "H", 29, 28},
-      {fontSmall, 2, "\xC4\xC4", 12, 5}, {fontSmall, 4, "\x01", 7, 9},
+      {fontSmall, 2, "H", 4, 5},         {fontSmall, 4, "H", 8, 9},
+      {fontSmall, 4, "HH", 16, 9},       {fontSmall, 12, "H", 24, 28},
+      {fontSmall, 2, "\xC4\xC4", 8, 5},  {fontSmall, 4, "\x01", 8, 9},
+      {fontSmall, 9, "  O A D  TONE", 234, 21},
       {fontTriplex, 5, "H", 13, 12},     {fontTriplex, 6, "H", 16, 14},
       {fontSansSerif, 2, "H", 5, 5},     {fontGothic, 4, "H", 11, 9},
   };
@@ -210,7 +211,7 @@ TEST_F(Screen, LeftTopTextStartsAtThePoint) {
   EXPECT_EQ(lit(), 8);
   clearScreen();
   setTextStyle(fontSmall, 4);
-  drawText(200, 100, "H");  // rowmans H: stems 5 units right of its left bound
+  drawText(200, 100, "H");  // rowmans H narrowed into its cell: left stem 4 units in
   EXPECT_EQ(getPixel(202, 100), 13);
   EXPECT_EQ(getPixel(202, 109), 13);
   EXPECT_EQ(count(13, 0, 0, 199, 479) + count(13, 0, 0, 639, 99), 0);
