@@ -66,6 +66,9 @@ bool presenterIsHeadless() { return slot.current ? !slot.current->hasWindow() : 
 
 bool presenterWindowOpen() { return slot.current && slot.current->hasWindow(); }
 
+// The text console (text_console.cpp) draws into the framebuffer only while one is open.
+bool presenterActive() { return slot.current != nullptr; }
+
 void platformService(bool idleWait) {
   bool happened = false;
   uint64_t now = slot.current ? hostMonotonicMillis() : 0;

@@ -22,6 +22,7 @@ bool windowDisplayAvailable();   // SDL video starts and a window can be made
 void presenterWarpPointer(int x, int y);  // no-op without a window
 void presenterRequestClose();             // as the window's close button does
 bool presenterWindowOpen();
+bool presenterActive();                  // a presenter (window or headless) is open; for the text console
 void presenterRefreshNow();               // refresh at once, past the frame limiter
 
 // The framebuffer as ARGB8888 pixels through the palette, and the pointer drawn

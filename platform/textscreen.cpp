@@ -5,6 +5,7 @@
 #include "platform/presenter_backend.h"
 #include "platform/script_player.h"
 #include "platform/terminal.h"
+#include "platform/text_console.h"
 
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ bool keysCanArrive() { return terminalIsInteractive() || scriptRunning() || pres
 }  // namespace
 
 void textClear() {
+  if (textConsoleShowing()) textConsoleClear();   // the console in the window, while graphics are suspended
   if (isatty(STDOUT_FILENO) == 1) {
     fputs("\033[2J\033[H", stdout);
     fflush(stdout);
@@ -25,12 +27,17 @@ void textClear() {
 }
 
 void textWriteLine(const char* line) {
+  if (textConsoleShowing()) {   // the console in the window, while graphics are suspended
+    textConsoleWriteText(line);
+    textConsoleWriteText("\r\n");
+  }
   fputs(line, stdout);
   fputc('\n', stdout);
   fflush(stdout);
 }
 
 void textWrite(const char* text) {
+  if (textConsoleShowing()) textConsoleWriteText(text);   // the console in the window, as above
   fputs(text, stdout);
   fflush(stdout);
 }

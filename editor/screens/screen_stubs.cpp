@@ -11,8 +11,3 @@
 
 void patchSetupDialog() {}
 void toneNameEditor() {}
-void saveToneDialog(char) {}
-void loadToneBrowser() {}
-void randomToneAction() {}
-void clearToneAction() {}
-void getToneFromSynth() {}

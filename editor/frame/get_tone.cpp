@@ -1,0 +1,52 @@
+// GET TONE: the dump utility receives the synthesizer's current tone into a
+// hand-over file, and the first whole-tone message in it becomes the tone.
+#include "editor/frame/get_tone.h"
+#include "editor/frame/editor_settings.h"
+#include "editor/tone/tone_files.h"
+#include "editor/tone/tone_record.h"
+#include "editor/ui/drawing_toolkit.h"
+#include "platform/child_program.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/textscreen.h"
+
+#include <cstdio>
+
+void getToneFromSynth() {
+  confirmNew = 0;
+  toneModified = 0;
+  drawPanel(40, 180, 600, 440, 0, 7, 1);
+
+  char handOverPath[300];
+  snprintf(handOverPath, sizeof handOverPath, "%sgetsysex.syx", editorSettings.sysexDir);
+  char parameterText[304];
+  snprintf(parameterText, sizeof parameterText, " %s", handOverPath);
+
+  int mode = currentGraphicsMode();
+  suspendGraphics();
+  textClear();
+  clearTone();
+  // The utility receives only into a name that does not exist yet.
+  if (fileExists(handOverPath)) deleteFile(handOverPath);
+
+  // The editor installs no interrupt handlers of its own; the child starts with
+  // the default signal handling (child_program.cpp). Its exit code is not used.
+  bool started = runChildProgram(editorSettings.utilityPath, parameterText);
+
+  if (!started) {
+    char line[300];
+    snprintf(line, sizeof line, "%s not found !", editorSettings.utilityPath);
+    textClear();
+    textWriteLine(line);
+    textWriteLine("");
+    textWriteLine("Please press a key to return to TIMBRIX ...");
+    textWaitKey(false);   // the key stays for the main menu
+  } else if (fileExists(handOverPath)) {
+    extractToneFromDump(handOverPath);
+    confirmLoad = 0;
+    toneModified = 1;
+    syncSlotsFromImage();
+    deleteFile(handOverPath);
+  }
+  reenterGraphics(mode);
+}
