@@ -11,3 +11,7 @@
 
 void patchSetupDialog() {}
 void toneNameEditor() {}
+void saveToneDialog(char) {}
+void loadToneBrowser() {}
+void randomToneAction() {}
+void clearToneAction() {}
