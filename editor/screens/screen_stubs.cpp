@@ -11,7 +11,4 @@
 
 void patchSetupDialog() {}
 void toneNameEditor() {}
-void saveToneDialog(char) {}
 void loadToneBrowser() {}
-void randomToneAction() {}
-void clearToneAction() {}
