@@ -64,6 +64,7 @@ uint8_t SoundBlasterCard::portRead(uint16_t port) {
       break;
     case 0x0E:
       value = (!answers_.empty() || midiByteReady()) ? 0xFF : 0x7F;
+      if (!(value & 0x80)) portBusyPollElapsed();
       acknowledged_ = true;
       break;
   }

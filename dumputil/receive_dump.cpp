@@ -1,0 +1,157 @@
+// Receiving a dump: everything is kept in memory, in a chain of blocks, until the
+// dump is over, so that nothing slows the reading of the interface; then it is
+// written to the file in one go.
+#include "dumputil/dump_memory.h"
+#include "dumputil/midi_drivers.h"
+#include "dumputil/transfers.h"
+#include "dumputil/utility_settings.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+constexpr size_t blockSize = 32000;
+constexpr double millisPerTick = 1000 / 18.2;
+
+struct ReceiveLink {
+  uint8_t* data;
+  uint16_t capacity;
+  uint16_t fill;
+  ReceiveLink* next;
+};
+
+ReceiveLink* newLink() {
+  size_t got;
+  ReceiveLink* link = static_cast<ReceiveLink*>(dumpAllocate(sizeof(ReceiveLink), false, got));
+  if (link) *link = ReceiveLink{nullptr, 0, 0, nullptr};
+  return link;
+}
+
+void freeLink(ReceiveLink* link) {
+  dumpFree(link->data, link->capacity);
+  dumpFree(link, sizeof(ReceiveLink));
+}
+
+// Adds a link with a block to the chain; false when memory ran out.
+bool growChain(ReceiveLink*& current) {
+  ReceiveLink* link = newLink();
+  if (!link) return false;
+  size_t got;
+  link->data = static_cast<uint8_t*>(dumpAllocate(blockSize, true, got));
+  if (!link->data) {
+    freeLink(link);
+    return false;
+  }
+  link->capacity = uint16_t(got);
+  current->next = link;
+  current = link;
+  return true;
+}
+
+// The first byte that counts; -1 when a key came first.
+int waitForFirstByte() {
+  for (;;) {
+    int b = readMidiByte();
+    if (b >= 0 && (b == 0xF0 || !utilitySettings.sysexOnly)) return b;
+    if (consoleKeyWaiting()) return -1;
+    if (b < 0) consoleIdle();
+  }
+}
+
+// After the interface ran dry: the next byte within Timeout, or -1 when the time
+// ran out or a key is waiting.
+int nextByteWithinTimeout() {
+  uint32_t deadline = uint32_t(tickCount() + utilitySettings.timeout / millisPerTick);
+  int b;
+  for (;;) {
+    uint32_t now = tickCount();
+    b = readMidiByte();
+    if (b >= 0 || now >= deadline || consoleKeyWaiting()) break;
+    consoleIdle();
+  }
+  if (b < 0 || consoleKeyWaiting()) return -1;
+  return b;
+}
+
+void writeChain(ReceiveLink* head, HostFile* file) {
+  ReceiveLink* link = head->next;
+  freeLink(head);
+  while (link) {
+    fileWrite(file, link->data, link->fill);
+    ReceiveLink* next = link->next;
+    freeLink(link);
+    link = next;
+  }
+}
+
+void freeChain(ReceiveLink* head) {
+  while (head) {
+    ReceiveLink* next = head->next;
+    freeLink(head);
+    head = next;
+  }
+}
+
+}  // namespace
+
+void receiveDump(const char* path) {
+  ReceiveLink* head = newLink();
+  if (!head) {
+    fprintf(stderr, "Out of memory!");
+    return;
+  }
+  HostFile* file = fileCreate(path);
+  if (!file) {
+    fprintf(stderr, "Error! Couldn't open file %s!\n", path);
+    freeChain(head);
+    return;
+  }
+  printf("Start dump of sysex data, or press any key to quit\n");
+  int b = waitForFirstByte();
+  if (consoleKeyWaiting()) b = -1;
+  if (b >= 0) {
+    printf("Receiving");
+    fflush(stdout);
+  }
+  while (consoleKeyWaiting()) consoleReadKey();
+
+  long total = 0;
+  bool inSysex = false;
+  ReceiveLink* current = head;
+  while (b >= 0) {
+    if (current->fill == current->capacity) {
+      total += current->fill;
+      if (!growChain(current)) {
+        // What came so far is kept: the dump ends here.
+        fprintf(stderr, "Out of memory after %ld bytes!\n", total);
+        total -= current->fill;
+        break;
+      }
+    }
+    if (b == 0xF0) inSysex = true;
+    if (inSysex || !utilitySettings.sysexOnly) current->data[current->fill++] = uint8_t(b);
+    if (b == 0xF7) {
+      consolePrint(".");
+      inSysex = false;
+    }
+    b = readMidiByte();
+    if (b < 0) b = nextByteWithinTimeout();
+  }
+  total += current->fill;
+  printf("\nReceived bytes: %6ld  \n", total);
+  if (total == 0) {
+    printf("No data to put in file!\n");
+    fileClose(file);
+    deleteFile(path);
+    freeChain(head);
+    return;
+  }
+  if (inSysex && utilitySettings.sysexOnly)
+    printf("Sysex message not properly terminated! Data is probably corrupted.\n");
+  writeChain(head, file);
+  fileClose(file);
+  printf("Data saved in file %s\n", path);
+}

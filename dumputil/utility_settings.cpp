@@ -1,0 +1,214 @@
+#include "dumputil/utility_settings.h"
+#include "dumputil/midi_drivers.h"
+#include "platform/files.h"
+#include "platform/program_path.h"
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+UtilitySettings utilitySettings;
+
+namespace {
+
+enum class SettingKind { number, flag, text };
+
+struct SettingRow {
+  const char* key;
+  SettingKind kind;
+  const char* defaultText;
+  const char* comment;
+  int16_t* number;   // number and flag rows
+  char* text;        // text rows, room for the default's length
+};
+
+const SettingRow settingRows[] = {
+    {"Interface", SettingKind::text, "MPU", "Supported types are: MPU, SB or GUS", nullptr,
+     utilitySettings.interfaceName},
+    {"Port", SettingKind::number, "0x330", "Suggestions: MPU 0x330, SB 0x220, GUS 0x220", &utilitySettings.port,
+     nullptr},
+    {"Irq", SettingKind::number, "2", "Use -1 for polling. Suggestions: MPU 2, SB 7, GUS 15", &utilitySettings.irq,
+     nullptr},
+    {"Delay1", SettingKind::number, "10", "Increase this to get slower overall sending", &utilitySettings.delay1,
+     nullptr},
+    {"Delay2", SettingKind::number, "50", "Delay in milliseconds between sysex blocks", &utilitySettings.delay2,
+     nullptr},
+    {"Timeout", SettingKind::number, "1000", "Receive timeout in milliseconds", &utilitySettings.timeout, nullptr},
+    {"Extension", SettingKind::text, "SYX", "Default extension for sysex files", nullptr, utilitySettings.extension},
+    {"SysexOnly", SettingKind::flag, "True", "Set to False to receive other data than sysex",
+     &utilitySettings.sysexOnly, nullptr},
+    {"RealtimeData", SettingKind::flag, "False", "Set to True to receive Midi Realtime Data",
+     &utilitySettings.realtimeData, nullptr},
+    {"Echo", SettingKind::flag, "False", "Set to True to echo incoming data while sending", &utilitySettings.echo,
+     nullptr},
+};
+
+constexpr int detectedRows = 3;   // Interface, Port and Irq come from the detection
+
+bool writeText(HostFile* f, const char* text) {
+  long n = long(strlen(text));
+  return fileWrite(f, text, n) == n;
+}
+
+bool writeRows(HostFile* f, bool detected) {
+  char line[160];
+  bool ok = true;
+  int first = 0;
+  if (detected) {
+    snprintf(line, sizeof line, "%s=%s\t\t; %s\n", settingRows[0].key, utilitySettings.interfaceName,
+             settingRows[0].comment);
+    ok &= writeText(f, line);
+    snprintf(line, sizeof line, "%s=0x%X\t\t; %s\n", settingRows[1].key, unsigned(uint16_t(utilitySettings.port)),
+             settingRows[1].comment);
+    ok &= writeText(f, line);
+    snprintf(line, sizeof line, "%s=%d\t\t\t; %s\n", settingRows[2].key, int(utilitySettings.irq),
+             settingRows[2].comment);
+    ok &= writeText(f, line);
+    first = detectedRows;
+  }
+  for (size_t i = size_t(first); i < sizeof settingRows / sizeof settingRows[0]; i++) {
+    const SettingRow& row = settingRows[i];
+    snprintf(line, sizeof line, "%s=%s", row.key, row.defaultText);
+    ok &= writeText(f, line);
+    int tabs = 3 - int(strlen(row.key) + strlen(row.defaultText) + 1) / 8;
+    for (int t = 0; t < tabs; t++) ok &= writeText(f, "\t");
+    snprintf(line, sizeof line, "; %s\n", row.comment);
+    ok &= writeText(f, line);
+  }
+  return ok;
+}
+
+// The lines as a C reader with an 80-character buffer sees them: at most 79
+// characters each, a longer line coming as several.
+std::vector<std::string> splitLines(const std::vector<uint8_t>& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (uint8_t b : bytes) {
+    line += char(b);
+    if (b == '\n' || line.size() == 79) {
+      lines.push_back(line);
+      line.clear();
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// Hexadecimal after "0X", else hexadecimal before a final "H", else signed decimal;
+// -999 marks nothing read.
+bool readNumber(const char* value, int16_t& field) {
+  char upper[80];
+  size_t length = strlen(value);
+  if (length >= sizeof upper) length = sizeof upper - 1;
+  for (size_t i = 0; i < length; i++) upper[i] = char(toupper(static_cast<unsigned char>(value[i])));
+  upper[length] = 0;
+  const int nothing = -999;
+  int number = nothing;
+  unsigned hex;
+  if (strncmp(upper, "0X", 2) == 0 && sscanf(upper + 2, "%x", &hex) == 1) number = int(hex);
+  if (number == nothing && length > 0 && upper[length - 1] == 'H') {
+    upper[length - 1] = 0;
+    if (sscanf(upper, "%x", &hex) == 1) number = int(hex);
+    upper[length - 1] = 'H';
+  }
+  if (number == nothing && sscanf(upper, "%d", &number) != 1) number = nothing;
+  if (number == nothing) return false;
+  field = int16_t(number);
+  return true;
+}
+
+bool readFlag(const char* value, int16_t& field) {
+  if (strchr("1YyTt", value[0]) && value[0]) {
+    field = 1;
+    return true;
+  }
+  if (!value[0] || strchr("0NnFf", value[0])) {
+    field = 0;
+    return true;
+  }
+  return false;
+}
+
+// One line of the file; false when it is in error (reported).
+bool readLine(const char* path, std::string line) {
+  size_t semicolon = line.find(';');
+  if (semicolon != std::string::npos) line.erase(semicolon);
+  while (!line.empty() && (static_cast<unsigned char>(line.back()) < 32 || static_cast<unsigned char>(line.back()) > 127))
+    line.pop_back();
+  if (line.empty()) return true;
+  size_t equals = line.rfind('=');
+  if (equals == std::string::npos) {
+    fprintf(stderr, "Error in %s, invalid line:\n%s\n\n", path, line.c_str());
+    return false;
+  }
+  std::string key = line.substr(0, equals), value = line.substr(equals + 1);
+  for (const SettingRow& row : settingRows) {
+    if (strcasecmp(row.key, key.c_str()) != 0) continue;
+    switch (row.kind) {
+      case SettingKind::number:
+        if (readNumber(value.c_str(), *row.number)) return true;
+        fprintf(stderr, "Error in %s, invalid format:\n%s=%s\n\n", path, key.c_str(), value.c_str());
+        return false;
+      case SettingKind::flag:
+        if (readFlag(value.c_str(), *row.number)) return true;
+        fprintf(stderr, "Error in %s, invalid boolean:\n%s=%s\n\n", path, key.c_str(), value.c_str());
+        return false;
+      case SettingKind::text:
+        if (value.size() > strlen(row.defaultText)) {
+          fprintf(stderr, "Error in %s, too long argument:\n%s=%s\n\n", path, key.c_str(), value.c_str());
+          return false;
+        }
+        strcpy(row.text, value.c_str());
+        return true;
+    }
+  }
+  fprintf(stderr, "Error in %s, unknown line:\n%s=%s\n\n", path, key.c_str(), value.c_str());
+  return false;
+}
+
+}  // namespace
+
+void clearUtilitySettings() { memset(&utilitySettings, 0, sizeof utilitySettings); }
+
+// Only the file name's extension counts: a "." in a directory name is no extension.
+void settingsPath(char* path, size_t size) {
+  std::string own = programPath();
+  size_t slash = own.rfind('/');
+  size_t dot = own.rfind('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) own.erase(dot);
+  own += ".ini";
+  snprintf(path, size, "%s", own.c_str());
+}
+
+bool writeSettingsFile(const char* path) {
+  clearUtilitySettings();
+  bool detected = false;
+  for (const InterfaceRow* row = interfaceTable; row->name; row++)
+    if (row->driver.detect()) {
+      detected = true;
+      break;
+    }
+  HostFile* f = fileCreate(path);
+  bool ok = f && writeRows(f, detected);
+  if (f) ok &= fileClose(f);
+  if (!ok) fprintf(stderr, "Error writing file %s\n", path);
+  return ok;
+}
+
+bool readSettingsFile(const char* path) {
+  inputRingClear();
+  std::vector<uint8_t> bytes;
+  if (!fileExists(path) || !readWholeFile(path, bytes, 1 << 20)) return false;
+  bool ok = true;
+  for (const std::string& line : splitLines(bytes)) ok &= readLine(path, line);
+  if (!selectInterface(utilitySettings.interfaceName)) {
+    fprintf(stderr, "Unknown interface '%s'\n", utilitySettings.interfaceName);
+    ok = false;
+  }
+  if (utilitySettings.irq < -1 || utilitySettings.irq > 15) {
+    fprintf(stderr, "Invalid irq in %s\n", path);
+    ok = false;
+  }
+  return ok;
+}
