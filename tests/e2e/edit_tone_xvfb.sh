@@ -1,0 +1,69 @@
+# The Edit Tone screen in a real SDL window under a private Xvfb, driven by xdotool:
+# a Tab walk and a drag on VCF CUTOFF, with MIDI going to a file cable. A real
+# window runs on the host clock, so this test waits in real time.
+set -u
+if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "SKIP: xvfb-run or xdotool not installed"
+  exit 0
+fi
+if [ -z "${EDIT_TONE_XVFB_INSIDE:-}" ]; then
+  export EDIT_TONE_XVFB_INSIDE=1
+  exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0"
+fi
+
+work=$(mktemp -d /tmp/timbrix-xvfb.XXXXXX)
+trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null; rm -rf "$work"' EXIT
+cd "$work"
+unset JXP_VIDEO
+JXP_SCALE=1 JXP_MACHINE="mpu401 midi=file:$work/midi.out" "$TIMBRIX_BUILD_DIR/timbrix" >"$work/log" 2>&1 &
+pid=$!
+win=
+for _ in $(seq 50); do
+  win=$(xdotool search --name TIMBRIX 2>/dev/null | head -1)
+  [ -n "$win" ] && break
+  sleep 0.2
+done
+[ -n "$win" ] || { cat "$work/log"; echo "FAIL: no TIMBRIX window"; exit 1; }
+sleep 1
+xdotool windowfocus "$win" 2>/dev/null
+eval "$(xdotool getwindowgeometry --shell "$win")"
+
+xdotool key --window "$win" e
+sleep 1
+for _ in 1 2 3; do xdotool key --window "$win" Tab; sleep 0.2; done
+xdotool mousemove $((X + 420)) $((Y + 120))   # the knob of VCF CUTOFF at 0
+sleep 0.3
+xdotool mousedown 1
+sleep 0.3
+for _ in 1 2 3 4 5; do xdotool mousemove_relative -- 0 -2; sleep 0.1; done   # 4 mickeys each
+sleep 0.3
+xdotool mouseup 1
+sleep 0.5
+xdotool key --window "$win" Return
+sleep 0.8
+xdotool key --window "$win" q
+sleep 0.5
+xdotool key --window "$win" q
+for _ in $(seq 30); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+
+sent=$(od -An -tx1 -v "$work/midi.out" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')
+startup=$(for _ in 1 2; do for c in 0 1 2 3 4 5 6 7 8 9 a b c d e f; do printf 'b%s 7b 00 ' $c; done; done)
+walk="${startup}f0 41 36 00 21 20 01 0c 00 f7 f0 41 36 00 21 20 01 0d 40 f7 f0 41 36 00 21 20 01 0e 00 f7"
+# The host may merge pointer moves into fewer readings: the values must rise and
+# end at 10 (20 mickeys), the last one sent twice (the drag, then the event's end).
+drag=$(echo "${sent#"$walk"}" | grep -o 'f0 41 36 00 21 20 01 22 .. f7' | cut -d' ' -f9 | tr '\n' ' ')
+rising=1
+previous=-1
+for v in $drag; do
+  n=$((16#$v))
+  [ $n -ge $previous ] || rising=0
+  previous=$n
+done
+drag=${drag% }
+if [ "${sent#"$walk"}" = "$sent" ] || [ $rising = 0 ] || [[ "$drag" != *"0a 0a" ]]; then
+  echo "sent: $sent"
+  echo "drag values: $drag"
+  echo "FAIL: Tab walk and drag in a real window"
+  exit 1
+fi
+echo "ok: Tab walk and drag in a real window (drag values $drag)"
