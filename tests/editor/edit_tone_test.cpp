@@ -140,8 +140,9 @@ TEST_F(EditToneRun, DirectKeysChooseSectionsAndCaseMatters) {
       {"key m\nkey Esc", {28, 11}, true},               // Esc only goes back to DCO-1 RANGE
       {"key Esc\nkey m", {11, 28}, true},               // and the screen goes on
       {"key m\nkey p", {28, 28}, true},                 // PATCH returns to the control before it
-      {"key m\nkey c", {28, 11}, true},                 // CLEAR, RANDOM and HELP end on 11
-      {"key m\nkey R", {28, 11}, true},
+      // CLEAR, RANDOM and HELP end on 11; the replace-tone prompt is cancelled with C
+      {"key m\nkey c\nwait 500\nkey c\nwait 500", {28, 11}, true},
+      {"key m\nkey R\nwait 500\nkey c\nwait 500", {28, 11}, true},
       {"key m\nkey h\nwait 500\nkey Esc\nwait 100", {28, 11}, true},   // Esc closes the shortcut card
       {"key m\nkey F1\nwait 500\nkey Esc\nwait 100", {28, 11}, true},
   };
