@@ -21,7 +21,7 @@ class Run:
     pass
 
 
-def run(script, args=(), mouse=True):
+def run(script, args=(), mouse=True, no_display=False):
     work = tempfile.mkdtemp(prefix="timbrix-menu-")
     with open(os.path.join(work, "script.txt"), "w") as f:
         f.write("pace 400\nwait 1000\n" + script + "\n")
@@ -31,6 +31,9 @@ def run(script, args=(), mouse=True):
                JXP_MACHINE="mpu401 midi=file:" + os.path.join(work, "midi.out"))
     if not mouse:
         env["JXP_MOUSE"] = "none"
+    if no_display:
+        for name in ("JXP_VIDEO", "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+            env.pop(name, None)
     p = subprocess.run([TIMBRIX, *args], cwd=work, env=env, stdin=subprocess.DEVNULL,
                        capture_output=True, timeout=120)
     r = Run()
@@ -73,6 +76,13 @@ r = run("key q")
 quits_cleanly("Q at once", r)
 check("Q at once: no warning, nothing but start-up MIDI", r.trace == ["main menu ready", "press 7"]
       and r.midi == STARTUP_NOTES_OFF, r)
+
+# No display and no headless presenter: the display is unsuitable, exit code 0,
+# and the settings file is not written.
+r = run("key q", no_display=True)
+check("no display: message and exit 0",
+      r.code == 0 and "TIMBRIX needs a VGA or compatible graphics device!" in r.stdout and r.ini is None
+      and "TIMBRIX loading..." not in r.stdout, r)
 
 # Without a mouse the key that leaves the message is the first command.
 r = run("key q", mouse=False)
