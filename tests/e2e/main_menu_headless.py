@@ -97,6 +97,13 @@ r = run("close")
 quits_cleanly("close button", r)
 check("close button: taken as QUIT", r.trace == ["main menu ready", "close request", "press 7"], r)
 
+# Closing the window while another screen is open: that screen carries on, and
+# the main menu quits when it is back.
+r = run("key i\nclose\nkey Enter")
+quits_cleanly("close in a screen", r)
+check("close in a screen: QUIT after the screen ends",
+      r.trace == ["main menu ready", "press 6", "help info", "close request", "press 7"], r)
+
 # Full help from F1, H, h and a left click on HELP / INFOS; the information page
 # alone from I, i and a right click.
 # The full sequence is left with Esc (straight to the information page), the
