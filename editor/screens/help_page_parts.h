@@ -2,6 +2,13 @@
 #pragma once
 #include <cstdint>
 
+// The size at which a text of these pages is set in the small font. This graphics
+// library's small font runs about a quarter wider than the one the pages were laid
+// out for; one size down keeps each heading clear of the words beside it and every
+// text on the page.
+constexpr int pageFontSizeStep = 1;
+constexpr int pageFontSize(int size) { return size - pageFontSizeStep; }
+
 // State of the help sequence: true while the user reads on, false once he broke
 // off (or when only the information page was asked for).
 extern bool helpMore;

@@ -23,7 +23,9 @@ constexpr int footerLeft = 10, footerTop = 444, footerRight = 629, footerBottom 
 
 void drawFooterPanel(int pressed) { drawPanel(footerLeft, footerTop, footerRight, footerBottom, pressed, 7, 1); }
 
-void drawFooterPrompt(const char* text) { drawEmbossedText(text, 320, 456, fontSmall, 6, 10, 8, 2, justifyCentreH); }
+void drawFooterPrompt(const char* text) {
+  drawEmbossedText(text, 320, 456, fontSmall, pageFontSize(6), 10, 8, 2, justifyCentreH);
+}
 
 // One step of a footer's wait. An extended key's scan code is taken as well, so
 // that it never counts as a key of its own. A button only counts once every
@@ -55,7 +57,7 @@ void drawPageFrame(const char* title) {
   setColour(15);
   drawRectangle(0, 0, screenWidth - 1, screenHeight - 1);
   drawPanel(40, 10, 600, 65, 0, 7, 1);
-  drawEmbossedText(title, 321, 34, fontSmall, 9, 11, 8, 3, justifyCentreH);
+  drawEmbossedText(title, 321, 34, fontSmall, pageFontSize(9), 11, 8, 3, justifyCentreH);
 }
 
 void pageFooter() {
@@ -85,10 +87,10 @@ void pageFooter() {
 void drawPageText(const PageText& t) {
   switch (t.style) {
     case styleHeading:
-      drawEmbossedText(t.text, 50, t.y, fontSmall, t.size, t.colour, 8, t.face, justifyLeft);
+      drawEmbossedText(t.text, 50, t.y, fontSmall, pageFontSize(t.size), t.colour, 8, t.face, justifyLeft);
       break;
     case styleCentred:
-      drawEmbossedText(t.text, 320, t.y, fontSmall, t.size, t.colour, 8, t.face, justifyCentreH);
+      drawEmbossedText(t.text, 320, t.y, fontSmall, pageFontSize(t.size), t.colour, 8, t.face, justifyCentreH);
       break;
     case styleLine:
       setTextStyle(fontBitmap8x8, 1);

@@ -35,9 +35,15 @@ const CardRow navigationKeys[] = {
     {340, false, "END", "Min item value"},         {410, false, "ENTER", "(OK Button)"},
 };
 
-void drawKey(const char* text, int x, int y) { drawEmbossedText(text, x, y, fontSmall, 6, 14, 8, 6, justifyLeft); }
-void drawAction(const char* text, int x, int y) { drawEmbossedText(text, x, y, fontSmall, 6, 10, 8, 2, justifyLeft); }
-void drawAside(const char* text, int x, int y) { drawEmbossedText(text, x, y, fontSmall, 6, 15, 8, 0, justifyLeft); }
+void drawKey(const char* text, int x, int y) {
+  drawEmbossedText(text, x, y, fontSmall, pageFontSize(6), 14, 8, 6, justifyLeft);
+}
+void drawAction(const char* text, int x, int y) {
+  drawEmbossedText(text, x, y, fontSmall, pageFontSize(6), 10, 8, 2, justifyLeft);
+}
+void drawAside(const char* text, int x, int y) {
+  drawEmbossedText(text, x, y, fontSmall, pageFontSize(6), 15, 8, 0, justifyLeft);
+}
 
 void drawRow(const CardRow& row, int keyX, int actionX) {
   if (row.shifted) drawAside("SHIFT+", 35, row.y);
