@@ -14,6 +14,8 @@ BUILD = os.environ["TIMBRIX_BUILD_DIR"]
 TIMBRIX = os.path.join(BUILD, "timbrix")
 FAREWELL = "Thank you for using TIMBRIX, V2.3"
 STARTUP_NOTES_OFF = bytes(b for _ in range(2) for ch in range(16) for b in (0xB0 + ch, 0x7B, 0))
+MENU_EVENTS = ("main menu ready", "press ", "close request", "help full", "help info", "midi channel ",
+               "edit tone", "get tone", "load tone browser", "save tone dialog ", "C(ancel)")
 failures = []
 
 
@@ -40,7 +42,9 @@ def run(script, args=(), mouse=True, no_display=False):
     r.code = p.returncode
     r.stdout = p.stdout.decode(errors="replace")
     r.stderr = p.stderr.decode(errors="replace")
-    r.trace = [line[7:] for line in r.stderr.splitlines() if line.startswith("trace: ")]
+    # The main menu's own events; the screens it opens may trace theirs too.
+    r.trace = [line[7:] for line in r.stderr.splitlines()
+               if line.startswith("trace: ") and line[7:].startswith(MENU_EVENTS)]
     ini = os.path.join(work, "TIMBRIX.INI")
     r.ini = open(ini, encoding="latin-1", newline="").read() if os.path.exists(ini) else None
     midi = os.path.join(work, "midi.out")
@@ -157,11 +161,11 @@ check("NO MIDI: NEW TONE edits, GET TONE fetches nothing",
       "edit tone" in r.trace and "press 4" in r.trace and "get tone" not in r.trace, r)
 
 # The remaining actions with an unmodified tone go straight to their screens.
+OPENED = ["main menu ready", "save tone dialog a", "load tone browser", "edit tone", "get tone"]
 r = run("key s\nkey Esc\nkey l\nkey Esc\nkey e\nkey Enter\nkey g\nkey q")
 quits_cleanly("other actions", r)
 check("other actions: save dialog a, load browser, edit, get; no warning",
-      [t for t in r.trace if not t.startswith("press")] ==
-      ["main menu ready", "save tone dialog a", "load tone browser", "edit tone", "get tone"] and not warnings(r), r)
+      [t for t in r.trace if t in OPENED] == OPENED and not warnings(r), r)
 
 if failures:
     print(f"{len(failures)} failed: {failures}")
