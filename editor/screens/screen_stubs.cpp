@@ -11,4 +11,3 @@
 
 void patchSetupDialog() {}
 void toneNameEditor() {}
-void loadToneBrowser() {}

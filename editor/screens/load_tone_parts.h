@@ -1,0 +1,73 @@
+// The Load Tone browser's pieces: the listing of tone files, the page grid and its
+// hit table, and the drawing the browser's loop calls.
+#pragma once
+#include <cstdint>
+
+#include "platform/files.h"
+
+constexpr int loadListingCapacity = 499;   // entries 1..499
+constexpr int loadSlotsPerPage = 66;
+constexpr int loadSlotColumns = 6;
+constexpr int loadHitCancel = 66;
+constexpr int loadHitNextPage = 67;
+constexpr int loadHitPrevPage = 68;
+constexpr int loadHitOk = 69;
+constexpr int loadHitNothing = 70;
+constexpr int loadFrameErase = 7;   // drawCursorFrame in the panel colour
+
+struct LoadListEntry {
+  char name[9];          // shown: the file name up to its first ".", at most 8 characters
+  char sizeText[12];     // size in bytes, right-aligned in at least two characters
+  char dateText[9];      // the packed DOS date-time as a signed decimal, cut after 8 characters
+  uint32_t size;
+  char fileName[256];    // the name in the directory, loaded as it stands; "" when empty
+};
+
+struct LoadBrowserState {
+  LoadListEntry entries[loadListingCapacity + 1];   // [0] unused
+  int fileCount;    // entries filled, 0..499
+  int pageCount;    // one more after every 65th file read
+  int page;         // page shown; page p holds entries p * 66 + 1 .. p * 66 + 66
+  int cursor;       // 0..65 a slot, 66..70 as the hit table, above 70 nothing
+  int blinkPhase;   // 0..5
+};
+extern LoadBrowserState loadBrowser;
+
+// Listing (load_tone_listing.cpp).
+// Fills an entry's texts from what the directory search found.
+void describeListEntry(LoadListEntry& entry, const DirectoryEntry& found);
+// Reads the sysex directory's "*.syx" files into entries 1..499 in the order the
+// search gives them and sorts them: 'd' or 'D' by date text, anything else by the
+// real file name. Page count as it counts; page, cursor and phase are left alone.
+void readListingEntries(char sortKey);
+// Exchange sort of entries 1..fileCount by name (byDate false) or date text, the
+// keys compared as byte strings.
+void sortListing(bool byDate);
+// Entry n of the listing, or nullptr when n is not one of the files read.
+const LoadListEntry* listingEntry(int n);
+bool isCurrentListEntry(const LoadListEntry& entry);
+// The file of entry n as a path: the sysex directory's folder and the real name.
+// False (and path empty) for an empty entry.
+bool listEntryPath(int n, char* path, int capacity);
+// Where the sysex directory text points: the folder part (up to its last slash or
+// backslash, may be empty) and the file pattern that follows it, "*.syx" appended.
+void splitSysexSearch(char* folder, int folderCapacity, char* pattern, int patternCapacity);
+
+// Drawing and hit table (load_tone_drawing.cpp).
+int hitLoadSlot(int x, int y);
+void drawCursorFrame(int slot, int colour);
+void drawLoadTitle();
+void drawLoadBrowserScreen();        // opening steps 1 to 5
+void drawLoadSlotPanels();           // the 66 raised slot panels
+void drawLoadSlotPanel(int slot, int pressed);
+void drawLoadSlotName(int slot);     // the name of the shown page's entry in slot, if any
+void drawLoadPageNames();            // every name of the shown page
+void drawCancelButton(int pressed);
+void drawNextPageButton(int pressed);
+void drawPrevPageButton(int pressed);
+void drawOkButton(int pressed);
+void showLoadHelp();
+
+// The browser (load_tone_browser.cpp).
+void readListing(char sortKey);
+void loadSlotFile(int slot);
