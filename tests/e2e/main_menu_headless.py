@@ -160,6 +160,14 @@ check("NO MIDI: nothing sent at all", r.midi == b"", r, r.midi.hex())
 check("NO MIDI: NEW TONE edits, GET TONE fetches nothing",
       "edit tone" in r.trace and "press 4" in r.trace and "get tone" not in r.trace, r)
 
+# After an edit QUIT and NEW TONE warn; X and C cancel them. A second visit to
+# the Edit Tone screen without edits keeps the tone unsaved, so QUIT still warns.
+r = run("key e\nkey Up\nkey Enter\nkey q\nkey x\nkey n\nkey c\nkey e\nkey Enter\nkey q\nkey q")
+quits_cleanly("warnings", r)
+check("warnings: QUIT, NEW, QUIT asked; the cancelled NEW sent no tone",
+      warnings(r) == ["C(ancel), S(ave), Q(uit)", "C(ancel), S(ave), N(ew Tone)", "C(ancel), S(ave), Q(uit)"]
+      and r.trace.count("edit tone") == 2 and b"\xf0\x41\x35" not in r.midi, r)
+
 # The remaining actions with an unmodified tone go straight to their screens.
 OPENED = ["main menu ready", "save tone dialog a", "load tone browser", "edit tone", "get tone"]
 r = run("key s\nkey Esc\nkey l\nkey Esc\nkey e\nkey Enter\nkey g\nkey q")
