@@ -1,6 +1,7 @@
 // Chooses the presenter (JXP_VIDEO=headless, otherwise the SDL window) and runs
 // the service step that every poll and wait of the platform goes through.
 #include "platform/presenter.h"
+#include "platform/clock.h"
 #include "platform/clock_internal.h"
 #include "platform/presenter_backend.h"
 #include "platform/script_player.h"
@@ -23,7 +24,13 @@ struct PresenterSlot {
   uint64_t lastRefreshMs = 0;
   uint64_t lastPumpMs = 0;
   int displayKnown = -1;   // -1 not probed yet, else 0 or 1
+  int idleStreak = 0;      // service steps in a row that found nothing
 };
+
+// After about a quarter of a second without input the idle nap doubles: a
+// program waiting for the user wakes half as often, and the first key after the
+// pause is still seen within two milliseconds.
+constexpr int longIdleSteps = 250;
 
 PresenterSlot slot;
 
@@ -83,7 +90,12 @@ void platformService(bool idleWait) {
       slot.lastRefreshMs = now;
     }
   }
-  if (idleWait && !happened) idleOneMilli();
+  if (happened || !idleWait) {
+    slot.idleStreak = 0;
+    return;
+  }
+  idleOneMilli();
+  if (++slot.idleStreak > longIdleSteps && !virtualClockActive()) idleOneMilli();
 }
 
 void presenterRefreshNow() {
