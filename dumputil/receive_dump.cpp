@@ -10,10 +10,29 @@
 #include "platform/files.h"
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 constexpr size_t blockSize = 32000;
+
+// The file being received into; a program ended by a signal meanwhile removes it,
+// so that no half dump is taken for a whole one (or sent by the next run).
+char unfinishedFile[4096];
+bool removalRegistered = false;
+
+void removeUnfinishedFile() {
+  if (unfinishedFile[0]) deleteFile(unfinishedFile);
+  unfinishedFile[0] = 0;
+}
+
+void markUnfinished(const char* path) {
+  if (!removalRegistered) {
+    removalRegistered = true;
+    atexit(removeUnfinishedFile);
+  }
+  snprintf(unfinishedFile, sizeof unfinishedFile, "%s", path);
+}
 constexpr double millisPerTick = 1000 / 18.2;
 
 struct ReceiveLink {
@@ -109,6 +128,7 @@ void receiveDump(const char* path) {
     freeChain(head);
     return;
   }
+  markUnfinished(path);
   printf("Start dump of sysex data, or press any key to quit\n");
   int b = waitForFirstByte();
   if (consoleKeyWaiting()) b = -1;
@@ -141,6 +161,7 @@ void receiveDump(const char* path) {
     if (b < 0) b = nextByteWithinTimeout();
   }
   total += current->fill;
+  unfinishedFile[0] = 0;
   printf("\nReceived bytes: %6ld  \n", total);
   if (total == 0) {
     printf("No data to put in file!\n");

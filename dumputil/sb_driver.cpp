@@ -100,6 +100,9 @@ int soundBlasterStart() {
   }
   if (dsp.major < 2) utilitySettings.irq = -1;
   if (dsp.major == 4) {
+    // A Sound Blaster 16 does MIDI through its MPU-401, which does not sit at the
+    // DSP's port: it is looked for where MPU-401s sit, keeping Irq.
+    mpuDriver.detect();
     strcpy(utilitySettings.interfaceName, "MPU");
     selectedDriver = mpuDriver;
     return mpuDriver.start();

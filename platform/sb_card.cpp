@@ -41,7 +41,12 @@ bool SoundBlasterCard::writeBusy() {
 
 void SoundBlasterCard::updateInterruptLine() {
   if (irq_ < 0) return;
-  interruptLineSet(irq_, mode_ == Mode::midiUartInterrupt && !acknowledged_ && answers_.empty() && midiByteReady());
+  bool request = mode_ == Mode::midiUartInterrupt && !acknowledged_ && answers_.empty() && midiByteReady();
+  // The MPU-401 part shares the line: without a request of the DSP, it decides.
+  if (mpu_ && !request)
+    mpu_->updateInterruptLine();
+  else
+    interruptLineSet(irq_, request);
 }
 
 uint8_t SoundBlasterCard::portRead(uint16_t port) {
