@@ -9,5 +9,4 @@
 #include "editor/screens/save_tone_dialog.h"
 #include "editor/screens/tone_name_editor.h"
 
-void patchSetupDialog() {}
 void toneNameEditor() {}

@@ -1,0 +1,154 @@
+// The Patch setup dialog: a box over the Edit Tone screen with the seven patch
+// settings. One selected control blinks; keys and the mouse move the selection
+// and change the settings, and every event on a setting sends it at once. OK (a
+// click, Enter, or Left from the background) closes the dialog; there is no cancel.
+#include "editor/screens/patch_setup_dialog.h"
+#include "editor/screens/edit_screen_draw.h"
+#include "editor/screens/edit_tone.h"
+#include "editor/screens/patch_setup_parts.h"
+#include "editor/tone/tone_record.h"
+#include "editor/ui/input.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+constexpr int blinkStepMillis = 125;
+constexpr int okPressMillis = 150;
+constexpr int keyTab = 9;
+constexpr int keyEnter = 13;
+constexpr int keyEsc = 27;
+
+// Only the setting controls have anything to draw; a selection outside the table
+// (or one that happens to equal the draw-everything number) draws nothing.
+void drawSelection(int colour, int selection) {
+  if (isPatchSettingControl(selection)) drawControl(colour, 2, selection);
+}
+
+struct PatchEvent {
+  int key;   // as read; a space when no key was waiting
+  int x, y;
+  int buttons;
+};
+
+// Waits up to one blink step; ends early when a key or a button arrives, so that an
+// event is handled at once and held keys never pile up.
+void blinkWait() {
+  uint64_t end = monotonicMillis() + blinkStepMillis;
+  while (monotonicMillis() < end) {
+    if (keyWaiting()) return;
+    int x, y, buttons;
+    mouseRead(x, y, buttons);
+    if (buttons) return;
+  }
+}
+
+PatchEvent waitForEvent(int selection, int& phase) {
+  PatchEvent e{' ', 0, 0, 0};
+  for (;;) {
+    e.key = keyWaiting() ? readKey() : ' ';
+    if (selection != patchOkButton) {
+      drawSelection(blinkColours[phase], selection);
+      if (e.key == ' ') blinkWait();
+      phase = phase == blinkColourCount - 1 ? 0 : phase + 1;
+    }
+    mouseShow();
+    mouseRead(e.x, e.y, e.buttons);
+    if (e.key != ' ') e.buttons = 0;   // an event from a key has no mouse button
+    if (e.key != ' ' || e.buttons != 0) return e;
+  }
+}
+
+// Step 2: Tab, Esc, Enter or the mouse choose the selection.
+int chooseSelection(PatchEvent& e, int selection) {
+  switch (e.key) {
+    case keyTab: return patchSelectionForward(selection);
+    case keyEsc: return patchTimeSlider;
+    case keyEnter: return patchOkButton;
+    default: break;
+  }
+  if (e.buttons == 0) return selection;
+  mouseRead(e.x, e.y, e.buttons);
+  mouseHide();
+  return hitTest(2, e.x, e.y);
+}
+
+// One event, handled to its end; returns the selection it leaves.
+int handleEvent(PatchEvent& e, int selection) {
+  int previous = selection;
+  selection = chooseSelection(e, selection);
+  if (selection != previous) drawSelection(16, previous);
+
+  int key = translateKey(e.key);
+  int moved = selection;
+  if (key == keyCodeRight) moved = patchSelectionForward(selection);
+  if (key == keyCodeLeft) moved = patchSelectionBackward(selection);
+  if (moved != selection) {
+    drawSelection(16, previous);
+    selection = moved;
+  }
+
+  actOnPatchControl(selection, key, e.x, e.y, e.buttons);
+  if (isPatchSettingControl(selection)) {
+    drawSelection(16, selection);   // also brings a switch back to one of its positions
+    toneModified = 1;
+    confirmNew = 0;
+    sendPatchSetting(selection);
+  }
+  waitForPatchButtonsUp();
+  mouseShow();
+  return selection;
+}
+
+void closeDialog() {
+  mouseHide();
+  drawControlFrame(2, patchOkButton, 1, 7, 0);
+  drawPatchOkLabel();
+  waitMillis(okPressMillis);
+  restoreCentreArea();
+  for (int i = 0; i < redrawUnderDialogCount; i++) drawControl(16, 1, redrawUnderDialog[i]);
+  mouseSetXRange(0, 639);
+  mouseSetYRange(0, 479);
+  mouseShow();
+}
+
+// Past the table the selection still counts as a signed byte, so that Tab keeps
+// walking and comes round to the controls again.
+int asSelection(int n) { return int(int8_t(uint8_t(n & 0xFF))); }
+
+}  // namespace
+
+int patchSelectionForward(int selection) {
+  int n = asSelection(selection + 1);
+  switch (n) {
+    case 2: return 4;
+    case 4: return 6;
+    case 6: return 7;
+    case 7: return 1;
+    case 8: return 2;
+    default: return n;
+  }
+}
+
+int patchSelectionBackward(int selection) {
+  int n = asSelection(selection - 1);
+  switch (n) {
+    case 0: return 6;
+    case 1: return 7;
+    case 3: return 1;
+    case 5: return 3;
+    case 6: return 5;
+    default: return n;
+  }
+}
+
+void patchSetupDialog() {
+  drawPatchSetupPicture();
+  int selection = patchTimeSlider;
+  int phase = 0;
+  while (selection != patchOkButton) {
+    PatchEvent e = waitForEvent(selection, phase);
+    selection = handleEvent(e, selection);
+  }
+  closeDialog();
+}
