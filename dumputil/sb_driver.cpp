@@ -73,9 +73,12 @@ void readBlasterVariable() {
   if (i && sscanf(i + 1, "%d", &irq) == 1) utilitySettings.irq = int16_t(irq);
 }
 
+// With the ring full the byte stays in the DSP, unacknowledged, and asks again.
 void soundBlasterHandler() {
-  portIn(dspPort(0x0E));   // acknowledges the DSP's interrupt
-  if (!inputRingFull()) inputRingPut(portIn(dspPort(0x0A)));
+  if (!inputRingFull()) {
+    portIn(dspPort(0x0E));   // acknowledges the DSP's interrupt
+    inputRingPut(portIn(dspPort(0x0A)));
+  }
   sendEndOfInterrupt();
 }
 

@@ -28,7 +28,7 @@ struct InterruptState {
 
 InterruptState state;
 
-constexpr int maxDeliveriesPerPoint = 256;
+constexpr int maxDeliveriesPerPoint = 16;
 
 int vectorOf(int irq) { return irq < 8 ? 0x08 + irq : 0x70 + irq - 8; }
 

@@ -43,7 +43,9 @@ TEST_P(DriverKinds, StartsThenCarriesBytesBothWaysAndStops) {
 
   selectedDriver.stop();
   restoreIrq();
-  if (c.expectedVector) EXPECT_EQ(before, getInterruptVector(c.expectedVector));
+  if (c.expectedVector) {
+    EXPECT_EQ(before, getInterruptVector(c.expectedVector));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DriverKinds,

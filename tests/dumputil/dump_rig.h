@@ -30,6 +30,8 @@ struct ScriptLink : MidiLink {
   Bytes sent;
   std::vector<uint64_t> sentAtMs;
   std::function<void(size_t)> onTransmit;   // called with the count sent so far
+  std::function<void(size_t)> onReceive;    // called with the count received so far
+  size_t received = 0;
   uint64_t lastReceivedAtMs = 0;
 
   void arrive(uint64_t atMs, const Bytes& bytes) {
@@ -48,6 +50,7 @@ struct ScriptLink : MidiLink {
     byte = arrivals.front().byte;
     arrivals.pop_front();
     lastReceivedAtMs = monotonicMillis();
+    if (onReceive) onReceive(++received);
     return true;
   }
   std::string portName() override { return "script"; }
