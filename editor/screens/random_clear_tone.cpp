@@ -3,6 +3,7 @@
 // cancel, save first or go on.
 #include "editor/screens/random_clear_tone.h"
 
+#include "editor/frame/action_trace.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/screens/save_tone_dialog.h"
@@ -92,6 +93,7 @@ void askReplaceTone(const char* title) {
   promptText("W A R N I N G:", 319, 219, 7, 12, 4);
   promptText("ALL DATA WILL BE LOST!!!", 319, 259, 6, 12, 4);
   promptText("C(ancel), S(ave), N(ew Tone)", 320, 289, 6, 12, 4);
+  traceAction(title);
   // Only a key typed while the box is up answers it.
   while (keyWaiting()) readKey();
   int answer = readKey();
