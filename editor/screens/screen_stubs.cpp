@@ -9,4 +9,3 @@
 #include "editor/screens/save_tone_dialog.h"
 #include "editor/screens/tone_name_editor.h"
 
-void toneNameEditor() {}
