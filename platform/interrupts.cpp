@@ -125,6 +125,9 @@ class ControllerPorts : public PortDevice {
     } else if (value == 0x0A || value == 0x0B) {
       c.readInService = value == 0x0B;
     }
+    // As after the processor's OUT: what the new mask or the end of interrupt
+    // lets through comes at once.
+    deliverPendingInterrupts();
   }
 };
 

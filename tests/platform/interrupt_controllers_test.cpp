@@ -1,0 +1,142 @@
+// The 8259 pair: masks and commands on the port bus, delivery only at the machine's
+// points and never while disabled, masked or in service; the cascade on line 2.
+#include "platform/interrupts.h"
+#include "platform/portbus.h"
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+std::vector<int> calls;
+bool sendEoi = true;
+
+void endAt(bool slave) {
+  if (slave) portOut(0xA0, 0x20);
+  portOut(0x20, 0x20);
+}
+void handler3() {
+  calls.push_back(3);
+  interruptLineSet(3, false);
+  if (sendEoi) endAt(false);
+}
+void handler5() {
+  calls.push_back(5);
+  if (sendEoi) endAt(false);   // the line stays up: it asks again
+}
+void handler10() {
+  calls.push_back(10);
+  interruptLineSet(10, false);
+  if (sendEoi) endAt(true);
+}
+
+class Controllers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    portReleaseAll();
+    interruptControllersReset();
+    calls.clear();
+    sendEoi = true;
+  }
+  void TearDown() override {
+    interruptControllersReset();
+    portReleaseAll();
+  }
+};
+
+TEST_F(Controllers, MasksReadBackAndStartAtPowerOnValues) {
+  EXPECT_EQ(0xB8, portIn(0x21));
+  EXPECT_EQ(0x9D, portIn(0xA1));
+  portOut(0x21, 0x12);
+  portOut(0xA1, 0x34);
+  EXPECT_EQ(0x12, portIn(0x21));
+  EXPECT_EQ(0x34, portIn(0xA1));
+}
+
+TEST_F(Controllers, NothingIsDeliveredWhileDisabledMaskedOrUnhooked) {
+  interruptLineSet(3, true);
+  deliverPendingInterrupts();
+  EXPECT_TRUE(calls.empty()) << "no handler";
+  setInterruptVector(0x0B, handler3);
+  deliverPendingInterrupts();
+  EXPECT_TRUE(calls.empty()) << "line 3 is masked at power-on";
+  disableInterrupts();
+  portOut(0x21, 0xB0);   // unmasked, but interrupts are off: port accesses deliver nothing
+  portIn(0x21);
+  EXPECT_TRUE(calls.empty());
+  enableInterrupts();   // a delivery point
+  EXPECT_EQ(std::vector<int>{3}, calls);
+}
+
+TEST_F(Controllers, ALineInServiceWaitsForItsEndOfInterrupt) {
+  setInterruptVector(0x0D, handler5);
+  portOut(0x21, 0x98);
+  sendEoi = false;
+  interruptLineSet(5, true);
+  deliverPendingInterrupts();
+  deliverPendingInterrupts();
+  EXPECT_EQ(1u, calls.size()) << "in service until the end of interrupt";
+  portOut(0x20, 0x0B);
+  EXPECT_EQ(0x20, portIn(0x20));
+  portOut(0x20, 0x0A);
+  portOut(0x20, 0x20);
+  EXPECT_GE(calls.size(), 2u);
+  interruptLineSet(5, false);
+}
+
+TEST_F(Controllers, HigherPriorityLinesComeFirstAndInServiceBlocksLowerOnes) {
+  setInterruptVector(0x0B, handler3);
+  setInterruptVector(0x0D, handler5);
+  portOut(0x21, 0x00);
+  disableInterrupts();
+  interruptLineSet(5, true);
+  interruptLineSet(3, true);
+  sendEoi = false;
+  enableInterrupts();
+  EXPECT_EQ(std::vector<int>{3}, calls) << "3 is in service: 5 must wait";
+  sendEoi = true;
+  portOut(0x20, 0x20);
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(5, calls[1]);
+  interruptLineSet(5, false);
+}
+
+TEST_F(Controllers, SecondControllerLinesUseVectors70hOnAndTheCascade) {
+  setInterruptVector(0x72, handler10);
+  portOut(0xA1, 0xFB);
+  portOut(0x21, 0xFF);
+  interruptLineSet(10, true);
+  deliverPendingInterrupts();
+  EXPECT_TRUE(calls.empty()) << "the cascade line 2 is masked";
+  portOut(0x21, 0xFB);
+  EXPECT_EQ(std::vector<int>{10}, calls);
+  portOut(0xA0, 0x0B);
+  EXPECT_EQ(0, portIn(0xA0));
+  portOut(0x20, 0x0B);
+  EXPECT_EQ(0, portIn(0x20));
+}
+
+TEST_F(Controllers, WithoutTheFirstControllersEndOfInterruptTheCascadeStaysBusy) {
+  setInterruptVector(0x72, [] {
+    calls.push_back(10);
+    interruptLineSet(10, false);
+    portOut(0xA0, 0x20);   // the second controller only
+  });
+  portOut(0xA1, 0xFB);
+  interruptLineSet(10, true);
+  deliverPendingInterrupts();
+  interruptLineSet(10, true);
+  deliverPendingInterrupts();
+  EXPECT_EQ(std::vector<int>{10}, calls);
+  portOut(0x20, 0x20);
+  EXPECT_EQ((std::vector<int>{10, 10}), calls);
+}
+
+TEST_F(Controllers, VectorsCanBeReadAndReplaced) {
+  EXPECT_EQ(nullptr, getInterruptVector(0x0A));
+  setInterruptVector(0x0A, handler3);
+  EXPECT_EQ(&handler3, getInterruptVector(0x0A));
+  setInterruptVector(0x0A, nullptr);
+  EXPECT_EQ(nullptr, getInterruptVector(0x0A));
+}
+
+}  // namespace
