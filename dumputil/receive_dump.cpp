@@ -130,6 +130,7 @@ void receiveDump(const char* path) {
   }
   markUnfinished(path);
   printf("Start dump of sysex data, or press any key to quit\n");
+  fflush(stdout);   // whoever reads our output knows that we are listening
   int b = waitForFirstByte();
   if (consoleKeyWaiting()) b = -1;
   if (b >= 0) {

@@ -1,0 +1,84 @@
+# syxdump through a private JACK server. Receiving: the factory bank, sent message
+# by message by python3-rtmidi with MIDI clock bytes in between, arrives in the file
+# byte for byte as the bank. Sending: jack_midi_dump sees the bank's 64 messages,
+# with at least Delay2 (50 ms, less one JACK period) after each.
+source "$(dirname "$0")/jacklib.sh"
+bank="$TIMBRIX_FIXTURES/jx8p-factory-bank-1-32.syx"
+[ -f "$bank" ] || fail "no $bank"
+jack_start
+
+mkdir -p "$E2E_TMP/bin" "$E2E_TMP/work"
+cp "$TIMBRIX_BUILD_DIR/syxdump" "$E2E_TMP/bin/" || fail "syxdump not built"
+syxdump="$E2E_TMP/bin/syxdump"
+JXP_MACHINE="mpu401 midi=none" setsid -w "$syxdump" >"$E2E_TMP/firstrun.log" 2>&1 || fail "first run"
+cd "$E2E_TMP/work"
+
+# --- receiving -------------------------------------------------------------
+trigger="$E2E_TMP/go"
+/usr/bin/python3 - "$bank" "$trigger" >"$E2E_TMP/sender.log" 2>&1 <<'PY' &
+import os, sys, time, rtmidi
+data = open(sys.argv[1], 'rb').read()
+messages, start = [], None
+for i, b in enumerate(data):
+    if b == 0xF0: start = i
+    if b == 0xF7: messages.append(list(data[start:i + 1]))
+out = rtmidi.MidiOut(rtapi=rtmidi.API_UNIX_JACK, name='bank-sender')
+out.open_virtual_port('out')
+deadline = time.time() + 20
+while not os.path.exists(sys.argv[2]):
+    if time.time() > deadline: sys.exit('no go')
+    time.sleep(0.05)
+for m in messages:
+    out.send_message(m)
+    time.sleep(0.01)
+    out.send_message([0xF8])
+    out.send_message([0xF8])
+    time.sleep(0.01)
+time.sleep(0.5)
+print('sent', len(messages))
+PY
+_jack_pids+=($!)
+jack_wait_port '^bank-sender:out$'
+JXP_MACHINE='mpu401 midi="jack:|bank-sender:out"' setsid "$syxdump" received >"$E2E_TMP/receive.log" 2>&1 &
+receiver=$!
+_jack_pids+=($receiver)
+for _ in $(seq 100); do grep -q "press any key" "$E2E_TMP/receive.log" && break; sleep 0.1; done
+grep -q "press any key" "$E2E_TMP/receive.log" || fail "syxdump did not start receiving"
+touch "$trigger"
+wait "$receiver" || fail "syxdump receiving ended with $?"
+cmp "$E2E_TMP/work/RECEIVED.SYX" "$bank" || fail "received file differs from the bank"
+grep -q "Received bytes:   2496" "$E2E_TMP/receive.log" || fail "total not reported"
+echo "ok: bank received byte for byte"
+
+# --- sending ---------------------------------------------------------------
+dumpfile="$E2E_TMP/dump-a.txt"
+stdbuf -oL jack_midi_dump -a "dumpa-$$" >"$dumpfile" 2>"$E2E_TMP/jack_midi_dump.log" &
+_jack_pids+=($!)
+jack_wait_port "^dumpa-$$:input\$"
+cp "$bank" "$E2E_TMP/work/BANK.SYX"
+JXP_MACHINE="mpu401 midi=\"jack:dumpa-$$:input|\"" setsid -w "$syxdump" bank.syx >"$E2E_TMP/send.log" 2>&1 \
+  || fail "syxdump sending failed"
+for _ in $(seq 100); do [ "$(wc -l <"$dumpfile")" -ge 64 ] && break; sleep 0.1; done
+/usr/bin/python3 - "$bank" "$dumpfile" <<'PY' || fail "sent messages differ"
+import sys
+data = open(sys.argv[1], 'rb').read()
+expected, start = [], None
+for i, b in enumerate(data):
+    if b == 0xF0: start = i
+    if b == 0xF7: expected.append(data[start:i + 1].hex(' '))
+events = []
+for line in open(sys.argv[2]):
+    time, _, rest = line.partition(':')
+    hexes = [w for w in rest.split() if len(w) == 2]
+    events.append((int(time), ' '.join(hexes)))
+got = [e[1] for e in events]
+if got != expected:
+    sys.exit('got %d events, expected %d; first difference at %s' % (len(got), len(expected),
+             next((i for i, (a, b) in enumerate(zip(got, expected)) if a != b), min(len(got), len(expected)))))
+period, rate, delay2 = 256, 48000, 50
+gaps = [(b[0] - a[0]) * 1000.0 / rate for a, b in zip(events, events[1:])]
+short = [g for g in gaps if g < delay2 - period * 1000.0 / rate]
+if short: sys.exit('gaps below Delay2: %s' % short[:5])
+print('ok: 64 messages, smallest gap %.1f ms' % min(gaps))
+PY
+echo "ok: bank sent as 64 messages with Delay2 after each"
