@@ -39,23 +39,11 @@ constexpr double smallFontNarrowing = 0.7;
 
 bool fixedCells() { return graphics.font == fontSmall; }
 
-// Capitals, digits, the space and the box line take a whole cell; lower-case
-// letters and punctuation keep their own (narrowed) width, so running text stays
-// compact.
-bool takesWholeCell(unsigned char code) {
-  return code == ' ' || code == boxLineCode || (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
-}
-
-int smallFontAdvance(const StrokeGlyph* g, unsigned char code) {
-  if (takesWholeCell(code) || !g) return smallFontCell;
-  return static_cast<int>(std::lround((g->right - g->left) * smallFontNarrowing));
-}
-
 // Advance of one character in Hershey units. Codes without a glyph advance like
 // a space; 196 (the box line) like a minus sign.
 int strokeAdvance(const StrokeFont& font, unsigned char code) {
+  if (fixedCells()) return smallFontCell;
   const StrokeGlyph* g = font.glyph(code == boxLineCode ? '-' : code);
-  if (fixedCells()) return smallFontAdvance(g, code);
   if (!g) g = font.glyph(' ');
   return g ? g->right - g->left : 0;
 }
@@ -92,7 +80,7 @@ void drawBitmapText(int left, int top, const char* text, size_t length) {
   }
 }
 
-void drawStrokeGlyph(const StrokeGlyph& g, int left, int top, int pen, int cellWidth, double scale) {
+void drawStrokeGlyph(const StrokeGlyph& g, int left, int top, int pen, double scale) {
   int strokePoints = 0, lastX = 0, lastY = 0;
   for (size_t i = 0; i + 1 < g.points.size(); i += 2) {
     if (g.points[i] == StrokeGlyph::penUp) {
@@ -100,7 +88,7 @@ void drawStrokeGlyph(const StrokeGlyph& g, int left, int top, int pen, int cellW
       strokePoints = 0;
       continue;
     }
-    const double unitsX = fixedCells() ? pen + cellWidth / 2.0 + g.points[i] * smallFontNarrowing
+    const double unitsX = fixedCells() ? pen + smallFontCell / 2.0 + g.points[i] * smallFontNarrowing
                                        : pen + g.points[i] - g.left;
     const int x = left + scaled(unitsX, scale);
     const int y = top + scaled(g.points[i + 1] - strokeCapitalTop, scale);
@@ -123,7 +111,7 @@ void drawStrokeText(const StrokeFont& font, int left, int top, const char* text,
       const int x1 = left + scaled(pen, scale), x2 = left + scaled(pen + advance, scale) - 1;
       if (x2 >= x1) drawLine(x1, y, x2, y);
     } else if (const StrokeGlyph* g = font.glyph(code)) {
-      drawStrokeGlyph(*g, left, top, pen, advance, scale);
+      drawStrokeGlyph(*g, left, top, pen, scale);
     }
     pen += advance;
   }
