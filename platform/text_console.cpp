@@ -5,6 +5,8 @@
 #include "platform/graphics_state.h"
 #include "platform/presenter_backend.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -109,6 +111,24 @@ void render() {
   drawCursor();
 }
 
+// JXP_CONSOLE_TEXT=<file>: after every change the file holds the console's rows,
+// blanks at their ends and empty rows at the end left out, so that scripted runs
+// can read what the console showed.
+void mirrorToFile() {
+  const char* path = getenv("JXP_CONSOLE_TEXT");
+  if (!path || !*path) return;
+  FILE* f = fopen(path, "w");
+  if (!f) return;
+  int used = consoleRows;
+  while (used > 0 && strspn(console.cells[used - 1], " ") == size_t(consoleColumns)) used--;
+  for (int r = 0; r < used; r++) {
+    int length = consoleColumns;
+    while (length > 0 && console.cells[r][length - 1] == ' ') length--;
+    fprintf(f, "%.*s\n", length, console.cells[r]);
+  }
+  fclose(f);
+}
+
 }  // namespace
 
 bool textConsoleShowing() { return presenterActive() && !graphics.active; }
@@ -120,12 +140,14 @@ void textConsoleClear() {
   console.column = 0;
   console.escape = plainText;
   render();
+  mirrorToFile();
 }
 
 void textConsoleWrite(const char* bytes, size_t count) {
   prepare();
   for (size_t i = 0; i < count; i++) takeByte(static_cast<unsigned char>(bytes[i]));
   render();
+  mirrorToFile();
 }
 
 void textConsoleWriteText(const char* text) { textConsoleWrite(text, strlen(text)); }

@@ -9,6 +9,9 @@
 // rows above and below, and an underline cursor. So the window shows the console
 // as it shows graphics, and writeSnapshot (or a script's snap step) takes a
 // picture of it. reenterGraphics clears the framebuffer again.
+//
+// For scripted runs, JXP_CONSOLE_TEXT=<file> keeps the console's text in that
+// file, rewritten after every change (rows without their trailing blanks).
 #pragma once
 #include <cstddef>
 
