@@ -1,0 +1,84 @@
+# syxdump as a program: the first run writes its settings file beside the real
+# executable, byte for byte; exit codes 0, 1 and 2; names too long or unreadable
+# are reported and the run goes on; while it waits for the first byte it uses under
+# 2% of one core; SIGTERM ends it through its exit path.
+set -u
+tmp=$(mktemp -d /tmp/syxdump-run.XXXXXX)
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+mkdir -p "$tmp/bin" "$tmp/work"
+cp "$TIMBRIX_BUILD_DIR/syxdump" "$tmp/bin/" || fail "syxdump not built"
+ln -s "$tmp/bin/syxdump" "$tmp/work/dumper"
+cd "$tmp/work"
+: >"$tmp/in.bin"
+export JXP_MACHINE="mpu401 base=330 irq=2 midi=file:$tmp/out.bin,$tmp/in.bin"
+
+# Started through a link from elsewhere, it still writes beside the executable.
+timeout 30 setsid -w ./dumper a b >"$tmp/first.log" 2>&1; rc=$?
+[ $rc -eq 0 ] || fail "first run exit $rc"
+grep -qx "$tmp/bin/syxdump.ini created, please check the settings!" "$tmp/first.log" || fail "created line: $(cat "$tmp/first.log")"
+printf '%s\n' \
+  $'Interface=MPU\t\t; Supported types are: MPU, SB or GUS' \
+  $'Port=0x330\t\t; Suggestions: MPU 0x330, SB 0x220, GUS 0x220' \
+  $'Irq=2\t\t\t; Use -1 for polling. Suggestions: MPU 2, SB 7, GUS 15' \
+  $'Delay1=10\t\t; Increase this to get slower overall sending' \
+  $'Delay2=50\t\t; Delay in milliseconds between sysex blocks' \
+  $'Timeout=1000\t\t; Receive timeout in milliseconds' \
+  $'Extension=SYX\t\t; Default extension for sysex files' \
+  $'SysexOnly=True\t\t; Set to False to receive other data than sysex' \
+  $'RealtimeData=False\t; Set to True to receive Midi Realtime Data' \
+  $'Echo=False\t\t; Set to True to echo incoming data while sending' >"$tmp/expected.ini"
+cmp "$tmp/bin/syxdump.ini" "$tmp/expected.ini" || fail "settings file differs"
+[ ! -e A.SYX ] && [ ! -e B.SYX ] || fail "the first run must not transfer"
+
+timeout 30 setsid -w "$tmp/bin/syxdump" >"$tmp/usage.log" 2>&1; rc=$?
+[ $rc -eq 1 ] || fail "no names: exit $rc"
+grep -qx "Usage: SYXDUMP filename\[.ext\]..." "$tmp/usage.log" || fail "usage line"
+
+cp "$tmp/bin/syxdump.ini" "$tmp/good.ini"
+printf 'Interface=MPU\nDelay1=abc\nEcho= True\n' >"$tmp/bin/syxdump.ini"
+timeout 30 setsid -w "$tmp/bin/syxdump" x >"$tmp/bad.out" 2>"$tmp/bad.err"; rc=$?
+[ $rc -eq 1 ] || fail "bad settings: exit $rc"
+grep -q "invalid format:" "$tmp/bad.err" && grep -q "invalid boolean:" "$tmp/bad.err" \
+  && [ "$(tail -n 1 "$tmp/bad.err")" = "Terminating program!" ] || fail "bad settings messages: $(cat "$tmp/bad.err")"
+cp "$tmp/good.ini" "$tmp/bin/syxdump.ini"
+
+JXP_MACHINE=none timeout 30 setsid -w "$tmp/bin/syxdump" x >"$tmp/none.out" 2>"$tmp/none.err"; rc=$?
+[ $rc -eq 2 ] || fail "no interface: exit $rc"
+grep -qx "MPU interface not responding!" "$tmp/none.err" || fail "no interface message"
+
+# Too long, unreadable and existing names: each reported, the run goes on.
+printf '\xf0\x41\x35\xf7' >tone.syx
+printf 'x' >locked.syx; chmod 000 locked.syx
+long=$(printf 'n%.0s' $(seq 80))
+names=("$long" locked tone)
+if [ "$(id -u)" -eq 0 ]; then rm -f locked.syx; names=("$long" tone); fi   # root reads anything
+timeout 30 setsid -w "$tmp/bin/syxdump" "${names[@]}" >"$tmp/names.out" 2>"$tmp/names.err"; rc=$?
+[ $rc -eq 0 ] || fail "names: exit $rc: $(cat "$tmp/names.out" "$tmp/names.err")"
+grep -q "File name too long: $long" "$tmp/names.err" || fail "long name not refused"
+if [ -e locked.syx ]; then
+  grep -q "Couldn't read file LOCKED.SYX" "$tmp/names.err" || fail "unreadable file not reported: $(cat "$tmp/names.err")"
+  [ "$(stat -c %s locked.syx)" -eq 1 ] || fail "unreadable file was overwritten"
+fi
+grep -q "Sending 4 bytes from file TONE.SYX" "$tmp/names.out" || fail "existing file not sent"
+cmp <(printf '\xf0\x41\x35\xf7') "$tmp/out.bin" || fail "sent bytes differ"
+echo "ok: settings file, exit codes, names"
+
+# Waiting for the first byte, on the real clock.
+setsid "$tmp/bin/syxdump" waiting >"$tmp/wait.log" 2>&1 &
+pid=$!
+for _ in $(seq 50); do grep -q "press any key" "$tmp/wait.log" && break; sleep 0.1; done
+t0=$(awk '{print $14 + $15}' /proc/$pid/stat)
+sleep 3
+t1=$(awk '{print $14 + $15}' /proc/$pid/stat)
+hz=$(getconf CLK_TCK)
+kill -TERM $pid
+wait $pid; rc=$?
+pid=
+percent=$(awk -v a="$t0" -v b="$t1" -v hz="$hz" 'BEGIN { printf "%.2f", (b - a) * 100 / hz / 3 }')
+echo "idle CPU while waiting for the first byte: $percent% of one core"
+awk -v p="$percent" 'BEGIN { exit !(p < 2) }' || fail "idle CPU $percent% is not under 2%"
+[ $rc -eq 143 ] || fail "SIGTERM: exit $rc"
+[ ! -e WAITING.SYX ] || fail "unfinished file left behind"
+echo "ok: idle and SIGTERM"
