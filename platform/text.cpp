@@ -14,9 +14,15 @@ constexpr size_t maxTextLength = 255;
 constexpr int maxTextSize = 64;
 constexpr unsigned char boxLineCode = 196;
 
-// Pixels per Hershey unit: a capital (21 units) is 21 * size / 9 pixels high,
-// so about 9 at size 4, 5 at size 2 and 28 at size 12.
-double unitScale(int size) { return size / 9.0; }
+// Pixels per Hershey unit: a capital (21 units) is about 9 pixels high at the
+// design size 4, 6 at size 2, 28 at size 9 and 31 at size 10 and above.
+// Sizes scale the design size (4) by steps of a third above it, as the screens'
+// layouts expect: 5 is 4/3, 7 twice, 9 three times, 10 and above 10/3.
+double sizeFactor(int size) {
+  static const double factors[] = {0.5, 0.5, 2.0 / 3, 0.75, 1, 4.0 / 3, 5.0 / 3, 2, 8.0 / 3, 3, 10.0 / 3};
+  return factors[size < 0 ? 0 : size > 10 ? 10 : size];
+}
+double unitScale(int size) { return sizeFactor(size) * 4 / 9.0; }
 int scaled(double units, double scale) { return static_cast<int>(std::lround(units * scale)); }
 
 size_t textLength(const char* text) { return text ? strnlen(text, maxTextLength) : 0; }
@@ -30,26 +36,26 @@ int bitmapSize() {
   return graphics.fontSize / 4 > 1 ? graphics.fontSize / 4 : 1;
 }
 
-// The small font is set in fixed cells, two pixels a size step wide, like the
-// narrow small font the screens were laid out for: captions made of spaces and
-// hot letters drawn over them line up character for character. Its outlines are
-// narrowed to fit the cell.
-constexpr int smallFontCell = 18;           // Hershey units: 2 * size pixels
-constexpr double smallFontNarrowing = 0.7;
+// The small font is set in fixed cells, six pixels wide at the design size, like
+// the narrow small font the screens were laid out for: captions made of spaces
+// and hot letters drawn over them line up character for character. Its outlines
+// are narrowed to fit the cell.
+constexpr double smallFontCell = 13.5;      // Hershey units: 6 pixels at size 4
+constexpr double smallFontNarrowing = 0.55;
 
 bool fixedCells() { return graphics.font == fontSmall; }
 
 // Advance of one character in Hershey units. Codes without a glyph advance like
 // a space; 196 (the box line) like a minus sign.
-int strokeAdvance(const StrokeFont& font, unsigned char code) {
+double strokeAdvance(const StrokeFont& font, unsigned char code) {
   if (fixedCells()) return smallFontCell;
   const StrokeGlyph* g = font.glyph(code == boxLineCode ? '-' : code);
   if (!g) g = font.glyph(' ');
   return g ? g->right - g->left : 0;
 }
 
-int strokeUnits(const StrokeFont& font, const char* text, size_t length) {
-  int units = 0;
+double strokeUnits(const StrokeFont& font, const char* text, size_t length) {
+  double units = 0;
   for (size_t i = 0; i < length; ++i) units += strokeAdvance(font, static_cast<unsigned char>(text[i]));
   return units;
 }
@@ -80,7 +86,7 @@ void drawBitmapText(int left, int top, const char* text, size_t length) {
   }
 }
 
-void drawStrokeGlyph(const StrokeGlyph& g, int left, int top, int pen, double scale) {
+void drawStrokeGlyph(const StrokeGlyph& g, int left, int top, double pen, double cellWidth, double scale) {
   int strokePoints = 0, lastX = 0, lastY = 0;
   for (size_t i = 0; i + 1 < g.points.size(); i += 2) {
     if (g.points[i] == StrokeGlyph::penUp) {
@@ -88,7 +94,7 @@ void drawStrokeGlyph(const StrokeGlyph& g, int left, int top, int pen, double sc
       strokePoints = 0;
       continue;
     }
-    const double unitsX = fixedCells() ? pen + smallFontCell / 2.0 + g.points[i] * smallFontNarrowing
+    const double unitsX = fixedCells() ? pen + cellWidth / 2.0 + g.points[i] * smallFontNarrowing
                                        : pen + g.points[i] - g.left;
     const int x = left + scaled(unitsX, scale);
     const int y = top + scaled(g.points[i + 1] - strokeCapitalTop, scale);
@@ -102,16 +108,16 @@ void drawStrokeGlyph(const StrokeGlyph& g, int left, int top, int pen, double sc
 
 void drawStrokeText(const StrokeFont& font, int left, int top, const char* text, size_t length) {
   const double scale = unitScale(graphics.fontSize);
-  int pen = 0;
+  double pen = 0;
   for (size_t i = 0; i < length; ++i) {
     const unsigned char code = static_cast<unsigned char>(text[i]);
-    const int advance = strokeAdvance(font, code);
+    const double advance = strokeAdvance(font, code);
     if (code == boxLineCode) {
       const int y = top + scaled(-strokeCapitalTop, scale);
       const int x1 = left + scaled(pen, scale), x2 = left + scaled(pen + advance, scale) - 1;
       if (x2 >= x1) drawLine(x1, y, x2, y);
     } else if (const StrokeGlyph* g = font.glyph(code)) {
-      drawStrokeGlyph(*g, left, top, pen, scale);
+      drawStrokeGlyph(*g, left, top, pen, advance, scale);
     }
     pen += advance;
   }

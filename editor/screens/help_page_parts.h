@@ -6,7 +6,7 @@
 // library's small font runs about a quarter wider than the one the pages were laid
 // out for; one size down keeps each heading clear of the words beside it and every
 // text on the page.
-constexpr int pageFontSizeStep = 1;
+constexpr int pageFontSizeStep = 0;
 constexpr int pageFontSize(int size) { return size - pageFontSizeStep; }
 
 // State of the help sequence: true while the user reads on, false once he broke

@@ -139,17 +139,18 @@ TEST_F(Screen, DrawingIsClippedWithoutWrapping) {
 struct Metric { int font, size; const char* text; int width, height; };
 
 TEST_F(Screen, TextMetrics) {
-  // Stroked widths: Hershey advances times size / 9, rounded once for the whole
-  // text; the small font sets every character in an 18-unit cell (2 * size px).
+  // Stroked widths: Hershey advances times the size's scale, rounded once for
+  // the whole text; the small font sets every character in a 6-pixel cell at
+  // size 4, scaled like the outlines (size 9: three times, 10 and up: 10/3).
   const Metric table[] = {
       {fontBitmap8x8, 1, "AB", 16, 8},   {fontBitmap8x8, 3, "AB", 48, 24},
       {fontBitmap8x8, 1, "", 0, 8},      {fontBitmap8x8, 1, "\x01\xC4", 16, 8},
-      {fontSmall, 2, "H", 4, 5},         {fontSmall, 4, "H", 8, 9},
-      {fontSmall, 4, "HH", 16, 9},       {fontSmall, 12, "H", 24, 28},
-      {fontSmall, 2, "\xC4\xC4", 8, 5},  {fontSmall, 4, "\x01", 8, 9},
-      {fontSmall, 9, "  O A D  TONE", 234, 21},
-      {fontTriplex, 5, "H", 13, 12},     {fontTriplex, 6, "H", 16, 14},
-      {fontSansSerif, 2, "H", 5, 5},     {fontGothic, 4, "H", 11, 9},
+      {fontSmall, 2, "H", 4, 6},         {fontSmall, 4, "H", 6, 9},
+      {fontSmall, 4, "HH", 12, 9},       {fontSmall, 12, "H", 20, 31},
+      {fontSmall, 2, "\xC4\xC4", 8, 6},  {fontSmall, 4, "\x01", 6, 9},
+      {fontSmall, 9, "  O A D  TONE", 234, 28},
+      {fontTriplex, 5, "H", 14, 12},     {fontTriplex, 6, "H", 18, 16},
+      {fontSansSerif, 2, "H", 7, 6},     {fontGothic, 4, "H", 11, 9},
   };
   for (const Metric& m : table) {
     setTextStyle(m.font, m.size);
@@ -211,9 +212,9 @@ TEST_F(Screen, LeftTopTextStartsAtThePoint) {
   EXPECT_EQ(lit(), 8);
   clearScreen();
   setTextStyle(fontSmall, 4);
-  drawText(200, 100, "H");  // rowmans H narrowed into its cell: left stem 4 units in
-  EXPECT_EQ(getPixel(202, 100), 13);
-  EXPECT_EQ(getPixel(202, 109), 13);
+  drawText(200, 100, "H");  // rowmans H narrowed into its cell: left stem one pixel in
+  EXPECT_EQ(getPixel(201, 100), 13);
+  EXPECT_EQ(getPixel(201, 109), 13);
   EXPECT_EQ(count(13, 0, 0, 199, 479) + count(13, 0, 0, 639, 99), 0);
 }
 
