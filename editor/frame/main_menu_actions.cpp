@@ -51,6 +51,9 @@ static void loadToneAction() {
   if (toneModified) {
     char answer = warningAnswer("C(ancel), S(ave), L(oad Tone)");
     if (answer == 'S') {
+      // The load goes ahead only when the dialog really saved the tone; a save
+      // that was cancelled leaves confirmLoad as it finds it.
+      confirmLoad = 0;
       traceAction("save tone dialog l");
       saveToneDialog('l');
     } else {

@@ -214,6 +214,10 @@ flows = [
     ("LOAD, S, cancel: nothing is loaded, QUIT still warns",
      "key l\n" + WAIT_KEY + "key s\n" + WAIT_KEY + "key Esc\n" + WAIT_KEY + "key q\n" + WAIT_KEY + "key q\n",
      lambda r: r.code == 0 and "load tone browser" not in r.trace and r.trace.count(QUIT_PROMPT) == 1),
+    ("EDIT TONE again, then LOAD, S, cancel: nothing is loaded, QUIT still warns",
+     "key e\n" + WAIT_KEY + "key Enter\n" + WAIT_KEY +
+     "key l\n" + WAIT_KEY + "key s\n" + WAIT_KEY + "key Esc\n" + WAIT_KEY + "key q\n" + WAIT_KEY + "key q\n",
+     lambda r: r.code == 0 and "load tone browser" not in r.trace and r.trace.count(QUIT_PROMPT) == 1),
     ("LOAD, S, save: the load goes on",
      "key l\n" + WAIT_KEY + "key s\n" + WAIT_KEY + "keys x\nkey Enter\n" + WAIT_KEY + "key Esc\n" + WAIT_KEY + "key q\n",
      lambda r: r.code == 0 and "load tone browser" in r.trace and r.files() == ["X.syx"]),
