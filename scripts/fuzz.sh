@@ -5,7 +5,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${FUZZ_BUILD_DIR:-$top/build-fuzz}
 seconds=${FUZZ_SECONDS:-30}
-fixtures=${TIMBRIX_FIXTURES:-$top/../shared/fixtures}
+fixtures=${TIMBRIX_FIXTURES:-$top/tests/fixtures}
 mkdir -p "$out"
 flags=(-std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I "$top")
 

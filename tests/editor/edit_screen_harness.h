@@ -30,7 +30,7 @@ struct RecordingMpu : PortDevice {
 
 inline std::string fixturePath() {
   const char* env = getenv("TIMBRIX_FIXTURES");
-  std::string dir = env && *env ? env : "/work/shared/fixtures";
+  std::string dir = env && *env ? env : "tests/fixtures";
   return dir + "/jx8p-factory-bank-1-32.syx";
 }
 

@@ -229,7 +229,7 @@ TEST_F(ToneFilesTest, DumpWithoutACompleteWholeToneGivesFalse) {
 
 std::string fixturePath() {
   const char* env = getenv("TIMBRIX_FIXTURES");
-  std::string dir = env && *env ? env : "/work/shared/fixtures";
+  std::string dir = env && *env ? env : "tests/fixtures";
   return dir + "/jx8p-factory-bank-1-32.syx";
 }
 
