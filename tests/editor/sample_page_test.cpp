@@ -116,7 +116,7 @@ TEST(SamplePage, EveryFontAndEveryToolkitRoutine) {
     SCOPED_TRACE(s.text);
     EXPECT_GT(litPixels(14, y, 14 + w, y + h, 0), 0);
     EXPECT_LE(14 + w, 398);
-    y += h + 5 + (s.size >= 5 ? 3 : 0);
+    y += h + 3;
   }
   EXPECT_LE(y, 475);
 
