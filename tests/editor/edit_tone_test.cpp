@@ -136,10 +136,10 @@ TEST_F(EditToneRun, DirectKeysChooseSectionsAndCaseMatters) {
       {"key d", {11}, false},  {"key D", {16}, false},  {"key m", {28}, true},  {"key M", {28}, true},
       {"key f", {33}, false},  {"key F", {33}, false},  {"key a", {41}, true},  {"key A", {41}, true},
       {"key l", {44}, true},   {"key L", {44}, true},   {"key o", {43}, true},  {"key O", {43}, true},
-      {"key e", {47}, true},   {"key E", {52}, true},   {"key n", {0}, false},  {"key N", {0}, false},
+      {"key e", {47}, true},   {"key E", {52}, true},
       {"key m\nkey Esc", {28, 11}, true},               // Esc only goes back to DCO-1 RANGE
       {"key Esc\nkey m", {11, 28}, true},               // and the screen goes on
-      {"key m\nkey p", {28, 28}, true},                 // PATCH returns to the control before it
+      {"key m\nkey p\nwait 500\nkey Enter\nwait 300", {28, 28}, true},   // PATCH returns to the control before it
       // CLEAR, RANDOM and HELP end on 11; the replace-tone prompt is cancelled with C
       {"key m\nkey c\nwait 500\nkey c\nwait 500", {28, 11}, true},
       {"key m\nkey R\nwait 500\nkey c\nwait 500", {28, 11}, true},
@@ -153,6 +153,20 @@ TEST_F(EditToneRun, DirectKeysChooseSectionsAndCaseMatters) {
     EXPECT_EQ(c.modified, toneModified != 0);
     EXPECT_EQ(!c.modified, confirmLoad != 0);
     EXPECT_EQ(!c.modified, confirmNew != 0);
+  }
+}
+
+// N opens the tone name editor at once; afterwards the first name cell is current
+// and sent. Leaving the editor marks the tone modified even with Esc, and keeps
+// confirmLoad.
+TEST_F(EditToneRun, NameKeyOpensTheNameEditorInEitherCase) {
+  for (const char* script : {"key n\nwait 300\nkey Esc\nwait 300", "key N\nwait 300\nkey Esc\nwait 300"}) {
+    SCOPED_TRACE(script);
+    SetUp();
+    EXPECT_EQ(std::vector<int>{0}, parametersOf(runParameters(script)));
+    EXPECT_NE(0, toneModified);
+    EXPECT_EQ(0, confirmNew);
+    EXPECT_NE(0, confirmLoad);
   }
 }
 
