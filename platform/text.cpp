@@ -14,15 +14,17 @@ constexpr size_t maxTextLength = 255;
 constexpr int maxTextSize = 64;
 constexpr unsigned char boxLineCode = 196;
 
-// Pixels per Hershey unit: a capital (21 units) is about 9 pixels high at the
-// design size 4, 6 at size 2, 28 at size 9 and 31 at size 10 and above.
-// Sizes scale the design size (4) by steps of a third above it, as the screens'
-// layouts expect: 5 is 4/3, 7 twice, 9 three times, 10 and above 10/3.
+// Pixels per Hershey unit. Heights grow in proportion to the size: a capital
+// (21 units) is about 9 pixels high at the design size 4, 5 at size 2 and 28 at
+// size 12. Widths grow in steps of a third above the design size, as the
+// screens' layouts expect: 5 is 4/3 as wide, 7 twice, 9 three times, 10 and above
+// 10/3.
 double sizeFactor(int size) {
   static const double factors[] = {0.5, 0.5, 2.0 / 3, 0.75, 1, 4.0 / 3, 5.0 / 3, 2, 8.0 / 3, 3, 10.0 / 3};
   return factors[size < 0 ? 0 : size > 10 ? 10 : size];
 }
-double unitScale(int size) { return sizeFactor(size) * 4 / 9.0; }
+double unitScale(int size) { return sizeFactor(size) * 4 / 9.0; }   // horizontal
+double unitScaleY(int size) { return size / 9.0; }
 int scaled(double units, double scale) { return static_cast<int>(std::lround(units * scale)); }
 
 size_t textLength(const char* text) { return text ? strnlen(text, maxTextLength) : 0; }
@@ -66,7 +68,7 @@ int widthOf(const char* text, size_t length) {
 }
 
 int heightOf() {
-  if (styleStrokeFont()) return scaled(strokeCapitalHeight, unitScale(graphics.fontSize));
+  if (styleStrokeFont()) return scaled(strokeCapitalHeight, unitScaleY(graphics.fontSize));
   return 8 * bitmapSize();
 }
 
@@ -86,7 +88,7 @@ void drawBitmapText(int left, int top, const char* text, size_t length) {
   }
 }
 
-void drawStrokeGlyph(const StrokeGlyph& g, int left, int top, double pen, double cellWidth, double scale) {
+void drawStrokeGlyph(const StrokeGlyph& g, int left, int top, double pen, double cellWidth, double scale, double scaleY) {
   int strokePoints = 0, lastX = 0, lastY = 0;
   for (size_t i = 0; i + 1 < g.points.size(); i += 2) {
     if (g.points[i] == StrokeGlyph::penUp) {
@@ -97,7 +99,7 @@ void drawStrokeGlyph(const StrokeGlyph& g, int left, int top, double pen, double
     const double unitsX = fixedCells() ? pen + cellWidth / 2.0 + g.points[i] * smallFontNarrowing
                                        : pen + g.points[i] - g.left;
     const int x = left + scaled(unitsX, scale);
-    const int y = top + scaled(g.points[i + 1] - strokeCapitalTop, scale);
+    const int y = top + scaled(g.points[i + 1] - strokeCapitalTop, scaleY);
     if (strokePoints > 0) drawLine(lastX, lastY, x, y);
     lastX = x;
     lastY = y;
@@ -107,17 +109,17 @@ void drawStrokeGlyph(const StrokeGlyph& g, int left, int top, double pen, double
 }
 
 void drawStrokeText(const StrokeFont& font, int left, int top, const char* text, size_t length) {
-  const double scale = unitScale(graphics.fontSize);
+  const double scale = unitScale(graphics.fontSize), scaleY = unitScaleY(graphics.fontSize);
   double pen = 0;
   for (size_t i = 0; i < length; ++i) {
     const unsigned char code = static_cast<unsigned char>(text[i]);
     const double advance = strokeAdvance(font, code);
     if (code == boxLineCode) {
-      const int y = top + scaled(-strokeCapitalTop, scale);
+      const int y = top + scaled(-strokeCapitalTop, scaleY);
       const int x1 = left + scaled(pen, scale), x2 = left + scaled(pen + advance, scale) - 1;
       if (x2 >= x1) drawLine(x1, y, x2, y);
     } else if (const StrokeGlyph* g = font.glyph(code)) {
-      drawStrokeGlyph(*g, left, top, pen, advance, scale);
+      drawStrokeGlyph(*g, left, top, pen, advance, scale, scaleY);
     }
     pen += advance;
   }

@@ -139,18 +139,18 @@ TEST_F(Screen, DrawingIsClippedWithoutWrapping) {
 struct Metric { int font, size; const char* text; int width, height; };
 
 TEST_F(Screen, TextMetrics) {
-  // Stroked widths: Hershey advances times the size's scale, rounded once for
-  // the whole text; the small font sets every character in a 6-pixel cell at
-  // size 4, scaled like the outlines (size 9: three times, 10 and up: 10/3).
+  // Stroked widths: Hershey advances times the size's width scale, rounded once
+  // for the whole text; the small font sets every character in a 6-pixel cell at
+  // size 4 (size 9: three times, 10 and up: 10/3). Heights grow with the size.
   const Metric table[] = {
       {fontBitmap8x8, 1, "AB", 16, 8},   {fontBitmap8x8, 3, "AB", 48, 24},
       {fontBitmap8x8, 1, "", 0, 8},      {fontBitmap8x8, 1, "\x01\xC4", 16, 8},
-      {fontSmall, 2, "H", 4, 6},         {fontSmall, 4, "H", 6, 9},
-      {fontSmall, 4, "HH", 12, 9},       {fontSmall, 12, "H", 20, 31},
-      {fontSmall, 2, "\xC4\xC4", 8, 6},  {fontSmall, 4, "\x01", 6, 9},
-      {fontSmall, 9, "  O A D  TONE", 234, 28},
-      {fontTriplex, 5, "H", 14, 12},     {fontTriplex, 6, "H", 18, 16},
-      {fontSansSerif, 2, "H", 7, 6},     {fontGothic, 4, "H", 11, 9},
+      {fontSmall, 2, "H", 4, 5},         {fontSmall, 4, "H", 6, 9},
+      {fontSmall, 4, "HH", 12, 9},       {fontSmall, 12, "H", 20, 28},
+      {fontSmall, 2, "\xC4\xC4", 8, 5},  {fontSmall, 4, "\x01", 6, 9},
+      {fontSmall, 9, "  O A D  TONE", 234, 21},
+      {fontTriplex, 5, "H", 14, 12},     {fontTriplex, 6, "H", 18, 14},
+      {fontSansSerif, 2, "H", 7, 5},     {fontGothic, 4, "H", 11, 9},
   };
   for (const Metric& m : table) {
     setTextStyle(m.font, m.size);
