@@ -5,6 +5,10 @@
 #include "editor/midi/mpu_port.h"
 #include "editor/tone/tone_files.h"
 #include "editor/tone/tone_record.h"
+#include "editor/ui/input.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/script_player.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/portbus.h"
@@ -60,6 +64,16 @@ inline void attachRecordingMpu(RecordingMpu& device) {
   editorSettings.mpuBase = 0x330;
   editorSettings.midiChannel = 1;
   mpu = {0, 0, -1, 150, 0, 0, 0};
+}
+
+// Fresh input for a scripted run: empty keyboard, a mouse at rest, no script.
+inline void resetScriptedInput() {
+  keyboardClear();
+  unsetenv("JXP_MOUSE");
+  mouseModelReset();
+  mouseDetect();
+  scriptStop();
+  scriptSetIdleExit(20000);
 }
 
 inline Pixels screenPixels() { return Pixels(frameBuffer(), frameBuffer() + screenWidth * screenHeight); }

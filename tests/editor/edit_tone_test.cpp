@@ -35,12 +35,7 @@ class EditToneRun : public ::testing::Test {
  protected:
   void SetUp() override {
     startHeadlessGraphics();
-    keyboardClear();
-    unsetenv("JXP_MOUSE");
-    mouseModelReset();
-    mouseDetect();
-    scriptStop();
-    scriptSetIdleExit(20000);
+    resetScriptedInput();
     attachRecordingMpu(device);
     clearTone();
     toneModified = 0;

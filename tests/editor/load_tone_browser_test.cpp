@@ -68,14 +68,9 @@ class LoadToneBrowser : public ::testing::Test {
  protected:
   void SetUp() override {
     startHeadlessGraphics();
-    keyboardClear();
-    unsetenv("JXP_MOUSE");
-    mouseModelReset();
-    mouseDetect();
+    resetScriptedInput();
     mouseSetXRange(1, 639);
     mouseSetYRange(1, 479);
-    scriptStop();
-    scriptSetIdleExit(20000);
     attachRecordingMpu(device);
     char pattern[] = "/tmp/load-tone-test.XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(pattern));

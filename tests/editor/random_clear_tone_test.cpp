@@ -33,12 +33,7 @@ class ReplaceToneRun : public ::testing::Test {
  protected:
   void SetUp() override {
     startHeadlessGraphics();
-    keyboardClear();
-    unsetenv("JXP_MOUSE");
-    mouseModelReset();
-    mouseDetect();
-    scriptStop();
-    scriptSetIdleExit(20000);
+    resetScriptedInput();
     attachRecordingMpu(device);
     ASSERT_TRUE(loadFirstFactoryTone());
     toneModified = 1;

@@ -77,12 +77,7 @@ class SaveDialogRun : public ::testing::Test {
  protected:
   void SetUp() override {
     startHeadlessGraphics();
-    keyboardClear();
-    unsetenv("JXP_MOUSE");
-    mouseModelReset();
-    mouseDetect();
-    scriptStop();
-    scriptSetIdleExit(20000);
+    resetScriptedInput();
     char pattern[] = "/tmp/save-dialog-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(pattern));
     dir = pattern;

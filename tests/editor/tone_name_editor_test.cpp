@@ -77,12 +77,7 @@ class ToneNameRun : public ::testing::Test {
  protected:
   void SetUp() override {
     startHeadlessGraphics();
-    keyboardClear();
-    unsetenv("JXP_MOUSE");
-    mouseModelReset();
-    mouseDetect();
-    scriptStop();
-    scriptSetIdleExit(20000);
+    resetScriptedInput();
     attachRecordingMpu(device);
     ASSERT_TRUE(loadFirstFactoryTone());
     toneModified = 0;
