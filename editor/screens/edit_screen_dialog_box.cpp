@@ -4,7 +4,7 @@
 #include "editor/ui/drawing_toolkit.h"
 #include "platform/graphics.h"
 
-void drawCentreDialogBox() {
+void drawCentreBoxOutline() {
   setFillColour(0);
   fillBar(175, 165, 505, 365);     // the shadow, 15 pixels right and below
   setColour(15);
@@ -14,6 +14,10 @@ void drawCentreDialogBox() {
   drawRectangle(161, 151, 489, 349);
   setFillColour(7);
   fillBar(165, 155, 485, 175);     // the title bar
+}
+
+void drawCentreDialogBox() {
+  drawCentreBoxOutline();
   setFillColour(8);
   floodFill(163, 152, 7);          // the body becomes dark grey around the title bar
   setColour(15);

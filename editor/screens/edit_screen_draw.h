@@ -52,4 +52,7 @@ int hitTest(int screen, int x, int y);
 void drawButton(int control, int pressed);
 
 void drawCentreDialogBox();
+// The box's shadow, frame and title bar, before its body is filled: shared by the
+// prompts and the two dialogs that open over the middle of the screen.
+void drawCentreBoxOutline();
 void restoreCentreArea();

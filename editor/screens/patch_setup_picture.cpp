@@ -53,22 +53,13 @@ void drawLetterings(const PlacedText (&texts)[N], int colour) {
 }
 
 void drawBox() {
-  const ControlRect& title = patchControlRects[patchTitleBar];
-  setFillColour(0);
-  fillBar(175, 165, 505, 365);   // the shadow
-  setColour(15);
-  drawRectangle(160, 150, 490, 350);
-  fillBar(161, 151, 489, 349);
-  setColour(7);
-  drawRectangle(161, 151, 489, 349);
-  setFillColour(7);
-  fillBar(title.left, title.top, title.right, title.bottom);
+  drawCentreBoxOutline();
   for (int k = 0; k < patchControlCount; k++) drawControlFrame(2, k, 0, 7, 0);
   // The background turns dark grey; the tracks, framed in colour 7, stay black.
   setFillColour(8);
   floodFill(163, 152, 7);
   setColour(15);
-  drawRectangle(title.left, title.top, title.right, title.bottom);
+  drawRectangle(165, 155, 485, 175);   // the title bar's frame
 }
 
 // The brackets that join the two key-mode groups to their numbers.

@@ -49,21 +49,12 @@ void buildProposal() {
 }
 
 void drawBox() {
-  const ControlRect& title = patchControlRects[0];   // the title bar
-  setFillColour(0);
-  fillBar(175, 165, 505, 365);   // the shadow
-  setColour(15);
-  drawRectangle(160, 150, 490, 350);
-  fillBar(161, 151, 489, 349);
-  setColour(7);
-  drawRectangle(161, 151, 489, 349);
-  setFillColour(7);
-  fillBar(title.left, title.top, title.right, title.bottom);
+  drawCentreBoxOutline();
   drawControlFrame(2, 9, 0, 7, 0);   // OK, where the Patch setup dialog has it
   setFillColour(0);
   floodFill(163, 152, 7);            // the box stays black
   setColour(15);
-  drawRectangle(title.left, title.top, title.right, title.bottom);
+  drawRectangle(165, 155, 485, 175);   // the title bar's frame
 }
 
 void drawOkLabel() { drawShadowText(465, 320, "OK", 11, 8, fontSmall, 4, justifyCentreH, justifyTop); }
