@@ -115,7 +115,7 @@ TEST_F(EditScreen, NameCellCharactersAndTheirSpecialCases) {
       bool inUnderscore = underscore[i - 5] != space[i - 5];
       barPixels += inDash;
       ASSERT_EQ(inDash, inUnderscore) << x << "," << y;
-      if (inDash) ASSERT_EQ(dash[i], underscore[i - 5]);
+      if (inDash) { ASSERT_EQ(dash[i], underscore[i - 5]); }
     }
   EXPECT_GT(barPixels, 10);
   // a space leaves only the raised cell: grey inside
@@ -161,7 +161,7 @@ TEST_F(EditScreen, CentreDialogBoxThenRestoreGivesTheScreenBackExactly) {
   for (const Tone& t : tones) {
     SCOPED_TRACE(t.name);
     clearTone();
-    if (t.factory) ASSERT_TRUE(loadFirstFactoryTone());
+    if (t.factory) { ASSERT_TRUE(loadFirstFactoryTone()); }
     if (t.fill >= 0)
       for (int i = 11; i <= 58; i++) tone.slots[i] = int16_t(t.fill);
     drawWholeScreen();

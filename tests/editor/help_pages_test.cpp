@@ -235,7 +235,7 @@ TEST(HelpPageTexts, TextsFitTheirRowsAndThePage) {
         if (aMono && bMono && i < j) {
           const size_t n = std::min(strlen(a.text), strlen(b.text));
           for (size_t k = 0; k < n; ++k)
-            if (a.text[k] != ' ' && b.text[k] != ' ') EXPECT_EQ(a.text[k], b.text[k]) << "column " << k;
+            if (a.text[k] != ' ' && b.text[k] != ' ') { EXPECT_EQ(a.text[k], b.text[k]) << "column " << k; }
         }
         if (a.style == styleHeading && bMono) {  // headings are all left at x 50
           setTextStyle(fontSmall, pageFontSize(a.size));
@@ -251,10 +251,10 @@ TEST(HelpPageTexts, TextsFitTheirRowsAndThePage) {
     for (int i = 0; i < helpPages[p].textCount; ++i) {
       const PageText& t = helpPages[p].texts[i];
       SCOPED_TRACE(t.text);
-      if (t.style == styleLine || t.style == styleOverlay) EXPECT_LE(50 + 8 * int(strlen(t.text)), 639);
+      if (t.style == styleLine || t.style == styleOverlay) { EXPECT_LE(50 + 8 * int(strlen(t.text)), 639); }
       setTextStyle(fontSmall, pageFontSize(t.size));
-      if (t.style == styleHeading) EXPECT_LE(50 + textWidth(t.text) + 2, 638);
-      if (t.style == styleCentred) EXPECT_LE(textWidth(t.text) / 2 + 2, 318);
+      if (t.style == styleHeading) { EXPECT_LE(50 + textWidth(t.text) + 2, 638); }
+      if (t.style == styleCentred) { EXPECT_LE(textWidth(t.text) / 2 + 2, 318); }
     }
   }
   setTextStyle(fontSmall, pageFontSize(6));

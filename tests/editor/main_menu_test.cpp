@@ -100,7 +100,7 @@ TEST_F(MainMenuTest, AnswersOtherThanGoOnCancelEveryWarning) {
         EXPECT_EQ(std::string::npos, trace.find(onward)) << trace;
       EXPECT_FALSE(confirmQuit);
       EXPECT_FALSE(confirmNew);
-      if (w.action == menuLoadTone || w.action == menuGetTone) EXPECT_FALSE(confirmLoad);
+      if (w.action == menuLoadTone || w.action == menuGetTone) { EXPECT_FALSE(confirmLoad); }
       EXPECT_TRUE(toneModified);
       EXPECT_EQ(0, keysBuffered()) << "an extended answer left its scan code behind";
     }

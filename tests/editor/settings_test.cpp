@@ -107,7 +107,7 @@ TEST_F(SettingsTest, FileLinesAndSwitchesGiveFieldsAndEchoLines) {
     EXPECT_STREQ(c.utilityPath, editorSettings.utilityPath);
     EXPECT_NE(std::string::npos, out.find(c.echo)) << out;
     EXPECT_EQ(c.ini != nullptr, out.find("TIMBRIX.INI found. Reading data...\n\n") == 0) << out;
-    if (c.switches == std::vector<std::string>{"-C"}) EXPECT_EQ("", out);
+    if (c.switches == std::vector<std::string>{"-C"}) { EXPECT_EQ("", out); }
   }
 }
 
