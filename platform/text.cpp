@@ -14,17 +14,16 @@ constexpr size_t maxTextLength = 255;
 constexpr int maxTextSize = 64;
 constexpr unsigned char boxLineCode = 196;
 
-// Pixels per Hershey unit. Heights grow in proportion to the size: a capital
-// (21 units) is about 9 pixels high at the design size 4, 5 at size 2 and 28 at
-// size 12. Widths grow in steps of a third above the design size, as the
-// screens' layouts expect: 5 is 4/3 as wide, 7 twice, 9 three times, 10 and above
-// 10/3.
+// Pixels per Hershey unit. Sizes scale the design size 4 by fixed ratios, as the
+// screens' layouts expect: 1/3, 2/3, 3/4, 1, 4/3, 5/3, 2, 5/2, 3 and 10/3 for the
+// sizes 1 to 10, and 10/3 above. A capital (21 units) is 7 pixels high at the
+// design size, 5 at size 2, 14 at size 7 and 21 at size 9.
 double sizeFactor(int size) {
-  static const double factors[] = {0.5, 0.5, 2.0 / 3, 0.75, 1, 4.0 / 3, 5.0 / 3, 2, 8.0 / 3, 3, 10.0 / 3};
+  static const double factors[] = {1.0 / 3, 1.0 / 3, 2.0 / 3, 0.75, 1, 4.0 / 3, 5.0 / 3, 2, 2.5, 3, 10.0 / 3};
   return factors[size < 0 ? 0 : size > 10 ? 10 : size];
 }
-double unitScale(int size) { return sizeFactor(size) * 4 / 9.0; }   // horizontal
-double unitScaleY(int size) { return size / 9.0; }
+double unitScale(int size) { return sizeFactor(size) / 3; }   // horizontal
+double unitScaleY(int size) { return sizeFactor(size) / 3; }
 int scaled(double units, double scale) { return static_cast<int>(std::lround(units * scale)); }
 
 size_t textLength(const char* text) { return text ? strnlen(text, maxTextLength) : 0; }
@@ -42,8 +41,8 @@ int bitmapSize() {
 // the narrow small font the screens were laid out for: captions made of spaces
 // and hot letters drawn over them line up character for character. Its outlines
 // are narrowed to fit the cell.
-constexpr double smallFontCell = 13.5;      // Hershey units: 6 pixels at size 4
-constexpr double smallFontNarrowing = 0.55;
+constexpr double smallFontCell = 18;        // Hershey units: 6 pixels at size 4
+constexpr double smallFontNarrowing = 0.75;
 
 bool fixedCells() { return graphics.font == fontSmall; }
 

@@ -139,18 +139,18 @@ TEST_F(Screen, DrawingIsClippedWithoutWrapping) {
 struct Metric { int font, size; const char* text; int width, height; };
 
 TEST_F(Screen, TextMetrics) {
-  // Stroked widths: Hershey advances times the size's width scale, rounded once
-  // for the whole text; the small font sets every character in a 6-pixel cell at
-  // size 4 (size 9: three times, 10 and up: 10/3). Heights grow with the size.
+  // Stroked widths: Hershey advances times the size's scale, rounded once for
+  // the whole text; the small font sets every character in a 6-pixel cell at
+  // size 4, 15 at size 8, 18 at size 9. A capital is 7 pixels high at size 4.
   const Metric table[] = {
       {fontBitmap8x8, 1, "AB", 16, 8},   {fontBitmap8x8, 3, "AB", 48, 24},
       {fontBitmap8x8, 1, "", 0, 8},      {fontBitmap8x8, 1, "\x01\xC4", 16, 8},
-      {fontSmall, 2, "H", 4, 5},         {fontSmall, 4, "H", 6, 9},
-      {fontSmall, 4, "HH", 12, 9},       {fontSmall, 12, "H", 20, 28},
-      {fontSmall, 2, "\xC4\xC4", 8, 5},  {fontSmall, 4, "\x01", 6, 9},
-      {fontSmall, 9, "  O A D  TONE", 234, 21},
-      {fontTriplex, 5, "H", 14, 12},     {fontTriplex, 6, "H", 18, 14},
-      {fontSansSerif, 2, "H", 7, 5},     {fontGothic, 4, "H", 11, 9},
+      {fontSmall, 2, "H", 4, 5},         {fontSmall, 4, "H", 6, 7},
+      {fontSmall, 4, "HH", 12, 7},       {fontSmall, 12, "H", 20, 23},
+      {fontSmall, 2, "\xC4\xC4", 8, 5},  {fontSmall, 4, "\x01", 6, 7},
+      {fontSmall, 8, "N", 15, 18},       {fontSmall, 9, "  O A D  TONE", 234, 21},
+      {fontTriplex, 5, "H", 11, 9},      {fontTriplex, 6, "H", 13, 12},
+      {fontSansSerif, 2, "H", 5, 5},     {fontGothic, 4, "H", 8, 7},
   };
   for (const Metric& m : table) {
     setTextStyle(m.font, m.size);
@@ -214,7 +214,7 @@ TEST_F(Screen, LeftTopTextStartsAtThePoint) {
   setTextStyle(fontSmall, 4);
   drawText(200, 100, "H");  // rowmans H narrowed into its cell: left stem one pixel in
   EXPECT_EQ(getPixel(201, 100), 13);
-  EXPECT_EQ(getPixel(201, 109), 13);
+  EXPECT_EQ(getPixel(201, 106), 13);
   EXPECT_EQ(count(13, 0, 0, 199, 479) + count(13, 0, 0, 639, 99), 0);
 }
 
