@@ -33,10 +33,8 @@ void yellowLabel(const char* text, int x) { buttonLabel(text, x, 14, 6); }
 void cyanLabel(const char* text, int x) { buttonLabel(text, x, 11, 3); }
 
 // A line of text with some of its words in yellow: the plain text carries blanks
-// where the yellow one has its words. Size 5: this small font runs wider than the
-// one the layout was drawn with, and at 6 the legend would not fit the screen nor
-// the help line the title panel.
-constexpr int lineTextSize = 5;
+// where the yellow one has its words.
+constexpr int lineTextSize = 6;
 void twoToneLine(const char* plain, const char* yellow, int y) {
   drawEmbossedText(plain, 320, y, fontSmall, lineTextSize, 15, 8, 0, justifyCentreH);
   drawEmbossedText(yellow, 320, y, fontSmall, lineTextSize, 14, 8, 6, justifyCentreH);
