@@ -1,4 +1,5 @@
 #include "platform/console.h"
+#include "platform/clock.h"
 #include "platform/clock_internal.h"
 #include "platform/interrupts.h"
 #include "platform/termination.h"
@@ -108,7 +109,12 @@ bool consoleKeyWaiting() {
   return !console.keys.empty();
 }
 
-void consoleIdle() { idleOneMilli(); }
+// Waiting for a byte or a key: about two milliseconds a pass. The cards hold what
+// arrives meanwhile, so nothing is lost, and the wait costs little.
+void consoleIdle() {
+  idleOneMilli();
+  if (!virtualClockActive()) idleOneMilli();
+}
 
 int consoleReadKey() {
   while (!consoleKeyWaiting()) consoleIdle();
