@@ -37,6 +37,6 @@ class UltraSoundCard : public PortDevice {
 void ultraSoundPollAll();   // at the interrupt controllers' delivery points
 
 // JXP_MACHINE kind "gus": base=HEX (220), irq=N (5), memory=KIB (1024; 0: the memory
-// test fails), midi=SPEC (auto).
+// test fails), midi=PORT (auto).
 bool buildUltraSoundCard(const CardConfig& config, const std::string& programName, BuiltCard& card,
                          std::string& error);

@@ -417,33 +417,33 @@ std::vector<std::string> hostMidiInputPorts(HostMidiApi api) {
   return listPorts<RtMidiIn>(api);
 }
 
-HostMidiPort* hostMidiOpen(const std::string& specText, const std::string& clientName, HostReceiveSink sink,
+HostMidiPort* hostMidiOpen(const std::string& portText, const std::string& clientName, HostReceiveSink sink,
                            void* user) {
   quietHostLibraries();
-  std::string spec = specText;
+  std::string wanted = portText;
   HostMidiApi api = hostApiNone;
-  if (spec.compare(0, 5, "alsa:") == 0) {
+  if (wanted.compare(0, 5, "alsa:") == 0) {
     api = alsaSequencerAnswers() ? hostApiAlsa : hostApiNone;
-    spec = spec.substr(5);
-  } else if (spec.compare(0, 5, "jack:") == 0) {
+    wanted = wanted.substr(5);
+  } else if (wanted.compare(0, 5, "jack:") == 0) {
     api = jackServerAnswers() ? hostApiJack : hostApiNone;
-    spec = spec.substr(5);
+    wanted = wanted.substr(5);
   } else {
     api = hostMidiProbe();
   }
   if (api == hostApiNone) return nullptr;
 
   PortChoice choice;
-  if (spec == "auto") {
+  if (wanted == "auto") {
     jack_client_t* monitor = api == hostApiJack ? jackOpenQuiet("midi-list") : nullptr;
     if (!hardwareChoice(api, monitor, choice)) choice = PortChoice{true, "", ""};
     if (monitor) jack_client_close(monitor);
-  } else if (spec == "virtual") {
+  } else if (wanted == "virtual") {
     choice.virtualPort = true;
   } else {
-    size_t bar = spec.find('|');
-    std::string outKey = bar == std::string::npos ? spec : spec.substr(0, bar);
-    std::string inKey = bar == std::string::npos ? spec : spec.substr(bar + 1);
+    size_t bar = wanted.find('|');
+    std::string outKey = bar == std::string::npos ? wanted : wanted.substr(0, bar);
+    std::string inKey = bar == std::string::npos ? wanted : wanted.substr(bar + 1);
     std::vector<std::string> outs = listPorts<RtMidiOut>(api), ins = listPorts<RtMidiIn>(api);
     int o = outKey.empty() ? -1 : findPort(api, outs, outKey, false);
     int i = inKey.empty() ? -1 : findPort(api, ins, inKey, false);

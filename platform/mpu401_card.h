@@ -40,7 +40,7 @@ class Mpu401Card : public PortDevice {
 // brings its IRQ line up to date with the input that has arrived meanwhile.
 void mpu401PollAll();
 
-// JXP_MACHINE kind "mpu401": base=HEX (330), irq=N (2), midi=SPEC (auto),
+// JXP_MACHINE kind "mpu401": base=HEX (330), irq=N (2), midi=PORT (auto),
 // test=ack-reset-only|busy.
 bool buildMpu401Card(const CardConfig& config, const std::string& programName, BuiltCard& card,
                      std::string& error);

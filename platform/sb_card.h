@@ -60,6 +60,6 @@ class SoundBlasterCard : public PortDevice {
 void soundBlasterPollAll();   // at the interrupt controllers' delivery points
 
 // JXP_MACHINE kind "sb": base=HEX (220), irq=N (7), dsp=MAJOR.MINOR (2.01),
-// mpu=HEX (330, version 4 only), midi=SPEC (auto), test=no-reset|busy|busy-after-version.
+// mpu=HEX (330, version 4 only), midi=PORT (auto), test=no-reset|busy|busy-after-version.
 bool buildSoundBlasterCard(const CardConfig& config, const std::string& programName, BuiltCard& card,
                            std::string& error);

@@ -93,12 +93,14 @@ void confirmBrowser() {
   mouseShow();
 }
 
-void nextPage() {
+// NEXT PAGE (forward) or PREV PAGE: the button pressed, the page turned, or a
+// pause when there is no page that way.
+void turnPage(bool forward) {
   loadBrowser.cursor = 0;
   mouseHide();
-  drawNextPageButton(1);
-  if (loadBrowser.page < loadBrowser.pageCount) {
-    loadBrowser.page++;
+  if (forward) drawNextPageButton(1); else drawPrevPageButton(1);
+  if (forward ? loadBrowser.page < loadBrowser.pageCount : loadBrowser.page > 0) {
+    loadBrowser.page += forward ? 1 : -1;
     drawLoadSlotPanels();
     drawLoadPageNames();
     traceActionNumber("load tone page", loadBrowser.page);
@@ -106,24 +108,7 @@ void nextPage() {
     waitMillis(pageEndPauseMillis);
     traceActionNumber("load tone page stays", loadBrowser.page);
   }
-  drawNextPageButton(0);
-  waitButtonsUp();
-}
-
-void previousPage() {
-  loadBrowser.cursor = 0;
-  mouseHide();
-  drawPrevPageButton(1);
-  if (loadBrowser.page > 0) {
-    loadBrowser.page--;
-    drawLoadSlotPanels();
-    drawLoadPageNames();
-    traceActionNumber("load tone page", loadBrowser.page);
-  } else {
-    waitMillis(pageEndPauseMillis);
-    traceActionNumber("load tone page stays", loadBrowser.page);
-  }
-  drawPrevPageButton(0);
+  if (forward) drawNextPageButton(0); else drawPrevPageButton(0);
   waitButtonsUp();
 }
 
@@ -218,9 +203,9 @@ void loadToneBrowser() {
     if (action == loadHitCancel) {
       cancelBrowser();
     } else if (action == loadHitNextPage) {
-      nextPage();
+      turnPage(true);
     } else if (action == loadHitPrevPage) {
-      previousPage();
+      turnPage(false);
     } else if (action == loadHitOk) {
       confirmBrowser();
       confirmed = true;
