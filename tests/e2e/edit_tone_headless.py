@@ -3,63 +3,20 @@
 # the MPU-401's MIDI cable going to a file. Each run leaves with Enter and quits
 # (q, and q again for the unsaved-tone warning when there is one).
 import os
-import subprocess
 import sys
 import tempfile
 
-BUILD = os.environ["TIMBRIX_BUILD_DIR"]
-TIMBRIX = os.path.join(BUILD, "timbrix")
-STARTUP_NOTES_OFF = bytes(b for _ in range(2) for ch in range(16) for b in (0xB0 + ch, 0x7B, 0))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from timbrix_e2e import check, finish, messages_after_start, run_timbrix, tone_params  # noqa: E402
+
 FOCUS_RING = [0, *range(11, 23), *range(26, 42), 58, 42, *range(44, 57), 43]
-failures = []
-
-
-def run(script, args=()):
-    work = tempfile.mkdtemp(prefix="timbrix-edit-")
-    with open(os.path.join(work, "script.txt"), "w") as f:
-        f.write("wait 1000\nkey e\nwait 600\n" + script + "\nwait 300\nkey Enter\nwait 600\nkey q\nwait 400\nkey q\n")
-    env = dict(os.environ)
-    env.update(JXP_VIDEO="headless", JXP_CLOCK="virtual", JXP_SCRIPT=os.path.join(work, "script.txt"),
-               JXP_SCRIPT_IDLE_EXIT="3000", JXP_MACHINE="mpu401 midi=file:" + os.path.join(work, "midi.out"))
-    p = subprocess.run([TIMBRIX, *args], cwd=work, env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                       timeout=120)
-    midi_path = os.path.join(work, "midi.out")
-    midi = open(midi_path, "rb").read() if os.path.exists(midi_path) else b""
-    return p.returncode, midi, p.stderr.decode(errors="replace")
-
-
-def messages(data):
-    """The bytes as messages: sysex up to F7, channel messages of three bytes."""
-    out, i = [], 0
-    while i < len(data):
-        if data[i] == 0xF0:
-            end = data.index(0xF7, i)
-            out.append(data[i:end + 1])
-            i = end + 1
-        else:
-            out.append(data[i:i + 3])
-            i += 3
-    return out
-
-
-def tone_params(msgs):
-    """(parameter, value) of every tone-parameter message on channel 1."""
-    return [(m[7], m[8]) for m in msgs if m[:7] == bytes([0xF0, 0x41, 0x36, 0, 0x21, 0x20, 0x01])]
 
 
 def edit_run(name, script, args=()):
-    code, midi, stderr = run(script, args)
-    ok = code == 0 and (midi.startswith(STARTUP_NOTES_OFF) or "-N" in args)
-    if not ok:
-        failures.append(name + ": program run")
-        print(f"FAIL {name}: exit {code}, stderr {stderr[-300:]!r}")
-    return messages(midi[len(STARTUP_NOTES_OFF):] if "-N" not in args else midi)
-
-
-def check(name, condition, detail=""):
-    print(("ok   " if condition else "FAIL ") + name + ("" if condition else " " + str(detail)))
-    if not condition:
-        failures.append(name)
+    work = tempfile.mkdtemp(prefix="timbrix-edit-")
+    result = run_timbrix(work, "wait 1000\nkey e\nwait 600\n" + script +
+                         "\nwait 300\nkey Enter\nwait 600\nkey q\nwait 400\nkey q\n", args)
+    return messages_after_start(name, result, no_midi="-N" in args)
 
 
 # Focus ring, both ways, from every member: Tab and Right forward, Left backward.
@@ -106,6 +63,4 @@ msgs = edit_run("no midi", "pace 20\nkey Up\nkey m\nkey PgUp\nclick 250 200\nwai
                            "wait 300\nrelease", args=["-N"])
 check("NO MIDI sends nothing", msgs == [], msgs)
 
-if failures:
-    print("failed:", ", ".join(failures))
-    sys.exit(1)
+finish()

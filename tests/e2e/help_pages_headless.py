@@ -4,53 +4,11 @@
 # screen is observed through the script's snapshots: compared with each other, and
 # read at a few known pixels.
 import os
-import struct
-import subprocess
 import sys
 import tempfile
-import zlib
 
-BUILD = os.environ["TIMBRIX_BUILD_DIR"]
-TIMBRIX = os.path.join(BUILD, "timbrix")
-failures = []
-
-
-def decode_png(path):
-    """An indexed PNG (4 or 8 bits a pixel) as rows of palette indices, with its palette."""
-    data = open(path, "rb").read()
-    pos, idat, palette = 8, b"", []
-    width = height = 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour_type = struct.unpack(">IIBB", body[:10])
-            assert depth in (4, 8) and colour_type == 3, (depth, colour_type)
-        elif kind == b"PLTE":
-            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    stride = width if depth == 8 else (width + 1) // 2
-    raw, rows, prev = zlib.decompress(idat), [], bytearray(stride)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride if kind else 0):
-            a, b = line[x - 1] if x else 0, prev[x]
-            c = prev[x - 1] if x else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 255
-            elif kind == 2:
-                line[x] = (line[x] + b) & 255
-            elif kind == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line) if depth == 8 else bytes(v for b in line for v in (b >> 4, b & 15))[:width])
-        prev = line
-    return rows, palette
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from timbrix_e2e import check, finish, read_png, run_timbrix, with_snapshots_in  # noqa: E402
 
 
 EGA = {(0, 0, 0): 0, (0xAA, 0xAA, 0xAA): 7, (0x55, 0x55, 0x55): 8, (0xFF, 0xFF, 0xFF): 15,
@@ -61,7 +19,7 @@ class Shot:
     def __init__(self, path):
         self.path = path
         self.raw = open(path, "rb").read() if os.path.exists(path) else None
-        self.rows, self.palette = decode_png(path) if self.raw else ([], [])
+        self.rows, self.palette = read_png(path) if self.raw else ([], [])
 
     def colour(self, x, y):
         return EGA.get(self.palette[self.rows[y][x]], -1)
@@ -84,31 +42,15 @@ def run(name, script):
     """Runs the script (every "snap NAME" goes to a file in a fresh directory),
     then leaves the main menu with q. Returns the snapshots by name."""
     work = tempfile.mkdtemp(prefix="timbrix-help-")
-    lines = []
-    for line in ("wait 1000\n" + script + "\nwait 600\nkey q\n").splitlines():
-        if line.startswith("snap "):
-            line = "snap " + os.path.join(work, line[5:] + ".png")
-        lines.append(line)
-    with open(os.path.join(work, "script.txt"), "w") as f:
-        f.write("\n".join(lines) + "\n")
-    env = dict(os.environ)
-    env.update(JXP_VIDEO="headless", JXP_CLOCK="virtual", JXP_SCRIPT=os.path.join(work, "script.txt"),
-               JXP_SCRIPT_IDLE_EXIT="3000", JXP_MACHINE="mpu401 midi=file:" + os.path.join(work, "midi.out"))
-    p = subprocess.run([TIMBRIX], cwd=work, env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                       timeout=120)
-    check(name + ": the program ran the script and quit", p.returncode == 0,
-          f"exit {p.returncode}, stderr {p.stderr.decode(errors='replace')[-300:]!r}")
+    text, _ = with_snapshots_in(work, "wait 1000\n" + script + "\nwait 600\nkey q\n")
+    r = run_timbrix(work, text)
+    check(name + ": the program ran the script and quit", r.code == 0,
+          f"exit {r.code}, stderr {r.stderr[-300:]!r}")
     shots = {}
     for entry in os.listdir(work):
         if entry.endswith(".png"):
             shots[entry[:-4]] = Shot(os.path.join(work, entry))
     return shots
-
-
-def check(name, condition, detail=""):
-    print(("ok   " if condition else "FAIL ") + name + ("" if condition else " " + str(detail)))
-    if not condition:
-        failures.append(name)
 
 
 NEXT = "wait 300\n"   # a footer answers, waits 100 ms, the next page is drawn
@@ -183,6 +125,4 @@ for name, opener, closer in (("F1 and Esc", "key F1\n", "key Esc\n"), ("F1 and E
     else:
         check("card " + name + ": the same card", card == first_card)
 
-if failures:
-    print("failed:", ", ".join(failures))
-    sys.exit(1)
+finish()

@@ -5,16 +5,13 @@
 # only because the main menu cleared toneModified when the browser returned.
 import os
 import shutil
-import struct
-import subprocess
 import sys
 import tempfile
 import time
-import zlib
 
-BUILD = os.environ.get("TIMBRIX_BUILD_DIR", "build")
-TIMBRIX = os.path.join(BUILD, "timbrix")
-failures = []
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from timbrix_e2e import failures, read_png, run_timbrix, with_snapshots_in  # noqa: E402
+
 scratch = []
 
 
@@ -26,40 +23,6 @@ def whole_tone(label, seed):
 
 def numbered(count):
     return {"T%04d.syx" % i: whole_tone("T%04d" % i, i) for i in range(1, count + 1)}
-
-
-def read_png(path):
-    """Pixels of a 4-bit indexed PNG as rows of colour numbers."""
-    data = open(path, "rb").read()
-    pos, idat, width, height = 8, b"", 0, 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 4 and colour == 3, "not a 4-bit indexed PNG"
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = (width + 1) // 2
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - 1] if i else 0
-            b = prev[i]
-            c = prev[i - 1] if i else 0
-            if f == 1: line[i] = (line[i] + a) & 0xFF
-            elif f == 2: line[i] = (line[i] + b) & 0xFF
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 0xFF
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
-        rows.append([(line[x // 2] >> (4 if x % 2 == 0 else 0)) & 0xF for x in range(width)])
-        prev = line
-    return rows
 
 
 def slot_ink(rows, s):
@@ -89,27 +52,14 @@ class Run:
         for fname, when in (dates or {}).items():
             t = time.mktime(when + (12, 0, 0, 0, 0, -1))
             os.utime(os.path.join(syx, fname), (t, t))
-        self.snaps = {}
-        lines = []
-        for line in (opening + script + "\nwait 500\nkey Q\n").splitlines():
-            if line.startswith("snap "):
-                path = os.path.join(self.tmp, line[5:] + ".png")
-                self.snaps[line[5:]] = path
-                line = "snap " + path
-            lines.append(line)
-        with open(os.path.join(self.tmp, "script.txt"), "w") as f:
-            f.write("\n".join(lines) + "\n")
-        out = os.path.join(self.tmp, "midi.out")
-        env = dict(os.environ, JXP_VIDEO="headless", JXP_CLOCK="virtual", JXP_TRACE="1",
-                   JXP_SCRIPT=os.path.join(self.tmp, "script.txt"),
-                   JXP_MACHINE="mpu401 base=330 irq=2 midi=file:" + out)
-        p = subprocess.run([TIMBRIX, "-P" + syx + "/"], cwd=self.tmp, env=env, stdin=subprocess.DEVNULL,
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
-        self.rc = p.returncode
-        self.stderr = p.stderr.decode(errors="replace")
+        script, self.snaps = with_snapshots_in(self.tmp, opening + script + "\nwait 500\nkey Q\n")
+        r = run_timbrix(self.tmp, script, ["-P" + syx + "/"], trace=True, idle_exit=None,
+                        machine="mpu401 base=330 irq=2")
+        self.rc = r.code
+        self.stderr = r.stderr
         self.trace = [l[len("trace: load tone "):] for l in self.stderr.splitlines()
                       if l.startswith("trace: load tone ") and l != "trace: load tone browser"]
-        midi = open(out, "rb").read() if os.path.exists(out) else b""
+        midi = r.midi
         self.sysex = []
         i = 0
         while i < len(midi):
@@ -131,7 +81,7 @@ class Run:
 
     def png(self, name):
         if not isinstance(self.snaps[name], list):
-            self.snaps[name] = read_png(self.snaps[name])
+            self.snaps[name] = read_png(self.snaps[name])[0]
         return self.snaps[name]
 
 

@@ -6,59 +6,35 @@
 # The scripts leave the screens the menu opens with the keys those screens leave
 # on (Esc, Enter), so they keep working when the screens behind the menu do more.
 import os
-import subprocess
 import sys
 import tempfile
 
-BUILD = os.environ["TIMBRIX_BUILD_DIR"]
-TIMBRIX = os.path.join(BUILD, "timbrix")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+import timbrix_e2e  # noqa: E402
+from timbrix_e2e import STARTUP_NOTES_OFF, finish, run_timbrix  # noqa: E402
+
 FAREWELL = "Thank you for using TIMBRIX, V2.3"
-STARTUP_NOTES_OFF = bytes(b for _ in range(2) for ch in range(16) for b in (0xB0 + ch, 0x7B, 0))
 MENU_EVENTS = ("main menu ready", "press ", "close request", "help full", "help info", "midi channel ",
                "edit tone", "get tone", "load tone browser", "save tone dialog ", "C(ancel)")
-failures = []
-
-
-class Run:
-    pass
 
 
 def run(script, args=(), mouse=True, no_display=False):
     work = tempfile.mkdtemp(prefix="timbrix-menu-")
-    with open(os.path.join(work, "script.txt"), "w") as f:
-        f.write("pace 400\nwait 1000\n" + script + "\n")
-    env = dict(os.environ)
-    env.update(JXP_VIDEO="headless", JXP_CLOCK="virtual", JXP_TRACE="1",
-               JXP_SCRIPT=os.path.join(work, "script.txt"), JXP_SCRIPT_IDLE_EXIT="3000",
-               JXP_MACHINE="mpu401 midi=file:" + os.path.join(work, "midi.out"))
-    if not mouse:
-        env["JXP_MOUSE"] = "none"
-    if no_display:
-        for name in ("JXP_VIDEO", "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
-            env.pop(name, None)
-    p = subprocess.run([TIMBRIX, *args], cwd=work, env=env, stdin=subprocess.DEVNULL,
-                       capture_output=True, timeout=120)
-    r = Run()
-    r.code = p.returncode
-    r.stdout = p.stdout.decode(errors="replace")
-    r.stderr = p.stderr.decode(errors="replace")
+    r = run_timbrix(work, "pace 400\nwait 1000\n" + script + "\n", args, trace=True,
+                    env_extra={} if mouse else {"JXP_MOUSE": "none"},
+                    env_unset=("JXP_VIDEO", "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER") if no_display else ())
     # The main menu's own events; the screens it opens may trace theirs too.
     r.trace = [line[7:] for line in r.stderr.splitlines()
                if line.startswith("trace: ") and line[7:].startswith(MENU_EVENTS)]
     ini = os.path.join(work, "TIMBRIX.INI")
     r.ini = open(ini, encoding="latin-1", newline="").read() if os.path.exists(ini) else None
-    midi = os.path.join(work, "midi.out")
-    r.midi = open(midi, "rb").read() if os.path.exists(midi) else b""
     return r
 
 
 def check(name, condition, r, detail=""):
-    if not condition:
-        failures.append(name)
-        print(f"FAIL {name} {detail}\n  exit {r.code}\n  trace {r.trace}\n  stdout {r.stdout[-400:]!r}\n"
-              f"  stderr {r.stderr[-400:]!r}")
-    else:
-        print(f"ok   {name}")
+    """A check that shows the run's exit, trace and output when it fails."""
+    timbrix_e2e.check(name, condition, f"{detail}\n  exit {r.code}\n  trace {r.trace}\n"
+                                       f"  stdout {r.stdout[-400:]!r}\n  stderr {r.stderr[-400:]!r}")
 
 
 def quits_cleanly(name, r):
@@ -175,7 +151,5 @@ quits_cleanly("other actions", r)
 check("other actions: save dialog a, load browser, edit, get; no warning",
       [t for t in r.trace if t in OPENED] == OPENED and not warnings(r), r)
 
-if failures:
-    print(f"{len(failures)} failed: {failures}")
-    sys.exit(1)
+finish()
 print("all passed")

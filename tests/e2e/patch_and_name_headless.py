@@ -6,61 +6,28 @@
 # that receives pictures of both dialogs.
 import os
 import shutil
-import struct
-import subprocess
 import sys
 import tempfile
-import zlib
 
-BUILD = os.environ["TIMBRIX_BUILD_DIR"]
-TIMBRIX = os.path.join(BUILD, "timbrix")
-STARTUP_NOTES_OFF = bytes(b for _ in range(2) for ch in range(16) for b in (0xB0 + ch, 0x7B, 0))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from timbrix_e2e import check, finish, messages_after_start, read_png, run_timbrix, tone_params  # noqa: E402
+
 OPEN = "wait 1000\nkey e\nwait 600\n"
 # Leaves the Edit Tone screen and quits; "warned.png" exists only when QUIT warned
 # about an unsaved tone.
 LEAVE = "\nwait 300\nkey Enter\nwait 600\nkey q\nwait 400\nsnap warned.png\nkey q\n"
 PATCH = "click 609 410\nwait 600\n"          # the PATCH button
 TITLE_AREA = "click 180 300\nwait 300\n"     # current control 63: nothing blinks
-failures = []
 
 
 def run(script, args=()):
     work = tempfile.mkdtemp(prefix="timbrix-dialogs-")
-    with open(os.path.join(work, "script.txt"), "w") as f:
-        f.write(OPEN + script + LEAVE)
-    env = dict(os.environ)
-    env.update(JXP_VIDEO="headless", JXP_CLOCK="virtual", JXP_SCRIPT=os.path.join(work, "script.txt"),
-               JXP_SCRIPT_IDLE_EXIT="3000", JXP_MACHINE="mpu401 midi=file:" + os.path.join(work, "midi.out"))
-    p = subprocess.run([TIMBRIX, *args], cwd=work, env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                       timeout=120)
-    midi_path = os.path.join(work, "midi.out")
-    midi = open(midi_path, "rb").read() if os.path.exists(midi_path) else b""
-    if p.returncode != 0 or not (midi.startswith(STARTUP_NOTES_OFF) or "-N" in args):
-        failures.append("program run")
-        print(f"FAIL program run: exit {p.returncode}, stderr {p.stderr.decode(errors='replace')[-300:]!r}")
-    return messages(midi[len(STARTUP_NOTES_OFF):] if "-N" not in args else midi), work
-
-
-def messages(data):
-    """The bytes as messages: sysex up to F7, channel messages of three bytes."""
-    out, i = [], 0
-    while i < len(data):
-        if data[i] == 0xF0:
-            end = data.index(0xF7, i)
-            out.append(data[i:end + 1])
-            i = end + 1
-        else:
-            out.append(data[i:i + 3])
-            i += 3
-    return out
+    result = run_timbrix(work, OPEN + script + LEAVE, args)
+    return messages_after_start("dialogs", result, no_midi="-N" in args), work
 
 
 def patch_params(msgs):
     return [(m[7], m[8]) for m in msgs if m[:7] == bytes([0xF0, 0x41, 0x36, 0, 0x21, 0x30, 0x01])]
-
-
-def tone_params(msgs):
-    return [(m[7], m[8]) for m in msgs if m[:7] == bytes([0xF0, 0x41, 0x36, 0, 0x21, 0x20, 0x01])]
 
 
 def values(sent, parameter):
@@ -71,48 +38,8 @@ def name_block(name):
     return [(i, ord(c)) for i, c in enumerate(name)]
 
 
-def check(name, condition, detail=""):
-    print(("ok   " if condition else "FAIL ") + name + ("" if condition else " " + str(detail)))
-    if not condition:
-        failures.append(name)
-
-
 def pixels(path):
-    """Colour indices of an indexed PNG, row by row."""
-    data = open(path, "rb").read()
-    pos, idat, width, height, depth = 8, b"", 0, 0, 8
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth = struct.unpack(">IIB", body[:9])
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = (width * depth + 7) // 8
-    rows, previous, at = [], bytearray(stride), 0
-    for _ in range(height):
-        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
-        at += 1 + stride
-        for i in range(stride):
-            left = line[i - 1] if i else 0
-            up, corner = previous[i], previous[i - 1] if i else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        per_byte = 8 // depth
-        rows.append([(line[x // per_byte] >> (8 - depth * (x % per_byte + 1))) & ((1 << depth) - 1)
-                     for x in range(width)])
-        previous = line
-    return rows
+    return read_png(path)[0]
 
 
 def differing(a, b, outside=None):
@@ -220,6 +147,4 @@ if out:
     shutil.copy(patch_picture, os.path.join(out, "patch-setup.png"))
     shutil.copy(name_picture, os.path.join(out, "tone-name.png"))
 
-if failures:
-    print("failed:", ", ".join(failures))
-    sys.exit(1)
+finish()

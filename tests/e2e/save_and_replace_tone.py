@@ -6,15 +6,14 @@
 # the documentation shows.
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
-import zlib
 
 import mido
 
-BUILD = os.environ["TIMBRIX_BUILD_DIR"]
-TIMBRIX = os.path.join(BUILD, "timbrix")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from timbrix_e2e import check, finish, read_png, run_timbrix  # noqa: E402
+
 KEEP_SNAPSHOTS = os.environ.get("TIMBRIX_SNAPSHOTS_TO", "")
 QUIT_PROMPT = "trace: C(ancel), S(ave), Q(uit)"
 RANDOM_PROMPT = "trace: R A N D O M I Z E R"
@@ -23,7 +22,6 @@ WHOLE_TONE_HEADER = bytes([0xF0, 0x41, 0x35, 0x00, 0x21, 0x20, 0x01])
 CLEARED_TONE = WHOLE_TONE_HEADER + bytes([32] * 10 + [0, 0, 0, 64, 0, 0, 0, 0, 0, 64, 64] + [0] * 38) + b"\xf7"
 PATCH_OF_NEW_TONE = bytes([0xF0, 0x41, 0x36, 0x00, 0x21, 0x30, 0x01,
                            0, 96, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 64, 0xF7])
-failures = []
 
 
 class Run:
@@ -34,24 +32,18 @@ class Run:
         for name, data in (files or {}).items():
             with open(os.path.join(self.syx, name), "wb") as f:
                 f.write(data)
-        script_path = os.path.join(self.work, "script.txt")
-        with open(script_path, "w") as f:
-            f.write(script.replace("@", self.work + "/") + "\n")
-        env = dict(os.environ)
-        env.update(JXP_VIDEO="headless", JXP_CLOCK="virtual", JXP_SCRIPT=script_path, JXP_TRACE="1",
-                   JXP_SCRIPT_IDLE_EXIT="3000", JXP_MACHINE="mpu401 midi=file:" + os.path.join(self.work, "midi.out"))
-        cmd = [TIMBRIX, "-Psyx"]
+        command_prefix = ()
         if read_only_dir:
             os.chmod(self.syx, 0o555)
         if as_nobody:
             os.chmod(self.work, 0o777)
-            cmd = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", *cmd]
-        p = subprocess.run(cmd, cwd=self.work, env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+            command_prefix = ("setpriv", "--reuid=65534", "--regid=65534", "--clear-groups")
+        r = run_timbrix(self.work, script.replace("@", self.work + "/") + "\n", ["-Psyx"], trace=True,
+                        command_prefix=command_prefix)
         os.chmod(self.syx, 0o755)
-        self.code = p.returncode
-        self.trace = p.stderr.decode(errors="replace")
-        midi_path = os.path.join(self.work, "midi.out")
-        self.midi = open(midi_path, "rb").read() if os.path.exists(midi_path) else b""
+        self.code = r.code
+        self.trace = r.stderr
+        self.midi = r.midi
 
     def files(self):
         return sorted(os.listdir(self.syx))
@@ -75,44 +67,10 @@ class Run:
         shutil.rmtree(self.work, ignore_errors=True)
 
 
-def check(name, condition, detail=""):
-    print(("ok   " if condition else "FAIL ") + name + ("" if condition else " " + str(detail)))
-    if not condition:
-        failures.append(name)
-
-
 def png_pixels(path):
-    """The RGB of every pixel of an indexed PNG (bit depth 1..8), row by row."""
-    data = open(path, "rb").read()
-    pos, idat, palette = 8, b"", []
-    while pos < len(data):
-        length = int.from_bytes(data[pos:pos + 4], "big")
-        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth = int.from_bytes(body[0:4], "big"), int.from_bytes(body[4:8], "big"), body[8]
-        elif kind == b"PLTE":
-            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw, stride = zlib.decompress(idat), (width * depth + 7) // 8
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - 1] if i else 0
-            b, c = prev[i], prev[i - 1] if i else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        per = 8 // depth
-        rows.append([palette[(line[x // per] >> (8 - depth * (x % per + 1))) & ((1 << depth) - 1)] for x in range(width)])
-        prev = line
-    return rows
+    """The RGB of every pixel of an indexed PNG, row by row."""
+    rows, palette = read_png(path)
+    return [[palette[i] for i in row] for row in rows]
 
 
 LIGHT_RED = (0xFF, 0x55, 0x55)
@@ -290,6 +248,4 @@ check("S and a save: the old random tone is saved, then replaced",
       r.code == 0 and len(t) == 2 and saved[:67] == t[0] and t[1] != t[0], (len(t), r.files()))
 r.done()
 
-if failures:
-    print(f"{len(failures)} failed")
-    sys.exit(1)
+finish()
