@@ -9,6 +9,7 @@ import os
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True   # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 import timbrix_e2e  # noqa: E402
 from timbrix_e2e import STARTUP_NOTES_OFF, finish, run_timbrix  # noqa: E402

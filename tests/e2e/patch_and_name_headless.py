@@ -9,6 +9,7 @@ import shutil
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True   # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from timbrix_e2e import check, finish, messages_after_start, read_png, run_timbrix, tone_params  # noqa: E402
 

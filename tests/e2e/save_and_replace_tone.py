@@ -11,6 +11,7 @@ import tempfile
 
 import mido
 
+sys.dont_write_bytecode = True   # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from timbrix_e2e import check, finish, read_png, run_timbrix  # noqa: E402
 

@@ -2,6 +2,7 @@
 # clock with a script in a scratch directory and the emulated MPU-401's MIDI cable
 # going to a file there, the bytes split into messages, snapshots decoded, and the
 # ok/FAIL lines with the list of failed checks. A script imports it with
+#   sys.dont_write_bytecode = True
 #   sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 import os
 import struct
