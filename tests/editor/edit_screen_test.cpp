@@ -16,11 +16,6 @@ class EditScreen : public ::testing::Test {
     startHeadlessGraphics();
     clearTone();
   }
-  static void drawWholeScreen() {
-    clearScreen();
-    drawEditScreen(1);
-    drawControl(16, 1, controlAll);
-  }
 };
 
 TEST_F(EditScreen, HitTestFindsRectanglesBordersIncluded) {
@@ -130,7 +125,7 @@ TEST_F(EditScreen, NameCellCharactersAndTheirSpecialCases) {
 }
 
 TEST_F(EditScreen, TitleAreaAndBackgroundDrawNothing) {
-  drawWholeScreen();
+  drawWholeEditScreen();
   Pixels before = screenPixels();
   for (int c : {controlTitle, controlNone, controlOk, 10, 23, 57}) {
     drawControl(16, 1, c);
@@ -143,16 +138,16 @@ TEST_F(EditScreen, TitleAreaAndBackgroundDrawNothing) {
 // the top of its range, inside its own rectangle, and the slot keeps its value.
 TEST_F(EditScreen, ForeignValuesShowAsTheTopOfTheirControl) {
   for (int i = 11; i <= 58; i++) tone.slots[i] = 127;
-  drawWholeScreen();
+  drawWholeEditScreen();
   Pixels top = screenPixels();
   for (int v : {128, 200, 255}) {
     for (int i = 11; i <= 58; i++) tone.slots[i] = int16_t(v);
-    drawWholeScreen();
+    drawWholeEditScreen();
     EXPECT_EQ(top, screenPixels()) << v;
     EXPECT_EQ(v, tone.slots[34]);
   }
   for (int i = 0; i <= 9; i++) tone.slots[i] = int16_t(128 + 12 * i);
-  drawWholeScreen();   // name characters above 127 must simply not crash
+  drawWholeEditScreen();   // name characters above 127 must simply not crash
 }
 
 TEST_F(EditScreen, CentreDialogBoxThenRestoreGivesTheScreenBackExactly) {
@@ -164,7 +159,7 @@ TEST_F(EditScreen, CentreDialogBoxThenRestoreGivesTheScreenBackExactly) {
     if (t.factory) { ASSERT_TRUE(loadFirstFactoryTone()); }
     if (t.fill >= 0)
       for (int i = 11; i <= 58; i++) tone.slots[i] = int16_t(t.fill);
-    drawWholeScreen();
+    drawWholeEditScreen();
     Pixels before = screenPixels();
     drawCentreDialogBox();
     EXPECT_GT(differingPixels(before, screenPixels()), 20000) << "the box covers the middle";
@@ -177,7 +172,7 @@ TEST_F(EditScreen, CentreDialogBoxThenRestoreGivesTheScreenBackExactly) {
 }
 
 TEST_F(EditScreen, ButtonsPressAndRiseBackToTheSamePicture) {
-  drawWholeScreen();
+  drawWholeEditScreen();
   Pixels before = screenPixels();
   for (int c : {controlOk, controlPatch, controlHelp, controlRandom, controlClear}) {
     const ControlRect& r = editControlRects[c];
@@ -200,7 +195,7 @@ TEST_F(EditScreen, SymbolsSetOnlyTheirCells) {
 }
 
 TEST_F(EditScreen, StaticPictureMarksTheTablePositions) {
-  drawWholeScreen();
+  drawWholeEditScreen();
   EXPECT_EQ(8, getPixel(195, 195)) << "dark grey background";
   EXPECT_EQ(0, getPixel(40, 200)) << "inside a slider track stays black";
   EXPECT_EQ(7, getPixel(30, 160)) << "track rectangle";
@@ -220,14 +215,10 @@ TEST(EditScreenSnapshots, WrittenWhenAsked) {
   if (!dir) GTEST_SKIP() << "TIMBRIX_SNAPSHOT_DIR not set";
   startHeadlessGraphics();
   clearTone();
-  clearScreen();
-  drawEditScreen(1);
-  drawControl(16, 1, controlAll);
+  drawWholeEditScreen();
   EXPECT_TRUE(writeSnapshot((std::string(dir) + "/edit-new.png").c_str()));
   ASSERT_TRUE(loadFirstFactoryTone());
-  clearScreen();
-  drawEditScreen(1);
-  drawControl(16, 1, controlAll);
+  drawWholeEditScreen();
   Pixels before = screenPixels();
   EXPECT_TRUE(writeSnapshot((std::string(dir) + "/edit-piano1.png").c_str()));
   drawCentreDialogBox();

@@ -16,12 +16,7 @@ using namespace editharness;
 
 namespace {
 
-using Sent = std::vector<std::pair<int, int>>;   // tone parameter, value
-
-Bytes toneParameterMessage(int parameter, int value) {
-  return {0xF0, 0x41, 0x36, 0x00, 0x21, 0x20, 0x01, uint8_t(parameter), uint8_t(value), 0xF7};
-}
-Bytes afterTouch(int value) { return {0xF0, 0x41, 0x36, 0x00, 0x21, 0x30, 0x01, 0x04, uint8_t(value), 0xF7}; }
+Bytes afterTouch(int value) { return patchParameterMessage(4, value); }
 Bytes noteOn(int key) { return {0x90, uint8_t(key), 0x7F}; }
 Bytes allOff() { return {0xB0, 0x7B, 0x00, 0xB0, 0x7B, 0x00}; }
 
@@ -31,62 +26,22 @@ Bytes joined(std::initializer_list<Bytes> parts) {
   return all;
 }
 
-class EditToneRun : public ::testing::Test {
+class EditToneRun : public RecordedScreenRun {
  protected:
   void SetUp() override {
-    startHeadlessGraphics();
-    resetScriptedInput();
-    attachRecordingMpu(device);
+    startRecording();
     clearTone();
-    toneModified = 0;
-    confirmLoad = 1;
-    confirmNew = 1;
-    clearScreen();
-    drawEditScreen(1);
-    drawControl(16, 1, controlAll);
-  }
-  void TearDown() override {
-    scriptStop();
-    portReleaseAll();
+    markToneUnmodified();
+    drawWholeEditScreen();
   }
 
   // Plays the script, then Enter, through editTone(); returns the bytes sent.
   Bytes run(const std::string& script) {
-    std::string error;
-    EXPECT_TRUE(scriptLoadText((script + "\nkey Enter\n").c_str(), error)) << error;
-    device.data.clear();
-    startMs = monotonicMillis();
-    editTone();
-    EXPECT_FALSE(scriptRunning()) << "editTone left before the script's Enter";
-    return device.data;
+    return play(script + "\nkey Enter\n", editTone, "editTone left before the script's Enter");
   }
 
   // The tone-parameter messages of a run, in order; anything else fails the test.
-  Sent runParameters(const std::string& script) {
-    Bytes b = run(script);
-    Sent sent;
-    for (size_t i = 0; i + 10 <= b.size(); i += 10) {
-      EXPECT_EQ(toneParameterMessage(b[i + 7], b[i + 8]), Bytes(b.begin() + i, b.begin() + i + 10));
-      sent.push_back({b[i + 7], b[i + 8]});
-    }
-    EXPECT_EQ(0u, b.size() % 10);
-    return sent;
-  }
-
-  static std::vector<int> parametersOf(const Sent& sent) {
-    std::vector<int> p;
-    for (auto& s : sent) p.push_back(s.first);
-    return p;
-  }
-  static std::vector<int> valuesOf(const Sent& sent, int parameter) {
-    std::vector<int> v;
-    for (auto& s : sent)
-      if (s.first == parameter) v.push_back(s.second);
-    return v;
-  }
-
-  RecordingMpu device;
-  uint64_t startMs = 0;
+  Sent runParameters(const std::string& script) { return parameterPairs(run(script), 0x20); }
 };
 
 // ---- moving the current control ----

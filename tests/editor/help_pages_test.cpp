@@ -8,11 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
+#include "edit_screen_harness.h"
 #include "editor/screens/help_page_parts.h"
 #include "editor/screens/help_pages.h"
 #include "editor/ui/drawing_toolkit.h"
@@ -26,10 +25,8 @@
 
 namespace {
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using editharness::Bytes;
+using editharness::fileBytes;
 
 class HelpPages : public ::testing::Test {
  protected:
@@ -72,7 +69,7 @@ class HelpPages : public ::testing::Test {
 
   // What the screen should hold: '1'..'5' a help page with the More footer,
   // 'i' the information page with OK, 'k' the shortcut card.
-  std::string reference(char screen) {
+  Bytes reference(char screen) {
     if (screen == 'k') {
       drawShortcutCard();
     } else if (screen == 'i') {
@@ -86,14 +83,14 @@ class HelpPages : public ::testing::Test {
     }
     const std::string path = dir + "/ref.png";
     EXPECT_TRUE(writeSnapshot(path.c_str()));
-    return readAll(path);
+    return fileBytes(path);
   }
 
   // Each snapshot of the run against the screens expected, one letter each.
   void expectScreens(const char* screens, int snaps) {
     ASSERT_EQ(int(strlen(screens)), snaps);
     for (int i = 0; i < snaps; ++i) {
-      const std::string shot = readAll(snap(i));
+      const Bytes shot = fileBytes(snap(i));
       ASSERT_FALSE(shot.empty()) << "snapshot " << i << " was not taken";
       EXPECT_TRUE(shot == reference(screens[i])) << "snapshot " << i << " is not screen " << screens[i];
     }

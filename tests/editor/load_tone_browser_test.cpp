@@ -50,7 +50,7 @@ Bytes currentToneFile(const std::string& label, int seed, const int patch[7]) {
 Bytes patchMessages(const int patch[7]) {
   Bytes b;
   for (int i = 0; i < 7; i++) {
-    Bytes m = {0xF0, 0x41, 0x36, 0x00, 0x21, 0x30, 0x01, uint8_t(i), uint8_t(patch[i]), 0xF7};
+    Bytes m = patchParameterMessage(i, patch[i]);
     b.insert(b.end(), m.begin(), m.end());
   }
   return b;
@@ -64,14 +64,12 @@ uint32_t packedDate(int year, int month, int day, int hour, int minute, int seco
          uint32_t(minute) << 5 | uint32_t(second / 2);
 }
 
-class LoadToneBrowser : public ::testing::Test {
+class LoadToneBrowser : public RecordedScreenRun {
  protected:
   void SetUp() override {
-    startHeadlessGraphics();
-    resetScriptedInput();
+    startRecording();
     mouseSetXRange(1, 639);
     mouseSetYRange(1, 479);
-    attachRecordingMpu(device);
     char pattern[] = "/tmp/load-tone-test.XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(pattern));
     dir = pattern;
@@ -80,8 +78,7 @@ class LoadToneBrowser : public ::testing::Test {
     dialogCancelled = 0;
   }
   void TearDown() override {
-    scriptStop();
-    portReleaseAll();
+    RecordedScreenRun::TearDown();
     std::string cmd = "rm -rf '" + dir + "'";
     ASSERT_EQ(0, system(cmd.c_str()));
   }
@@ -115,13 +112,9 @@ class LoadToneBrowser : public ::testing::Test {
 
   // Plays the script through loadToneBrowser(); returns the bytes sent.
   Bytes run(const std::string& script) {
-    std::string error;
-    EXPECT_TRUE(scriptLoadText(script.c_str(), error)) << error;
-    device.data.clear();
-    loadToneBrowser();
-    EXPECT_FALSE(scriptRunning()) << "the browser closed before its script ended";
+    Bytes sent = play(script, loadToneBrowser, "the browser closed before its script ended");
     EXPECT_EQ(0, dialogCancelled);
-    return device.data;
+    return sent;
   }
 
   // Colour 15 and colour 8 pixels inside slot s's panel.
@@ -143,17 +136,11 @@ class LoadToneBrowser : public ::testing::Test {
     return s;
   }
 
-  RecordingMpu device;
   std::string dir;
 };
 
 std::string slotClick(int s) {
   return "click " + std::to_string(53 + 106 * (s % 6)) + " " + std::to_string(92 + 31 * (s / 6)) + "\n";
-}
-std::string repeated(const std::string& line, int n) {
-  std::string s;
-  for (int i = 0; i < n; i++) s += line + "\n";
-  return s;
 }
 
 }  // namespace

@@ -11,101 +11,46 @@
 #include "platform/mouse.h"
 #include "platform/script_player.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 using namespace editharness;
 
 namespace {
 
-using Sent = std::vector<std::pair<int, int>>;   // patch parameter, value
-
-Bytes patchParameterMessage(int parameter, int value) {
-  return {0xF0, 0x41, 0x36, 0x00, 0x21, 0x30, 0x01, uint8_t(parameter), uint8_t(value), 0xF7};
-}
-
-std::string repeated(const std::string& line, int n) {
-  std::string s;
-  for (int i = 0; i < n; i++) s += line + "\n";
-  return s;
-}
-
 // A press shorter than one 50 ms repeat step: exactly one step on UNISON DETUNE.
 std::string tap(int x, int y, const char* button = "left") {
   return "move " + std::to_string(x) + " " + std::to_string(y) + "\npress " + button + "\nwait 20\nrelease\n";
 }
 
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class PatchSetupRun : public ::testing::Test {
+class PatchSetupRun : public RecordedScreenRun {
  protected:
   void SetUp() override {
-    startHeadlessGraphics();
-    resetScriptedInput();
-    attachRecordingMpu(device);
+    startRecording();
     ASSERT_TRUE(loadFirstFactoryTone());
-    toneModified = 0;
-    confirmLoad = 1;
-    confirmNew = 1;
-    clearScreen();
-    drawEditScreen(1);
-    drawControl(16, 1, controlAll);
+    markToneUnmodified();
+    drawWholeEditScreen();
     screenBefore = screenPixels();
-  }
-  void TearDown() override {
-    scriptStop();
-    portReleaseAll();
   }
 
   // Plays the script (then Enter, unless the script closes the dialog itself)
   // through patchSetupDialog(); returns the bytes sent.
   Bytes run(const std::string& script, bool thenEnter = true) {
-    std::string error;
-    EXPECT_TRUE(scriptLoadText((script + (thenEnter ? "\nkey Enter\n" : "\n")).c_str(), error)) << error;
-    device.data.clear();
-    startMs = monotonicMillis();
-    patchSetupDialog();
-    EXPECT_FALSE(scriptRunning()) << "the dialog closed before the script ended";
-    return device.data;
+    return play(script + (thenEnter ? "\nkey Enter\n" : "\n"), patchSetupDialog,
+                "the dialog closed before the script ended");
   }
 
   // The patch-parameter messages of a run, in order; anything else fails the test.
   Sent runParameters(const std::string& script, bool thenEnter = true) {
-    Bytes b = run(script, thenEnter);
-    Sent sent;
-    EXPECT_EQ(0u, b.size() % 10);
-    for (size_t i = 0; i + 10 <= b.size(); i += 10) {
-      EXPECT_EQ(patchParameterMessage(b[i + 7], b[i + 8]), Bytes(b.begin() + i, b.begin() + i + 10));
-      sent.push_back({b[i + 7], b[i + 8]});
-    }
-    return sent;
+    return parameterPairs(run(script, thenEnter), 0x30);
   }
 
-  static std::vector<int> parametersOf(const Sent& sent) {
-    std::vector<int> p;
-    for (auto& s : sent) p.push_back(s.first);
-    return p;
-  }
-  static std::vector<int> valuesOf(const Sent& sent, int parameter) {
-    std::vector<int> v;
-    for (auto& s : sent)
-      if (s.first == parameter) v.push_back(s.second);
-    return v;
-  }
   static void setPatch(std::initializer_list<int> values) {
     int slot = 65;
     for (int v : values) tone.slots[slot++] = int16_t(v);
   }
 
-  RecordingMpu device;
   Pixels screenBefore;
-  uint64_t startMs = 0;
 };
 
 // ---- the selection ----
@@ -159,7 +104,7 @@ TEST_F(PatchSetupRun, TabBeyondTheTableIsHarmlessUntilItComesRound) {
                        "sync\nwait 200\nsnap " + beyond + "\n";
   EXPECT_TRUE(run(script).empty());
   EXPECT_FALSE(toneModified);
-  std::string a = fileBytes(at10), b = fileBytes(beyond);
+  Bytes a = fileBytes(at10), b = fileBytes(beyond);
   ASSERT_FALSE(a.empty());
   EXPECT_TRUE(a == b) << "something was drawn while the selection was outside the table";
 

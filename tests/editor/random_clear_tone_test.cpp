@@ -11,8 +11,6 @@
 #include "platform/script_player.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 using namespace editharness;
 
@@ -29,25 +27,17 @@ Bytes wholeToneOf(const Slots& s) {
   return b;
 }
 
-class ReplaceToneRun : public ::testing::Test {
+class ReplaceToneRun : public RecordedScreenRun {
  protected:
   void SetUp() override {
-    startHeadlessGraphics();
-    resetScriptedInput();
-    attachRecordingMpu(device);
+    startRecording();
     ASSERT_TRUE(loadFirstFactoryTone());
     toneModified = 1;
     confirmLoad = 0;
     confirmNew = 0;
-    clearScreen();
-    drawEditScreen(1);
-    drawControl(16, 1, controlAll);
+    drawWholeEditScreen();
     before = slotsNow();
     picture = screenPixels();
-  }
-  void TearDown() override {
-    scriptStop();
-    portReleaseAll();
   }
 
   // The script's keys arrive after the button's 250 ms, while the prompt waits.
@@ -58,7 +48,6 @@ class ReplaceToneRun : public ::testing::Test {
     action();
   }
 
-  RecordingMpu device;
   Slots before;
   Pixels picture;
 };
@@ -189,8 +178,7 @@ TEST_F(ReplaceToneRun, SaveFirstThenSaveWritesTheOldToneAndReplacesIt) {
   for (const Case& c : cases) {
     SetUp();
     run(c.action, std::string("wait 300\nkey s\nwait 300\nkeys ") + c.name + "\nkey Enter");
-    std::ifstream in(std::string(pattern) + "/" + c.name + ".syx", std::ios::binary);
-    Bytes file((std::istreambuf_iterator<char>(in)), {});
+    Bytes file = fileBytes(std::string(pattern) + "/" + c.name + ".syx");
     ASSERT_EQ(89u, file.size());
     EXPECT_EQ(wholeToneOf(before), Bytes(file.begin(), file.begin() + 67));
     EXPECT_NE(before, slotsNow());

@@ -13,8 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 using namespace editharness;
@@ -109,10 +107,7 @@ class SaveDialogRun : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  Bytes fileBytes(const std::string& name) {
-    std::ifstream in(dir + "/" + name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-  }
+  Bytes savedBytes(const std::string& name) { return fileBytes(dir + "/" + name); }
   // Pixels of colour c inside the name panel.
   static int namePanelPixels(int c) {
     int n = 0;
@@ -174,7 +169,7 @@ TEST_F(SaveDialogRun, SavedFileIsTheToneByteForByte) {
   tone.slots[30] = 0x155;   // a slot's high byte never reaches the file
   editorSettings.midiChannel = 3;
   run('a', "keys pad1\nkey Enter");
-  Bytes bytes = fileBytes("PAD1.syx");
+  Bytes bytes = savedBytes("PAD1.syx");
   ASSERT_EQ(89u, bytes.size());
   Bytes expected = {0xF0, 0x41, 0x35, 0x02, 0x21, 0x20, 0x01};
   for (int i = 0; i < 59; i++) expected.push_back(uint8_t(tone.slots[i] & 0xFF));
@@ -200,7 +195,7 @@ TEST_F(SaveDialogRun, ExistingFileIsReplacedOnlyAfterO) {
     ASSERT_TRUE(replaceFile((dir + "/PAD1.syx").c_str(), old.data(), old.size()));
     // After a declined overwrite the dialog goes on composing: Esc leaves it.
     run('a', std::string("keys PAD1\nkey Enter\n") + c.answer + (c.replaced ? "" : "\nkey Esc"));
-    EXPECT_EQ(c.replaced ? 89u : 3u, fileBytes("PAD1.syx").size());
+    EXPECT_EQ(c.replaced ? 89u : 3u, savedBytes("PAD1.syx").size());
     EXPECT_EQ(std::vector<std::string>{"PAD1.syx"}, files());
   }
 }
@@ -246,7 +241,7 @@ TEST_F(SaveDialogRun, FlagsAfterEachWayOut) {
         run(purpose, w.script);
         bool wrote = w.way == saved;
         EXPECT_EQ(wrote, fileExists((dir + "/PAD1.syx").c_str()));
-        EXPECT_EQ(1u, fileBytes("OLD.syx").size());
+        EXPECT_EQ(1u, savedBytes("OLD.syx").size());
         EXPECT_EQ(wrote ? 0 : s.modified, toneModified);
         EXPECT_EQ(wrote ? 1 : s.load, confirmLoad);
         EXPECT_EQ(wrote && purpose == 'n', confirmNew != 0);

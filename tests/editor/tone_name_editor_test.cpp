@@ -11,8 +11,6 @@
 #include "platform/script_player.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,8 +30,10 @@ std::string toneName() {
 
 Bytes nameMessages(const char* name) {
   Bytes b;
-  for (int i = 0; i < 10; i++)
-    b.insert(b.end(), {0xF0, 0x41, 0x36, 0x00, 0x21, 0x20, 0x01, uint8_t(i), uint8_t(name[i]), 0xF7});
+  for (int i = 0; i < 10; i++) {
+    Bytes m = toneParameterMessage(i, uint8_t(name[i]));
+    b.insert(b.end(), m.begin(), m.end());
+  }
   return b;
 }
 
@@ -73,43 +73,24 @@ TEST(ToneNameKeys, HitTableLiesOnePixelLeftOfTheDrawnKeysAndReachesAboveAndBelow
   EXPECT_EQ("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-@_/\\*", keys);
 }
 
-class ToneNameRun : public ::testing::Test {
+class ToneNameRun : public RecordedScreenRun {
  protected:
   void SetUp() override {
-    startHeadlessGraphics();
-    resetScriptedInput();
-    attachRecordingMpu(device);
+    startRecording();
     ASSERT_TRUE(loadFirstFactoryTone());
-    toneModified = 0;
-    confirmLoad = 1;
-    confirmNew = 1;
+    markToneUnmodified();
     confirmQuit = 1;
     dialogCancelled = 0;
-    drawScreen();
+    drawWholeEditScreen();
     screenBefore = screenPixels();
-  }
-  void TearDown() override {
-    scriptStop();
-    portReleaseAll();
-  }
-  static void drawScreen() {
-    clearScreen();
-    drawEditScreen(1);
-    drawControl(16, 1, controlAll);
   }
 
   // Plays the script (which ends the editor with Enter, Esc or a click on OK)
   // through toneNameEditor(); returns the bytes sent.
   Bytes run(const std::string& script) {
-    std::string error;
-    EXPECT_TRUE(scriptLoadText(script.c_str(), error)) << error;
-    device.data.clear();
-    toneNameEditor();
-    EXPECT_FALSE(scriptRunning()) << "the editor closed before the script ended";
-    return device.data;
+    return play(script, toneNameEditor, "the editor closed before the script ended");
   }
 
-  RecordingMpu device;
   Pixels screenBefore;
 };
 
@@ -161,15 +142,14 @@ TEST_F(ToneNameRun, ComposingByKeysAndClicks) {
 // "=" is stored as a space, but the field shows it as typed: the picture of the
 // box with "A=B" typed differs from the one with "A B".
 TEST_F(ToneNameRun, TheFieldShowsEqualsAsTyped) {
-  std::string pictures[2];
+  Bytes pictures[2];
   const char* typed[2] = {"A=B", "A B"};
   for (int i = 0; i < 2; i++) {
     SetUp();
     std::string snap = ::testing::TempDir() + "tone-name-typed-" + std::to_string(i) + ".png";
     run(std::string("keys ") + typed[i] + "\nsync\nwait 100\nsnap " + snap + "\nkey Enter\n");
     EXPECT_EQ("A B       ", toneName());
-    std::ifstream in(snap, std::ios::binary);
-    pictures[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    pictures[i] = fileBytes(snap);
     ASSERT_FALSE(pictures[i].empty());
   }
   EXPECT_NE(pictures[0], pictures[1]);
@@ -194,7 +174,7 @@ TEST_F(ToneNameRun, ClosingLeavesTheEditToneScreenAsItWasWithTheNewName) {
   run("keys JUNO-_ 2\nsync\nwait 50\nclick 465 325\n");
   ASSERT_EQ("JUNO-_ 2  ", toneName());
   Pixels after = screenPixels();
-  drawScreen();
+  drawWholeEditScreen();
   EXPECT_EQ(0, differingPixels(screenPixels(), after)) << "the screen drawn afresh with the new name";
   EXPECT_GT(differingPixels(screenBefore, after), 0);
   // the pointer may reach the whole screen again
