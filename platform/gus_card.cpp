@@ -3,9 +3,11 @@
 #include "platform/port_timing.h"
 #include <algorithm>
 
+// Never destroyed: cards owned by other static objects may still leave it while
+// the program ends.
 static std::vector<UltraSoundCard*>& allCards() {
-  static std::vector<UltraSoundCard*> cards;
-  return cards;
+  static std::vector<UltraSoundCard*>* cards = new std::vector<UltraSoundCard*>;
+  return *cards;
 }
 
 UltraSoundCard::UltraSoundCard(uint16_t base, int irq, size_t memoryBytes, MidiLink* link)

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+// Never destroyed: cards owned by other static objects may still leave it while
+// the program ends.
 static std::vector<Mpu401Card*>& allCards() {
-  static std::vector<Mpu401Card*> cards;
-  return cards;
+  static std::vector<Mpu401Card*>* cards = new std::vector<Mpu401Card*>;
+  return *cards;
 }
 
 Mpu401Card::Mpu401Card(uint16_t base, int irq, MidiLink* link, Mpu401Faults faults)

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <vector>
 
+// Never destroyed: cards owned by other static objects may still leave it while
+// the program ends.
 static std::vector<SoundBlasterCard*>& allCards() {
-  static std::vector<SoundBlasterCard*> cards;
-  return cards;
+  static std::vector<SoundBlasterCard*>* cards = new std::vector<SoundBlasterCard*>;
+  return *cards;
 }
 
 SoundBlasterCard::SoundBlasterCard(uint16_t base, int irq, int major, int minor, MidiLink* link,
