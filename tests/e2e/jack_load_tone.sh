@@ -80,7 +80,9 @@ for run in 1 2 3 4 5; do
     echo "key Q"
   } >"$E2E_TMP/run$run.txt"
   mkdir -p "$E2E_TMP/cwd$run"
-  (cd "$E2E_TMP/cwd$run" && JXP_VIDEO=headless JXP_CLOCK=virtual JXP_TRACE=1 JXP_SCRIPT="$E2E_TMP/run$run.txt" \
+  # The real clock: the card then paces its output at the MIDI line rate in real
+  # time too, and jack_midi_dump is never flooded.
+  (cd "$E2E_TMP/cwd$run" && JXP_VIDEO=headless JXP_TRACE=1 JXP_SCRIPT="$E2E_TMP/run$run.txt" \
     JXP_MACHINE="$machine" "$TIMBRIX_BUILD_DIR/timbrix" "-P$syx1/" </dev/null >"$E2E_TMP/timbrix$run.log" 2>&1) \
     || fail "run $run: timbrix exit code $?"
   cat "$E2E_TMP"/expected.[1-$run] >"$E2E_TMP/expected"
