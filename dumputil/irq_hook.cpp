@@ -19,6 +19,12 @@ bool restoreAtExitRegistered = false;
 }  // namespace
 
 void installIrq(InterruptHandler handler) {
+  // Registered before anything changes: a termination signal acted on at the
+  // first delivery point after the hook must still find the restore.
+  if (!restoreAtExitRegistered) {
+    restoreAtExitRegistered = true;
+    std::atexit(restoreIrq);
+  }
   int irq = utilitySettings.irq;
   int bit;
   disableInterrupts();
@@ -33,14 +39,10 @@ void installIrq(InterruptHandler handler) {
   }
   saved.previousHandler = getInterruptVector(saved.vector);
   saved.previousMask = portIn(saved.maskPort);
+  saved.hooked = true;   // from here on an exit puts both back
   setInterruptVector(saved.vector, handler);
   portOut(saved.maskPort, uint8_t(saved.previousMask & ~(1 << bit)));
-  saved.hooked = true;
   enableInterrupts();
-  if (!restoreAtExitRegistered) {
-    restoreAtExitRegistered = true;
-    std::atexit(restoreIrq);
-  }
 }
 
 void restoreIrq() {

@@ -5,6 +5,7 @@
 
 namespace {
 volatile sig_atomic_t pendingSignal = 0;
+bool ending = false;   // exit() is running the program's exit handlers
 
 void markSignal(int signo) { pendingSignal = signo; }
 }  // namespace
@@ -18,9 +19,12 @@ void terminationSignalsCatch() {
   sigaction(SIGHUP, &action, nullptr);
 }
 
+// A second signal while the exit handlers put the machine back must not start
+// another exit in the middle of them.
 void terminationCheck() {
-  if (pendingSignal == 0) return;
+  if (pendingSignal == 0 || ending) return;
   int signo = pendingSignal;
   pendingSignal = 0;
+  ending = true;
   std::exit(128 + signo);
 }
