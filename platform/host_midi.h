@@ -35,11 +35,11 @@ struct HostMidiPort {
   virtual void send(const uint8_t* message, size_t size) = 0;
   // Notices ports that went away or came back; cheap, call it often.
   virtual void service() = 0;
-  // A spec that makes another process reach the same peers: the ports in use, or,
+  // A port text that makes another process reach the same peers: the ports in use, or,
   // for our own virtual ports, the ports they are connected to now.
   virtual std::string resolvedSpec() = 0;
 };
 
 // nullptr when no host MIDI system answers or the named port does not exist.
-HostMidiPort* hostMidiOpen(const std::string& spec, const std::string& clientName,
+HostMidiPort* hostMidiOpen(const std::string& portText, const std::string& clientName,
                            HostReceiveSink sink, void* user);

@@ -34,8 +34,8 @@ class PacedLink : public MidiLink {
     if (inFd_ >= 0) ::close(inFd_);
   }
 
-  bool openHost(const std::string& spec, const std::string& client) {
-    host_.reset(hostMidiOpen(spec, client, &PacedLink::fromHost, this));
+  bool openHost(const std::string& portText, const std::string& client) {
+    host_.reset(hostMidiOpen(portText, client, &PacedLink::fromHost, this));
     if (host_) name_ = host_->resolvedSpec();
     return host_ != nullptr;
   }
