@@ -13,8 +13,6 @@ bool helpMore = false;
 
 namespace {
 
-constexpr int keyEnter = 13;
-constexpr int keyEsc = 27;
 constexpr int buttonLeft = 1;
 constexpr int buttonRight = 2;
 

@@ -15,9 +15,6 @@ namespace {
 
 constexpr int blinkStepMillis = 125;
 constexpr int okPressMillis = 150;
-constexpr int keyTab = 9;
-constexpr int keyEnter = 13;
-constexpr int keyEsc = 27;
 
 // Only the setting controls have anything to draw; a selection outside the table
 // (or one that happens to equal the draw-everything number) draws nothing.

@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr int keyBackspace = 8;
-constexpr int keyEnter = 13;
-constexpr int keyEsc = 27;
 constexpr int buttonPressMillis = 250;
 constexpr int overwriteDeclinedMillis = 200;
 

@@ -22,9 +22,6 @@ namespace {
 
 constexpr int nameLength = 10;
 constexpr int closeMillis = 250;
-constexpr int keyBackspace = 8;
-constexpr int keyEnter = 13;
-constexpr int keyEsc = 27;
 constexpr int noKey = '~';   // not a tone name character, so it stands for no key
 
 // One run of the editor.

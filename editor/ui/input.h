@@ -22,6 +22,12 @@ void mouseSetPos(int x, int y);
 void mouseSetXRange(int min, int max);
 void mouseSetYRange(int min, int max);
 
+// Keys as the keyboard delivers them.
+constexpr int keyBackspace = 8;
+constexpr int keyTab = 9;
+constexpr int keyEnter = 13;
+constexpr int keyEsc = 27;
+
 // One-letter codes of the navigation keys, as translateKey returns them.
 constexpr int keyCodeF1 = '1';
 constexpr int keyCodeHome = 'h';
