@@ -4,7 +4,7 @@
 // memory data +107h, which the probe tests.
 #include "dumputil/midi_drivers.h"
 #include "dumputil/utility_settings.h"
-#include "platform/portbus.h"
+#include "platform/machine/cpu.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

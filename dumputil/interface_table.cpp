@@ -1,6 +1,6 @@
 #include "dumputil/midi_drivers.h"
 #include "dumputil/utility_settings.h"
-#include "platform/clock.h"
+#include "platform/runtime/service.h"
 #include <strings.h>
 
 const InterfaceRow interfaceTable[] = {

@@ -1,6 +1,6 @@
 #include "dumputil/midi_drivers.h"
 #include "dumputil/utility_settings.h"
-#include "platform/portbus.h"
+#include "platform/machine/cpu.h"
 #include <cstdlib>
 
 namespace {

@@ -2,7 +2,7 @@
 // of interface, the ring that both input paths feed, the interrupt hook, and the
 // filtered read and the echo built on the selected driver.
 #pragma once
-#include "platform/interrupts.h"
+#include "platform/machine/cpu.h"
 #include <cstdint>
 
 struct MidiInterfaceDriver {

@@ -2,7 +2,7 @@
 // Status bit 7 clear: a byte can be read; bit 6 clear: a byte can be written.
 #include "dumputil/midi_drivers.h"
 #include "dumputil/utility_settings.h"
-#include "platform/portbus.h"
+#include "platform/machine/cpu.h"
 #include <cstdio>
 #include <cstring>
 

@@ -5,9 +5,9 @@
 #include "dumputil/midi_drivers.h"
 #include "dumputil/transfers.h"
 #include "dumputil/utility_settings.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/files.h"
+#include "platform/machine/clock.h"
+#include "platform/host/console.h"
+#include "platform/host/files.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // MPU-401, which takes over.
 #include "dumputil/midi_drivers.h"
 #include "dumputil/utility_settings.h"
-#include "platform/portbus.h"
+#include "platform/machine/cpu.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

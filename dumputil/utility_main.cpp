@@ -2,10 +2,10 @@
 #include "dumputil/midi_drivers.h"
 #include "dumputil/transfers.h"
 #include "dumputil/utility_settings.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/interrupts.h"
-#include "platform/machine.h"
+#include "platform/host/console.h"
+#include "platform/host/files.h"
+#include "platform/machine/cpu.h"
+#include "platform/host/machine_start.h"
 #include <cctype>
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "dumputil/utility_settings.h"
 #include "dumputil/midi_drivers.h"
-#include "platform/files.h"
-#include "platform/program_path.h"
+#include "platform/host/files.h"
+#include "platform/host/program_path.h"
 #include <cctype>
 #include <cstdio>
 #include <cstring>

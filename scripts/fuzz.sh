@@ -13,7 +13,7 @@ flags=(-std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
 clang++ "${flags[@]}" -o "$out/tone_files_fuzz" \
   "$top/tests/fuzz/tone_files_fuzz.cpp" \
   "$top/editor/tone/tone_files.cpp" "$top/editor/tone/tone_record.cpp" \
-  "$top/editor/frame/editor_settings.cpp" "$top/platform/files.cpp"
+  "$top/editor/frame/editor_settings.cpp" "$top/platform/host/files.cpp"
 
 corpus="$out/tone_files_corpus"
 mkdir -p "$corpus"

@@ -5,10 +5,10 @@
 #include "editor/tone/tone_files.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
-#include "platform/child_program.h"
-#include "platform/files.h"
-#include "platform/graphics.h"
-#include "platform/textscreen.h"
+#include "platform/runtime/child_program.h"
+#include "platform/host/files.h"
+#include "platform/video/graphics.h"
+#include "platform/runtime/textscreen.h"
 
 #include <cstdio>
 

@@ -4,8 +4,8 @@
 #include "editor/frame/startup.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/tone/synth_messages.h"
-#include "platform/machine.h"
-#include "platform/textscreen.h"
+#include "platform/host/machine_start.h"
+#include "platform/runtime/textscreen.h"
 #include <string>
 
 int main(int argc, char** argv) {

@@ -13,10 +13,10 @@
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/input.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/presenter.h"
+#include "platform/runtime/service.h"
+#include "platform/video/graphics.h"
+#include "platform/input/keyboard.h"
+#include "platform/presentation/presenter.h"
 
 #include <cctype>
 

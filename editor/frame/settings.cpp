@@ -2,8 +2,8 @@
 #include "editor/frame/settings.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/midi/mpu_port.h"
-#include "platform/files.h"
-#include "platform/textscreen.h"
+#include "platform/host/files.h"
+#include "platform/runtime/textscreen.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -6,10 +6,11 @@
 #include "editor/frame/version.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/input.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
-#include "platform/textscreen.h"
+#include "platform/runtime/service.h"
+#include "platform/video/graphics.h"
+#include "platform/machine/machine.h"
+#include "platform/runtime/textscreen.h"
+#include "platform/presentation/graphics_mode.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,10 +2,10 @@
 // detection, and the input queue that received bytes are moved into.
 #include "editor/midi/mpu_port.h"
 #include "editor/frame/editor_settings.h"
-#include "platform/clock.h"
-#include "platform/portbus.h"
-#include "platform/presenter.h"
-#include "platform/textscreen.h"
+#include "platform/runtime/service.h"
+#include "platform/machine/cpu.h"
+#include "platform/presentation/presenter.h"
+#include "platform/runtime/textscreen.h"
 #include <cstdlib>
 
 MpuPort mpu = {0, 0, -1, 150, 0, 0, 0};
@@ -17,7 +17,7 @@ static uint16_t statusPort() { return static_cast<uint16_t>(editorSettings.mpuBa
 // One turn of a polling loop. The host services its windows here and, on the
 // virtual clock, time moves on by a millisecond, as it would on the real machine
 // while the loop spins.
-static void pollPause() { platformService(true); }
+static void pollPause() { dosReleaseTimeSlice(); }
 
 void resetMidiInputQueue() {
   midiInputQueue.writeIndex = 0;

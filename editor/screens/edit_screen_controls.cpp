@@ -7,7 +7,7 @@
 #include "editor/tone/param_catalogue.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 
 const int8_t redrawUnderDialog[redrawUnderDialogCount] = {22, 30, 31, 32, 36, 37, 38, 39, 40, 42, 58, 61};
 

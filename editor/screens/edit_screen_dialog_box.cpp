@@ -2,7 +2,7 @@
 // Edit Tone screen, and the repair of the middle once the box is gone.
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/ui/drawing_toolkit.h"
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 
 void drawCentreBoxOutline() {
   setFillColour(0);

@@ -4,7 +4,7 @@
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/tone/param_catalogue.h"
 #include "editor/ui/drawing_toolkit.h"
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 
 namespace {
 

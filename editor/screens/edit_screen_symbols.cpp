@@ -1,7 +1,7 @@
 // The small pictures beside the switch positions of the Edit Tone screen.
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/tone/param_catalogue.h"
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/input.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/presenter.h"
+#include "platform/runtime/service.h"
+#include "platform/video/graphics.h"
+#include "platform/input/keyboard.h"
+#include "platform/presentation/presenter.h"
 
 const uint8_t blinkColours[blinkColourCount] = {0, 4, 12, 4, 0, 0};
 
@@ -66,7 +66,7 @@ void blinkWait() {
 // A mouse reading inside a loop that waits for the hand (a drag, a release): the
 // platform brings the pointer and buttons up to date between readings.
 void mouseReadWhileHeld(int& x, int& y, int& buttons) {
-  platformService(true);
+  dosReleaseTimeSlice();
   mouseRead(x, y, buttons);
 }
 

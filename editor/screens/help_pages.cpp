@@ -6,8 +6,8 @@
 #include "editor/screens/help_page_parts.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/input.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
+#include "platform/runtime/service.h"
+#include "platform/video/graphics.h"
 
 bool helpMore = false;
 

@@ -9,10 +9,10 @@
 #include "editor/tone/tone_files.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/input.h"
-#include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
-#include "platform/presenter.h"
+#include "platform/runtime/service.h"
+#include "platform/host/files.h"
+#include "platform/input/keyboard.h"
+#include "platform/presentation/presenter.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void blinkWait() {
     else if (!held)
       return;
     if (monotonicMillis() >= end) return;
-    platformService(true);
+    dosReleaseTimeSlice();
   }
 }
 
@@ -73,7 +73,7 @@ void waitButtonsUp() {
     int x, y, buttons;
     readMouse(x, y, buttons);
     if (buttons == 0) return;
-    platformService(true);
+    dosReleaseTimeSlice();
   }
 }
 

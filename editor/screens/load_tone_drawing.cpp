@@ -3,8 +3,8 @@
 #include "editor/screens/load_tone_parts.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/input.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "platform/video/graphics.h"
+#include "platform/runtime/service.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/files.h"
+#include "platform/host/files.h"
 
 constexpr int loadListingCapacity = 499;   // entries 1..499
 constexpr int loadSlotsPerPage = 66;

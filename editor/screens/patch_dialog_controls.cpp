@@ -5,7 +5,7 @@
 #include "editor/tone/param_catalogue.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/input.h"
-#include "platform/clock.h"
-#include "platform/presenter.h"
+#include "platform/runtime/service.h"
+#include "platform/presentation/presenter.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ void sendPatchSetting(int control) {
 }
 
 void readPatchMouseWhileHeld(int& x, int& y, int& buttons) {
-  platformService(true);
+  dosReleaseTimeSlice();
   mouseRead(x, y, buttons);
 }
 

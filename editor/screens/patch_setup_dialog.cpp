@@ -8,8 +8,8 @@
 #include "editor/screens/patch_setup_parts.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/input.h"
-#include "platform/clock.h"
-#include "platform/keyboard.h"
+#include "platform/runtime/service.h"
+#include "platform/input/keyboard.h"
 
 namespace {
 

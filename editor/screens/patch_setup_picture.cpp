@@ -5,7 +5,7 @@
 #include "editor/screens/patch_setup_parts.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/input.h"
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/input.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "platform/runtime/service.h"
+#include "platform/video/graphics.h"
+#include "platform/input/keyboard.h"
 
 namespace {
 

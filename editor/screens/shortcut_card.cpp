@@ -5,8 +5,8 @@
 #include "editor/screens/help_pages.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/input.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
+#include "platform/runtime/service.h"
+#include "platform/video/graphics.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/input.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/presenter.h"
+#include "platform/runtime/service.h"
+#include "platform/video/graphics.h"
+#include "platform/input/keyboard.h"
+#include "platform/presentation/presenter.h"
 #include <cstring>
 
 namespace {
@@ -75,7 +75,7 @@ void waitForButtonsUp() {
   int x, y, buttons;
   mouseRead(x, y, buttons);
   while (buttons != 0) {
-    platformService(true);
+    dosReleaseTimeSlice();
     mouseRead(x, y, buttons);
   }
 }

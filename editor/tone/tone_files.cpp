@@ -4,7 +4,7 @@
 
 #include "editor/frame/editor_settings.h"
 #include "editor/tone/tone_record.h"
-#include "platform/files.h"
+#include "platform/host/files.h"
 
 namespace {
 

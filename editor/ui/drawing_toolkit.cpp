@@ -4,7 +4,7 @@
 
 #include "editor/screens/edit_control_rects.h"
 #include "editor/screens/patch_control_rects.h"
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 
 void drawShadowText(int x, int y, const char* text, int colour, int shadowColour, int font, int size, int hJust,
                     int vJust) {

@@ -1,8 +1,8 @@
 // The editor's mouse and keyboard operations over the mouse driver and the keyboard.
 #include "editor/ui/input.h"
 
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/runtime/service.h"
+#include "platform/input/mouse.h"
 
 bool mousePresent = false;
 

@@ -1,8 +1,7 @@
-#include "platform/console.h"
-#include "platform/clock.h"
-#include "platform/clock_internal.h"
-#include "platform/interrupts.h"
-#include "platform/termination.h"
+#include "platform/host/console.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/cpu.h"
+#include "platform/host/termination.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,5 +1,5 @@
 // DOS-style file names on a case-sensitive host file system.
-#include "platform/files.h"
+#include "platform/host/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "platform/host_midi.h"
+#include "platform/host/host_midi.h"
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -405,16 +405,6 @@ HostMidiApi hostMidiProbe() {
 
 const char* hostMidiApiName(HostMidiApi api) {
   return api == hostApiAlsa ? "alsa" : api == hostApiJack ? "jack" : "none";
-}
-
-std::vector<std::string> hostMidiOutputPorts(HostMidiApi api) {
-  if (api == hostApiNone) return {};
-  return listPorts<RtMidiOut>(api);
-}
-
-std::vector<std::string> hostMidiInputPorts(HostMidiApi api) {
-  if (api == hostApiNone) return {};
-  return listPorts<RtMidiIn>(api);
 }
 
 HostMidiPort* hostMidiOpen(const std::string& portText, const std::string& clientName, HostReceiveSink sink,

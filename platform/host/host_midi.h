@@ -13,32 +13,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
+#include "platform/machine/midi_link.h"
 
 enum HostMidiApi { hostApiNone = 0, hostApiAlsa = 1, hostApiJack = 2 };
 
 // The first host MIDI system that answers (probed each call, quietly).
 HostMidiApi hostMidiProbe();
 const char* hostMidiApiName(HostMidiApi api);   // "alsa", "jack", "none"
-
-// Port names as the host shows them; outputs are ports we can send to.
-std::vector<std::string> hostMidiOutputPorts(HostMidiApi api);
-std::vector<std::string> hostMidiInputPorts(HostMidiApi api);
-
-// Received bytes are handed to the sink on the host library's own thread, one
-// message (or sysex piece) per call.
-using HostReceiveSink = void (*)(void* user, const uint8_t* bytes, size_t count);
-
-struct HostMidiPort {
-  virtual ~HostMidiPort() = default;
-  // Exactly one complete message (or one piece of a long sysex) per call.
-  virtual void send(const uint8_t* message, size_t size) = 0;
-  // Notices ports that went away or came back; cheap, call it often.
-  virtual void service() = 0;
-  // A port text that makes another process reach the same peers: the ports in use, or,
-  // for our own virtual ports, the ports they are connected to now.
-  virtual std::string resolvedSpec() = 0;
-};
 
 // nullptr when no host MIDI system answers or the named port does not exist.
 HostMidiPort* hostMidiOpen(const std::string& portText, const std::string& clientName,

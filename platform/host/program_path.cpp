@@ -1,4 +1,4 @@
-#include "platform/program_path.h"
+#include "platform/host/program_path.h"
 #include <unistd.h>
 #include <climits>
 

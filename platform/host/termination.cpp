@@ -1,4 +1,5 @@
-#include "platform/termination.h"
+#include "platform/host/termination.h"
+#include "platform/machine/cpu.h"
 #include <signal.h>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@ void terminationSignalsCatch() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
+  deliveryCheckAdd(terminationCheck);
 }
 
 // A second signal while the exit handlers put the machine back must not start

@@ -1,10 +1,6 @@
 // The type-ahead buffer. The window, the terminal and the script player append to
-// it; the program reads it through keyWaiting and readKey.
-#include "platform/keyboard.h"
-#include "platform/graphics.h"
-#include "platform/interrupts.h"
-#include "platform/presenter.h"
-#include "platform/terminal.h"
+// it; the program reads it through keyWaiting and readKey (platform/runtime/service.h).
+#include "platform/input/keyboard.h"
 
 namespace {
 
@@ -19,31 +15,12 @@ struct KeyBuffer {
 
 KeyBuffer keys;
 
-// In text mode the terminal is the keyboard; in graphics the window is.
-void readTerminal() {
-  if (graphicsActive()) {
-    terminalRawEnd();
-    return;
-  }
-  if (!terminalIsInteractive()) return;
-  terminalRawBegin();
-  terminalReadKeys();
-}
+bool closeRequested = false;
 
 }  // namespace
 
-bool keyWaiting() {
-  deliverPendingInterrupts();
-  if (keys.count == 0) {
-    readTerminal();
-    if (keys.count == 0) platformService(true);
-  }
-  return keys.count > 0;
-}
-
-int readKey() {
-  while (!keyWaiting()) {
-  }
+int keyboardTake() {
+  if (keys.count == 0) return -1;
   int code = keys.codes[keys.head];
   keys.head = (keys.head + 1) % bufferSize;
   keys.count--;
@@ -70,4 +47,12 @@ void keyboardPushExtended(int scan) {
 void keyboardClear() {
   keys.head = 0;
   keys.count = 0;
+}
+
+void inputRequestClose() { closeRequested = true; }
+
+bool takeCloseRequest() {
+  bool requested = closeRequested;
+  closeRequested = false;
+  return requested;
 }

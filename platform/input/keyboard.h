@@ -7,10 +7,14 @@ enum ScanCode {
   scanLeft = 75, scanRight = 77, scanEnd = 79, scanDown = 80, scanPgDn = 81, scanIns = 82, scanDel = 83
 };
 
-bool keyWaiting();      // services the platform; in text mode also reads the terminal
-int readKey();          // waits for a key; 0..255
+// keyWaiting and readKey, which service the platform, are in platform/runtime/service.h.
+int keyboardTake();     // the next code, taken; -1 when none is buffered
 void keyboardPush(int code);           // append one code (platform and tests)
 void keyboardPushExtended(int scan);   // append 0 then scan
 void keyboardClear();
 int peekKey();          // the next code without taking it; -1 when none is buffered
 int keysBuffered();     // codes in the buffer (the script player's sync step)
+
+// The user asked the program to end: the window's close button or a script's close step.
+void inputRequestClose();
+bool takeCloseRequest();   // true once after such a request

@@ -1,14 +1,15 @@
 // The mouse driver model. Keeps what the DOS driver keeps: the visibility counter,
 // the pointer position inside its ranges, the buttons and the motion counters.
 // The presenter (host pointer) and the script player feed it.
-#include "platform/mouse.h"
-#include "platform/presenter_backend.h"
+#include "platform/input/mouse.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+PointerWarp pointerWarp = nullptr;   // the presenter's, while one is open
 
 struct MouseModel {
   bool environmentRead = false;
@@ -51,6 +52,8 @@ void orderedRange(int& lo, int& hi, int a, int b) {
 
 }  // namespace
 
+void mouseUsePointerWarp(PointerWarp warp) { pointerWarp = warp; }
+
 bool mouseDriverInstalled() { return installed(); }
 
 int mouseDriverReset() {
@@ -92,7 +95,7 @@ void mouseDriverSetPos(int x, int y) {
   clampPosition();
   mouse.hostX = mouse.x;
   mouse.hostY = mouse.y;
-  presenterWarpPointer(mouse.x, mouse.y);
+  if (pointerWarp) pointerWarp(mouse.x, mouse.y);
 }
 
 void mouseDriverSetXRange(int min, int max) {

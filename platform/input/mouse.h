@@ -18,6 +18,8 @@ void mouseDriverMotion(int& dx, int& dy);
 void mouseFeedPosition(int x, int y);   // absolute pixel position (clamped to the ranges)
 void mouseFeedMotion(int dx, int dy);   // relative mickeys (moves the pointer too)
 void mouseFeedButtons(int buttons);
+using PointerWarp = void (*)(int x, int y);
+void mouseUsePointerWarp(PointerWarp warp);   // how mouseDriverSetPos moves the host pointer
 void mouseModelReset();                  // back to power-on state (tests); rereads JXP_MOUSE
 // For the presenter: whether the pointer is drawn now (driver there, counter 0), and where.
 // Not a driver read.

@@ -1,12 +1,11 @@
 // The script player: parses the script into timed steps and runs them as their
 // time comes. Every step waits for the one before it; a step's delay counts from
 // the moment the step before it ran.
-#include "platform/script_player.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/presenter_backend.h"
+#include "platform/input/script_player.h"
+#include "platform/machine/clock.h"
+#include "platform/video/graphics.h"
+#include "platform/input/keyboard.h"
+#include "platform/input/mouse.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -242,7 +241,7 @@ void runStep(const ScriptStep& step, uint64_t now) {
     case stepSnap:
       if (!writeSnapshot(step.text.c_str())) fprintf(stderr, "script: snapshot %s failed\n", step.text.c_str());
       break;
-    case stepClose: presenterRequestClose(); break;
+    case stepClose: inputRequestClose(); break;
     case stepSync: break;
   }
 }

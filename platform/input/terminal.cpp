@@ -1,6 +1,6 @@
 // The controlling terminal in raw mode, and the escape sequences of its keys.
-#include "platform/terminal.h"
-#include "platform/keyboard.h"
+#include "platform/input/terminal.h"
+#include "platform/input/keyboard.h"
 
 #include <signal.h>
 #include <termios.h>

@@ -1,9 +1,7 @@
 // The real clock (host local time, a steady millisecond counter) and the virtual
 // clock that moves only when the program waits or idles.
-#include "platform/clock.h"
-#include "platform/clock_internal.h"
-#include "platform/interrupts.h"
-#include "platform/presenter.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/cpu.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -101,22 +99,6 @@ void idleOneMilli() {
   }
   timespec pause = {0, 1000000};
   nanosleep(&pause, nullptr);
-}
-
-void waitMillis(int ms) {
-  uint64_t deadline = monotonicMillis() + uint64_t(ms > 0 ? ms : 0);
-  for (;;) {
-    platformService(false);
-    uint64_t now = monotonicMillis();
-    if (now >= deadline) return;
-    if (virtualClock.active) {
-      virtualClock.elapsedMs++;
-    } else {
-      long left = long(deadline - now);
-      timespec pause = {0, (left < 1 ? left : 1) * 1000000L};
-      nanosleep(&pause, nullptr);
-    }
-  }
 }
 
 void useVirtualClock(int hour, int minute, int second, int hundredths) {

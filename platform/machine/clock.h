@@ -9,9 +9,14 @@ struct TimeOfDay { int hour, minute, second, hundredths; };
 TimeOfDay timeOfDay();
 uint32_t tickCount();            // 18.2 Hz ticks since midnight
 uint64_t monotonicMillis();      // for deadlines and frame pacing
-void waitMillis(int ms);         // services the platform while it waits
 
 void useVirtualClock(int hour, int minute, int second, int hundredths);  // restarts it
 void useRealClock();             // back to the host clock (tests)
 bool virtualClockActive();
 void advanceVirtualClock(int ms);
+
+// For the platform's own waits: the idle step of a polling loop (sleep about a
+// millisecond, or advance the virtual clock by one) and the host's steady clock,
+// which frame pacing follows even under the virtual clock.
+void idleOneMilli();
+uint64_t hostMonotonicMillis();   // real milliseconds, whichever clock is in use

@@ -1,10 +1,13 @@
-#include "platform/gus_card.h"
-#include "platform/interrupts.h"
-#include "platform/port_timing.h"
+#include "platform/machine/gus_card.h"
+#include "platform/machine/interrupts.h"
+#include "platform/machine/private/port_timing.h"
 #include <algorithm>
 
 // Never destroyed: cards owned by other static objects may still leave it while
 // the program ends.
+// Brings every card's IRQ line up to date; registered with the interrupt controllers.
+static void ultraSoundPollAll();
+
 static std::vector<UltraSoundCard*>& allCards() {
   static std::vector<UltraSoundCard*>* cards = new std::vector<UltraSoundCard*>;
   return *cards;
@@ -13,6 +16,7 @@ static std::vector<UltraSoundCard*>& allCards() {
 UltraSoundCard::UltraSoundCard(uint16_t base, int irq, size_t memoryBytes, MidiLink* link)
     : base_(base), irq_(irq), link_(link), memory_(memoryBytes, 0) {
   allCards().push_back(this);
+  interruptPollAdd(ultraSoundPollAll);
 }
 
 UltraSoundCard::~UltraSoundCard() {
@@ -93,7 +97,7 @@ void UltraSoundCard::portWrite(uint16_t port, uint8_t value) {
   updateInterruptLine();
 }
 
-void ultraSoundPollAll() {
+static void ultraSoundPollAll() {
   for (UltraSoundCard* card : allCards()) card->updateInterruptLine();
 }
 

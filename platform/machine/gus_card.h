@@ -7,9 +7,9 @@
 // source) reads 0. The IRQ line is up while the receive interrupt is enabled and a
 // byte waits. Its MIDI cable is a MidiLink; bytes arriving in reset are dropped.
 #pragma once
-#include "platform/machine_cards.h"
-#include "platform/midi_link.h"
-#include "platform/portbus.h"
+#include "platform/machine/private/machine_cards.h"
+#include "platform/machine/midi_link.h"
+#include "platform/machine/portbus.h"
 #include <cstdint>
 #include <vector>
 
@@ -33,8 +33,6 @@ class UltraSoundCard : public PortDevice {
   uint32_t address_ = 0;
   uint8_t lastData_ = 0xFF;
 };
-
-void ultraSoundPollAll();   // at the interrupt controllers' delivery points
 
 // JXP_MACHINE kind "gus": base=HEX (220), irq=N (5), memory=KIB (1024; 0: the memory
 // test fails), midi=PORT (auto).

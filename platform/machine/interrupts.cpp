@@ -1,13 +1,13 @@
 // The two 8259 interrupt controllers in their PC configuration (fixed priority,
 // fully nested, the second controller cascaded on line 2 of the first), the vector
 // table and the processor's interrupt flag. Handlers run only here, on the main
-// thread, from deliverPendingInterrupts.
-#include "platform/interrupts.h"
-#include "platform/gus_card.h"
-#include "platform/mpu401_card.h"
-#include "platform/portbus.h"
-#include "platform/sb_card.h"
-#include "platform/termination.h"
+// thread, from interruptControllersDeliver. The controllers know no device: the
+// cards register a poll that brings their lines up to date.
+#include "platform/machine/interrupts.h"
+#include "platform/machine/portbus.h"
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -29,6 +29,12 @@ struct InterruptState {
 InterruptState state;
 
 constexpr int maxDeliveriesPerPoint = 16;
+
+// Outlive every card: a card may be destroyed at program end after this file's statics.
+std::vector<InterruptPoll>& polls() {
+  static auto* list = new std::vector<InterruptPoll>;
+  return *list;
+}
 
 int vectorOf(int irq) { return irq < 8 ? 0x08 + irq : 0x70 + irq - 8; }
 
@@ -127,7 +133,7 @@ class ControllerPorts : public PortDevice {
     }
     // As after the processor's OUT: what the new mask or the end of interrupt
     // lets through comes at once.
-    deliverPendingInterrupts();
+    interruptControllersDeliver();
   }
 };
 
@@ -146,24 +152,20 @@ void interruptLineSet(int irq, bool raised) {
 InterruptHandler getInterruptVector(int vector) { return state.vectors[vector & 255]; }
 void setInterruptVector(int vector, InterruptHandler handler) { state.vectors[vector & 255] = handler; }
 
-void disableInterrupts() { state.enabled = false; }
-
-void enableInterrupts() {
-  state.enabled = true;
-  deliverPendingInterrupts();
+void interruptPollAdd(InterruptPoll poll) {
+  for (InterruptPoll known : polls())
+    if (known == poll) return;
+  polls().push_back(poll);
 }
 
-bool interruptsEnabled() { return state.enabled; }
+void setInterruptFlag(bool enabled) { state.enabled = enabled; }
 
-void deliverPendingInterrupts() {
-  terminationCheck();
+void interruptControllersDeliver() {
   if (!state.enabled || state.delivering || !anyHandlerArmed()) return;
   state.delivering = true;
   for (int n = 0; n < maxDeliveriesPerPoint; n++) {
     // Devices bring their lines up to date with what arrived meanwhile.
-    mpu401PollAll();
-    soundBlasterPollAll();
-    ultraSoundPollAll();
+    for (InterruptPoll poll : polls()) poll();
     if (!deliverOne()) break;
   }
   state.delivering = false;

@@ -1,8 +1,7 @@
 // The two 8259 interrupt controllers, the interrupt vectors and the CPU's interrupt
 // flag, as the dump utility uses them. Devices raise a line while they hold input;
-// the installed handler runs on the main thread at well-defined points (port
-// accesses, clock reads, keyboard checks, re-enabling interrupts), never while
-// interrupts are disabled or the line is masked or in service.
+// the installed handler runs on the main thread at the delivery points of cpu.h,
+// never while interrupts are disabled or the line is masked or in service.
 //
 // The controllers answer on the port bus: 20h (command: end of interrupt 20h,
 // specific end of interrupt 60h+n, 0Ah/0Bh select the request or in-service register
@@ -15,13 +14,16 @@
 
 using InterruptHandler = void (*)();
 
+using InterruptPoll = void (*)();
+
 void interruptLineSet(int irq, bool raised);   // devices: level of IRQ 0..15
+// A device kind's poll, run before every delivery so that the lines show what arrived
+// meanwhile. Registering the same poll again changes nothing.
+void interruptPollAdd(InterruptPoll poll);
 InterruptHandler getInterruptVector(int vector);
 void setInterruptVector(int vector, InterruptHandler handler);
-void disableInterrupts();
-void enableInterrupts();                       // delivers what is pending
-bool interruptsEnabled();
-void deliverPendingInterrupts();               // a well-defined point; cheap when nothing is pending
+void setInterruptFlag(bool enabled);           // the processor's flag; delivers nothing
+void interruptControllersDeliver();            // runs the handlers now due; cheap when none is
 void interruptControllersReset();              // power-on state (tests); claims the ports as below
 // Claims ports 20h-21h and A0h-A1h on the port bus. The bus forgets every claim when
 // the machine is rebuilt (portReleaseAll), so a program calls this after machineStart.

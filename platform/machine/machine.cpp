@@ -1,11 +1,11 @@
 // The machine configuration (JXP_MACHINE, see docs/machine.md): which cards exist
 // and where their MIDI goes.
-#include "platform/machine.h"
-#include "platform/machine_cards.h"
-#include "platform/gus_card.h"
-#include "platform/mpu401_card.h"
-#include "platform/sb_card.h"
-#include "platform/portbus.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/private/machine_cards.h"
+#include "platform/machine/gus_card.h"
+#include "platform/machine/mpu401_card.h"
+#include "platform/machine/sb_card.h"
+#include "platform/machine/portbus.h"
 #include <cstdlib>
 #include <vector>
 
@@ -141,7 +141,7 @@ bool cardDecimalOption(const CardConfig& config, const char* key, int fallback, 
   return false;
 }
 
-bool machineStart(const char* programName, std::string& error) {
+bool machineBuild(const char* programName, std::string& error) {
   machineStop();
   const char* text = std::getenv("JXP_MACHINE");
   std::vector<CardConfig> configs;

@@ -1,4 +1,4 @@
-#include "platform/midi_assembler.h"
+#include "platform/machine/private/midi_assembler.h"
 
 static int channelMessageLength(uint8_t status) {
   uint8_t kind = status & 0xF0;

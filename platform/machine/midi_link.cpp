@@ -3,14 +3,13 @@
 //
 // Specs: "auto", "virtual", a port name (the first host port whose name contains
 // it; "OUT|IN" names the two directions apart), each optionally prefixed "alsa:"
-// or "jack:" (see host_midi.h); "none": a card with nothing plugged in (bytes leave
+// or "jack:" (see platform/host/host_midi.h); "none": a card with nothing plugged in (bytes leave
 // at the line rate into nothing, nothing arrives); "file:OUT[,IN]": every byte
 // transmitted is appended to the file OUT as it stands, and bytes appended to IN
 // (read from its start, then as it grows) are received.
-#include "platform/midi_link.h"
-#include "platform/clock.h"
-#include "platform/host_midi.h"
-#include "platform/midi_assembler.h"
+#include "platform/machine/midi_link.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/private/midi_assembler.h"
 #include <fcntl.h>
 #include <unistd.h>
 #include <cstdio>
@@ -19,6 +18,8 @@
 #include <vector>
 
 namespace {
+
+HostMidiOpener hostOpener = nullptr;
 
 constexpr int transmitBufferSize = 16;        // bytes the interface holds before the line
 constexpr uint64_t byteTimeMicros = 320;      // 10 bits at 31 250 baud
@@ -35,7 +36,8 @@ class PacedLink : public MidiLink {
   }
 
   bool openHost(const std::string& portText, const std::string& client) {
-    host_.reset(hostMidiOpen(portText, client, &PacedLink::fromHost, this));
+    if (!hostOpener) return false;
+    host_.reset(hostOpener(portText, client, &PacedLink::fromHost, this));
     if (host_) name_ = host_->resolvedSpec();
     return host_ != nullptr;
   }
@@ -143,6 +145,8 @@ class PacedLink : public MidiLink {
 };
 
 }  // namespace
+
+void midiLinkUseHostPorts(HostMidiOpener opener) { hostOpener = opener; }
 
 MidiLink* openMidiLink(const std::string& portSpec, const std::string& clientName) {
   std::unique_ptr<PacedLink> link(new PacedLink(portSpec));

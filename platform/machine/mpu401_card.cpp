@@ -1,10 +1,13 @@
-#include "platform/mpu401_card.h"
-#include "platform/interrupts.h"
+#include "platform/machine/mpu401_card.h"
+#include "platform/machine/interrupts.h"
 #include <algorithm>
 #include <vector>
 
 // Never destroyed: cards owned by other static objects may still leave it while
 // the program ends.
+// Brings every card's IRQ line up to date; registered with the interrupt controllers.
+static void mpu401PollAll();
+
 static std::vector<Mpu401Card*>& allCards() {
   static std::vector<Mpu401Card*>* cards = new std::vector<Mpu401Card*>;
   return *cards;
@@ -13,6 +16,7 @@ static std::vector<Mpu401Card*>& allCards() {
 Mpu401Card::Mpu401Card(uint16_t base, int irq, MidiLink* link, Mpu401Faults faults)
     : base_(base), irq_(irq), link_(link), faults_(faults) {
   allCards().push_back(this);
+  interruptPollAdd(mpu401PollAll);
 }
 
 Mpu401Card::~Mpu401Card() {
@@ -79,7 +83,7 @@ void Mpu401Card::portWrite(uint16_t port, uint8_t value) {
   updateInterruptLine();
 }
 
-void mpu401PollAll() {
+static void mpu401PollAll() {
   for (Mpu401Card* card : allCards()) card->updateInterruptLine();
 }
 

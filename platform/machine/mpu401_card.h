@@ -5,9 +5,9 @@
 // writes go to MIDI out and data reads take the next MIDI-in byte; its IRQ line is
 // raised while it holds input in UART mode.
 #pragma once
-#include "platform/machine_cards.h"
-#include "platform/midi_link.h"
-#include "platform/portbus.h"
+#include "platform/machine/private/machine_cards.h"
+#include "platform/machine/midi_link.h"
+#include "platform/machine/portbus.h"
 #include <cstdint>
 #include <deque>
 
@@ -35,10 +35,6 @@ class Mpu401Card : public PortDevice {
   std::deque<uint8_t> answers_;   // acknowledges waiting to be read
   uint8_t lastData_ = 0xFF;
 };
-
-// Called at the interrupt controllers' delivery points: every MPU-401 of the machine
-// brings its IRQ line up to date with the input that has arrived meanwhile.
-void mpu401PollAll();
 
 // JXP_MACHINE kind "mpu401": base=HEX (330), irq=N (2), midi=PORT (auto),
 // test=ack-reset-only|busy.

@@ -1,5 +1,5 @@
-#include "platform/port_timing.h"
-#include "platform/clock.h"
+#include "platform/machine/private/port_timing.h"
+#include "platform/machine/clock.h"
 
 namespace {
 constexpr int pollsPerMilli = 1000;

@@ -1,5 +1,4 @@
-#include "platform/portbus.h"
-#include "platform/interrupts.h"
+#include "platform/machine/portbus.h"
 #include <vector>
 
 namespace {
@@ -21,13 +20,11 @@ PortDevice* owner(uint16_t port) {
 void portClaim(uint16_t first, uint16_t last, PortDevice* device) { claims().push_back({first, last, device}); }
 void portReleaseAll() { claims().clear(); }
 
-uint8_t portIn(uint16_t port) {
-  deliverPendingInterrupts();
+uint8_t portBusRead(uint16_t port) {
   PortDevice* d = owner(port);
   return d ? d->portRead(port) : 0xFF;
 }
 
-void portOut(uint16_t port, uint8_t value) {
-  deliverPendingInterrupts();
+void portBusWrite(uint16_t port, uint8_t value) {
   if (PortDevice* d = owner(port)) d->portWrite(port, value);
 }

@@ -11,5 +11,5 @@ struct PortDevice {
 
 void portClaim(uint16_t first, uint16_t last, PortDevice* device);
 void portReleaseAll();
-uint8_t portIn(uint16_t port);
-void portOut(uint16_t port, uint8_t value);
+uint8_t portBusRead(uint16_t port);   // no delivery point: the processor's are in cpu.h
+void portBusWrite(uint16_t port, uint8_t value);

@@ -1,12 +1,15 @@
-#include "platform/sb_card.h"
-#include "platform/interrupts.h"
-#include "platform/port_timing.h"
+#include "platform/machine/sb_card.h"
+#include "platform/machine/interrupts.h"
+#include "platform/machine/private/port_timing.h"
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 // Never destroyed: cards owned by other static objects may still leave it while
 // the program ends.
+// Brings every card's IRQ line up to date; registered with the interrupt controllers.
+static void soundBlasterPollAll();
+
 static std::vector<SoundBlasterCard*>& allCards() {
   static std::vector<SoundBlasterCard*>* cards = new std::vector<SoundBlasterCard*>;
   return *cards;
@@ -16,6 +19,7 @@ SoundBlasterCard::SoundBlasterCard(uint16_t base, int irq, int major, int minor,
                                    SoundBlasterFaults faults)
     : base_(base), irq_(irq), major_(uint8_t(major)), minor_(uint8_t(minor)), link_(link), faults_(faults) {
   allCards().push_back(this);
+  interruptPollAdd(soundBlasterPollAll);
 }
 
 SoundBlasterCard::~SoundBlasterCard() {
@@ -133,7 +137,7 @@ void SoundBlasterCard::portWrite(uint16_t port, uint8_t value) {
   updateInterruptLine();
 }
 
-void soundBlasterPollAll() {
+static void soundBlasterPollAll() {
   for (SoundBlasterCard* card : allCards()) card->updateInterruptLine();
 }
 

@@ -11,10 +11,10 @@
 // the next reset. A version-4 DSP (Sound Blaster 16) brings an MPU-401 on the same
 // cable, at 330h unless set otherwise.
 #pragma once
-#include "platform/machine_cards.h"
-#include "platform/midi_link.h"
-#include "platform/mpu401_card.h"
-#include "platform/portbus.h"
+#include "platform/machine/private/machine_cards.h"
+#include "platform/machine/midi_link.h"
+#include "platform/machine/mpu401_card.h"
+#include "platform/machine/portbus.h"
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -56,8 +56,6 @@ class SoundBlasterCard : public PortDevice {
   uint8_t lastData_ = 0xFF;
   std::unique_ptr<Mpu401Card> mpu_;
 };
-
-void soundBlasterPollAll();   // at the interrupt controllers' delivery points
 
 // JXP_MACHINE kind "sb": base=HEX (220), irq=N (7), dsp=MAJOR.MINOR (2.01),
 // mpu=HEX (330, version 4 only), midi=PORT (auto), test=no-reset|busy|busy-after-version.

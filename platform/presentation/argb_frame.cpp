@@ -1,7 +1,7 @@
 // The framebuffer as the window shows it: palette colours in ARGB8888, with the
 // mouse pointer drawn on top (never into the framebuffer itself).
-#include "platform/graphics.h"
-#include "platform/presenter_backend.h"
+#include "platform/video/graphics.h"
+#include "platform/presentation/private/presenter_backend.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Chooses the presenter (JXP_VIDEO=headless, otherwise the SDL window) and runs
-// the service step that every poll and wait of the platform goes through.
-#include "platform/presenter.h"
-#include "platform/clock.h"
-#include "platform/clock_internal.h"
-#include "platform/presenter_backend.h"
-#include "platform/script_player.h"
+// its part of the service step: host events in, the framebuffer out.
+#include "platform/presentation/presenter.h"
+#include "platform/input/mouse.h"
+#include "platform/machine/clock.h"
+#include "platform/presentation/private/presenter_backend.h"
+#include "platform/video/graphics.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -20,17 +20,10 @@ constexpr uint64_t pumpIntervalMs = 8;
 struct PresenterSlot {
   Presenter* current = nullptr;
   std::string errorText;
-  bool closeRequested = false;
   uint64_t lastRefreshMs = 0;
   uint64_t lastPumpMs = 0;
   int displayKnown = -1;   // -1 not probed yet, else 0 or 1
-  int idleStreak = 0;      // service steps in a row that found nothing
 };
-
-// After about a quarter of a second without input the idle nap doubles: a
-// program waiting for the user wakes half as often, and the first key after the
-// pause is still seen within two milliseconds.
-constexpr int longIdleSteps = 250;
 
 PresenterSlot slot;
 
@@ -59,6 +52,8 @@ bool presenterOpen() {
   slot.current = presenter;
   slot.errorText.clear();
   slot.lastRefreshMs = 0;
+  setFrameShown(true);
+  mouseUsePointerWarp(&presenterWarpPointer);
   return true;
 }
 
@@ -67,35 +62,28 @@ const char* presenterErrorText() { return slot.errorText.c_str(); }
 void presenterClose() {
   delete slot.current;
   slot.current = nullptr;
+  setFrameShown(false);
+  mouseUsePointerWarp(nullptr);
 }
 
 bool presenterIsHeadless() { return slot.current ? !slot.current->hasWindow() : headlessChosen(); }
 
 bool presenterWindowOpen() { return slot.current && slot.current->hasWindow(); }
 
-// The text console (text_console.cpp) draws into the framebuffer only while one is open.
-bool presenterActive() { return slot.current != nullptr; }
+bool presenterPumpEvents() {
+  if (!slot.current) return false;
+  uint64_t now = hostMonotonicMillis();
+  if (now - slot.lastPumpMs < pumpIntervalMs) return false;
+  slot.lastPumpMs = now;
+  return slot.current->pumpEvents();
+}
 
-void platformService(bool idleWait) {
-  bool happened = false;
-  uint64_t now = slot.current ? hostMonotonicMillis() : 0;
-  if (slot.current && now - slot.lastPumpMs >= pumpIntervalMs) {
-    happened |= slot.current->pumpEvents();
-    slot.lastPumpMs = now;
-  }
-  happened |= scriptServiceStep();
-  if (slot.current) {
-    if (now - slot.lastRefreshMs >= frameIntervalMs) {
-      slot.current->refresh(false);
-      slot.lastRefreshMs = now;
-    }
-  }
-  if (happened || !idleWait) {
-    slot.idleStreak = 0;
-    return;
-  }
-  idleOneMilli();
-  if (++slot.idleStreak > longIdleSteps && !virtualClockActive()) idleOneMilli();
+void presenterRefresh() {
+  if (!slot.current) return;
+  uint64_t now = hostMonotonicMillis();
+  if (now - slot.lastRefreshMs < frameIntervalMs) return;
+  slot.current->refresh(false);
+  slot.lastRefreshMs = now;
 }
 
 void presenterRefreshNow() {
@@ -108,10 +96,3 @@ void presenterWarpPointer(int x, int y) {
   if (slot.current) slot.current->warpPointer(x, y);
 }
 
-void presenterRequestClose() { slot.closeRequested = true; }
-
-bool takeCloseRequest() {
-  bool requested = slot.closeRequested;
-  slot.closeRequested = false;
-  return requested;
-}

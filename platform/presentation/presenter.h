@@ -1,5 +1,7 @@
-// Showing the framebuffer: an SDL2 window or nothing at all (headless), and the one
-// service step that every poll and wait of the platform runs.
+// Showing the framebuffer: an SDL2 window or nothing at all (headless). The
+// presenter's part of the service step (platform/runtime/service.h) is to pump the
+// host's events into the keyboard buffer and the mouse model and to refresh the
+// window, throttled to the display rate.
 #pragma once
 
 // True when a framebuffer can be shown: the headless presenter was chosen
@@ -9,12 +11,7 @@ bool presenterOpen();    // false with a reason in presenterErrorText()
 const char* presenterErrorText();
 void presenterClose();
 bool presenterIsHeadless();
+bool presenterWindowOpen();
 
-// One service step: pump host events into the keyboard buffer and the mouse model,
-// run due script steps, refresh the window (throttled to the display rate).
-// With idleWait true and nothing pending, wait about a millisecond (virtual
-// clock: advance it by a millisecond) so that polling loops do not spin a core.
-void platformService(bool idleWait);
-
-// True once after the user asked the window to close (its close button).
-bool takeCloseRequest();
+bool presenterPumpEvents();   // host input into the models, every few ms; true when any came
+void presenterRefresh();      // the framebuffer to the window, at most at the display rate

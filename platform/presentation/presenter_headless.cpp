@@ -1,6 +1,6 @@
 // The headless presenter: nothing is shown and no display is needed. The
 // framebuffer is still there for snapshots and tests.
-#include "platform/presenter_backend.h"
+#include "platform/presentation/private/presenter_backend.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 // The window presenter: an SDL2 window titled "TIMBRIX" showing the framebuffer at
 // an integer scale, the host's keyboard and pointer fed into the keyboard buffer
 // and the mouse model, and the pointer drawn as an overlay.
-#include "platform/graphics.h"
-#include "platform/graphics_state.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/presenter_backend.h"
+#include "platform/video/graphics.h"
+#include "platform/input/keyboard.h"
+#include "platform/input/mouse.h"
+#include "platform/presentation/private/presenter_backend.h"
 
 #include <SDL.h>
 
@@ -220,7 +219,7 @@ class WindowPresenter : public Presenter {
   void refresh(bool force) override {
     int px, py;
     bool pointer = mousePointerShown(px, py);
-    const uint8_t* frame = graphics.pixels;
+    const uint8_t* frame = frameBuffer();
     size_t bytes = size_t(screenWidth) * screenHeight;
     bool pointerSame = pointer == shownPointer && (!pointer || (px == shownX && py == shownY));
     if (!force && !dirty && pointerSame && memcmp(frame, shown.data(), bytes) == 0) return;
@@ -263,12 +262,12 @@ class WindowPresenter : public Presenter {
   bool handle(const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:
-        presenterRequestClose();
+        inputRequestClose();
         return true;
       case SDL_WINDOWEVENT:
         dirty = true;
         if (event.window.event != SDL_WINDOWEVENT_CLOSE) return false;
-        presenterRequestClose();
+        inputRequestClose();
         return true;
       case SDL_KEYDOWN:
         return translateKeyDown(event.key);

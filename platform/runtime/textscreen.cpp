@@ -1,11 +1,11 @@
 // The text screen is the terminal: standard output for text, the keyboard buffer
 // (fed by the terminal in raw mode, the window or a script) for keys.
-#include "platform/textscreen.h"
-#include "platform/keyboard.h"
-#include "platform/presenter_backend.h"
-#include "platform/script_player.h"
-#include "platform/terminal.h"
-#include "platform/text_console.h"
+#include "platform/runtime/textscreen.h"
+#include "platform/runtime/service.h"
+#include "platform/presentation/presenter.h"
+#include "platform/input/script_player.h"
+#include "platform/input/terminal.h"
+#include "platform/video/text_console.h"
 
 #include <unistd.h>
 

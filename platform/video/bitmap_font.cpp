@@ -1,4 +1,4 @@
-#include "platform/bitmap_font.h"
+#include "platform/video/private/bitmap_font.h"
 #include <cstring>
 #include <vector>
 #include <zlib.h>

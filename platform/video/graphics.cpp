@@ -1,6 +1,5 @@
-#include "platform/graphics.h"
-#include "platform/graphics_state.h"
-#include "platform/presenter.h"
+#include "platform/video/graphics.h"
+#include "platform/video/private/graphics_state.h"
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -119,33 +118,21 @@ bool registerDisplayDriver(int driver) {
   return false;
 }
 
-int detectAdapter() { return displayAvailable() ? adapterVga : adapterNone; }
-
-bool enterGraphics() {
-  if (!presenterOpen()) {
-    lastError = presenterErrorText();
-    return false;
-  }
-  graphics.active = true;
-  graphics.everEntered = true;
-  resetDrawingState();
-  clearScreen();
-  return true;
-}
-
 const char* graphicsErrorText() { return lastError.c_str(); }
 bool graphicsActive() { return graphics.active; }
 int currentGraphicsMode() { return 2; }  // VGA 640x480 16 colours
 
 void suspendGraphics() { graphics.active = false; }
 
-void reenterGraphics(int) {
+void reenterGraphics(int) { graphicsSessionBegin(); }
+
+void graphicsSessionBegin() {
   graphics.active = true;
   resetDrawingState();
   clearScreen();
 }
 
-void closeGraphics() {
-  graphics.active = false;
-  presenterClose();
-}
+void graphicsSessionEnd() { graphics.active = false; }
+
+void setFrameShown(bool shown) { graphics.shown = shown; }
+bool frameShown() { return graphics.shown; }

@@ -44,14 +44,22 @@ enum DisplayDriver { driverCga = 0, driverEgaVga = 1 };
 enum GraphicsAdapter { adapterNone = 0, adapterVga = 1, adapterMcga = 2, adapter8514 = 3 };
 bool registerDisplayDriver(int driver);
 bool registerStrokeFont(int font);  // fontTriplex .. fontGothic
-int detectAdapter();                // adapterVga when a display (or the headless presenter) is there
-bool enterGraphics();               // opens the presenter; screen cleared, state at defaults
+// detectAdapter, enterGraphics and closeGraphics need the presenter:
+// platform/presentation/graphics_mode.h.
 const char* graphicsErrorText();
 bool graphicsActive();
 int currentGraphicsMode();          // mode to hand to reenterGraphics
 void suspendGraphics();             // back to the text screen
 void reenterGraphics(int mode);     // screen cleared, drawing state back to its defaults
-void closeGraphics();
+// The session steps the presenter's graphics mode is built from: active with the
+// screen cleared and the drawing state at its defaults, and inactive again.
+void graphicsSessionBegin();
+void graphicsSessionEnd();
+// Sets the text graphicsErrorText() reports.
+void setGraphicsError(const char* text);
+// Whether a presenter (window or headless) shows the framebuffer; set by the presenter.
+void setFrameShown(bool shown);
+bool frameShown();
 
 // The framebuffer itself, row-major, one colour index (0..15) per pixel.
 const uint8_t* frameBuffer();

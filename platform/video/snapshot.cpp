@@ -1,6 +1,6 @@
 // Snapshots: the framebuffer as a 4-bit indexed PNG carrying the screen palette.
-#include "platform/graphics.h"
-#include "platform/graphics_state.h"
+#include "platform/video/graphics.h"
+#include "platform/video/private/graphics_state.h"
 #include <cstring>
 #include <png.h>
 

@@ -1,6 +1,6 @@
-#include "platform/stroke_font.h"
-#include "platform/graphics.h"
-#include "platform/graphics_state.h"
+#include "platform/video/private/stroke_font.h"
+#include "platform/video/graphics.h"
+#include "platform/video/private/graphics_state.h"
 #include <cstdio>
 
 namespace {

@@ -1,10 +1,10 @@
 // Text output in font 0 (8x8 bitmap cells scaled by the size) and in the stroked
 // fonts (Hershey outlines, size 4 the design size). Width and height queries use
 // exactly the metrics the drawing uses, so justified texts land where measured.
-#include "platform/bitmap_font.h"
-#include "platform/graphics.h"
-#include "platform/graphics_state.h"
-#include "platform/stroke_font.h"
+#include "platform/video/private/bitmap_font.h"
+#include "platform/video/graphics.h"
+#include "platform/video/private/graphics_state.h"
+#include "platform/video/private/stroke_font.h"
 #include <cmath>
 #include <cstring>
 

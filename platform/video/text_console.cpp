@@ -1,9 +1,8 @@
 // The 80 x 25 text console: a character grid, a tiny terminal interpreter for
 // what programs write, and the drawing of the grid into the framebuffer.
-#include "platform/text_console.h"
-#include "platform/bitmap_font.h"
-#include "platform/graphics_state.h"
-#include "platform/presenter_backend.h"
+#include "platform/video/text_console.h"
+#include "platform/video/private/bitmap_font.h"
+#include "platform/video/private/graphics_state.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -131,7 +130,7 @@ void mirrorToFile() {
 
 }  // namespace
 
-bool textConsoleShowing() { return presenterActive() && !graphics.active; }
+bool textConsoleShowing() { return graphics.shown && !graphics.active; }
 
 void textConsoleClear() {
   consoleReady = false;

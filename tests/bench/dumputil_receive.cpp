@@ -4,8 +4,8 @@
 #include "dumputil/midi_drivers.h"
 #include "dumputil/transfers.h"
 #include "dumputil/utility_settings.h"
-#include "platform/interrupts.h"
-#include "platform/machine.h"
+#include "platform/machine/cpu.h"
+#include "platform/host/machine_start.h"
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -7,7 +7,8 @@
 
 #include "editor/frame/editor_settings.h"
 #include "editor/screens/load_tone_parts.h"
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
+#include "platform/presentation/graphics_mode.h"
 
 #include <sys/time.h>
 #include <unistd.h>

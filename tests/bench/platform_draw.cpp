@@ -2,8 +2,8 @@
 // over most of the screen and 100 texts in all five fonts.
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include "platform/graphics.h"
-#include "platform/graphics_state.h"
+#include "platform/video/graphics.h"
+#include "platform/video/private/graphics_state.h"
 
 namespace {
 

@@ -5,10 +5,11 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/runtime/service.h"
+#include "platform/video/graphics.h"
+#include "platform/input/keyboard.h"
+#include "platform/input/mouse.h"
+#include "platform/presentation/graphics_mode.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
-#include "platform/graphics.h"
-#include "platform/graphics_state.h"
-#include "platform/presenter.h"
-#include "platform/presenter_backend.h"
+#include "platform/video/graphics.h"
+#include "platform/video/private/graphics_state.h"
+#include "platform/presentation/presenter.h"
+#include "platform/presentation/private/presenter_backend.h"
 
 namespace {
 

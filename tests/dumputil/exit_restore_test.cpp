@@ -4,8 +4,7 @@
 // the process ends.
 #include "dumputil/utility_main.h"
 #include "dumputil/utility_settings.h"
-#include "platform/interrupts.h"
-#include "platform/portbus.h"
+#include "platform/machine/cpu.h"
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>

@@ -1,7 +1,7 @@
 // The settings file: every line rule as a table, the first-run file byte for byte,
 // and the file's name beside the program.
 #include "dump_rig.h"
-#include "platform/program_path.h"
+#include "platform/host/program_path.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <fstream>

@@ -9,8 +9,8 @@
 #include "editor/screens/edit_control_rects.h"
 #include "editor/screens/patch_control_rects.h"
 #include "editor/ui/drawing_toolkit.h"
-#include "platform/graphics.h"
-#include "platform/graphics_state.h"
+#include "platform/video/graphics.h"
+#include "platform/video/private/graphics_state.h"
 
 namespace {
 

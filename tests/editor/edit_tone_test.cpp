@@ -7,9 +7,9 @@
 #include "editor/screens/edit_tone.h"
 #include "editor/tone/param_catalogue.h"
 #include "editor/ui/input.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/script_player.h"
+#include "platform/input/keyboard.h"
+#include "platform/input/mouse.h"
+#include "platform/input/script_player.h"
 #include <utility>
 
 using namespace editharness;

@@ -16,12 +16,13 @@
 #include "editor/screens/help_pages.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/input.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/presenter.h"
-#include "platform/script_player.h"
+#include "platform/machine/clock.h"
+#include "platform/video/graphics.h"
+#include "platform/input/keyboard.h"
+#include "platform/input/mouse.h"
+#include "platform/presentation/presenter.h"
+#include "platform/input/script_player.h"
+#include "platform/presentation/graphics_mode.h"
 
 namespace {
 

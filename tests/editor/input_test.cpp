@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "editor/ui/input.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/input/keyboard.h"
+#include "platform/input/mouse.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "editor/midi/mpu_port.h"
 #include "editor/tone/synth_messages.h"
 #include "editor/tone/tone_record.h"
-#include "platform/machine.h"
+#include "platform/host/machine_start.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <fstream>

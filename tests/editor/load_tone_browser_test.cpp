@@ -7,9 +7,9 @@
 #include "editor/screens/load_tone_parts.h"
 #include "editor/tone/synth_messages.h"
 #include "editor/ui/input.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/script_player.h"
+#include "platform/input/keyboard.h"
+#include "platform/input/mouse.h"
+#include "platform/input/script_player.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -6,11 +6,11 @@
 #include "editor/frame/main_menu.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/tone/tone_record.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/presenter_backend.h"
-#include "platform/script_player.h"
+#include "platform/machine/clock.h"
+#include "platform/video/graphics.h"
+#include "platform/input/keyboard.h"
+#include "platform/input/script_player.h"
+#include "platform/presentation/graphics_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +152,7 @@ TEST_F(MainMenuTest, MidiChannelWrapsAndOnlyARightClickGoesDown) {
 
 TEST_F(MainMenuTest, CloseButtonIsQuitWithItsWarning) {
   toneModified = 1;
-  presenterRequestClose();
+  inputRequestClose();
   typeLater("key q");
   testing::internal::CaptureStderr();
   runMainMenu();

@@ -2,10 +2,10 @@
 // busy one, on the virtual clock.
 #include "editor/frame/editor_settings.h"
 #include "editor/midi/mpu_port.h"
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/mpu401_card.h"
-#include "platform/portbus.h"
+#include "platform/runtime/service.h"
+#include "platform/input/keyboard.h"
+#include "platform/machine/mpu401_card.h"
+#include "platform/machine/cpu.h"
 #include <gtest/gtest.h>
 #include <deque>
 #include <string>

@@ -5,10 +5,10 @@
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/screens/random_clear_tone.h"
 #include "editor/ui/input.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/script_player.h"
+#include "platform/host/files.h"
+#include "platform/input/keyboard.h"
+#include "platform/input/mouse.h"
+#include "platform/input/script_player.h"
 
 #include <cstring>
 

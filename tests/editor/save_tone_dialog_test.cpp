@@ -5,10 +5,10 @@
 #include "editor/screens/save_key_table.h"
 #include "editor/screens/save_tone_dialog.h"
 #include "editor/ui/input.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/script_player.h"
+#include "platform/host/files.h"
+#include "platform/input/keyboard.h"
+#include "platform/input/mouse.h"
+#include "platform/input/script_player.h"
 
 #include <algorithm>
 #include <cstdio>

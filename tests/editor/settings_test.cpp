@@ -2,7 +2,7 @@
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/settings.h"
 #include "editor/midi/mpu_port.h"
-#include "platform/portbus.h"
+#include "platform/machine/cpu.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 #include "editor/midi/mpu_port.h"
 #include "editor/tone/synth_messages.h"
 #include "editor/tone/tone_record.h"
-#include "platform/portbus.h"
+#include "platform/machine/cpu.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <vector>

@@ -6,9 +6,9 @@
 #include "editor/screens/tone_name_editor.h"
 #include "editor/screens/tone_name_keys.h"
 #include "editor/ui/input.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/script_player.h"
+#include "platform/runtime/service.h"
+#include "platform/input/mouse.h"
+#include "platform/input/script_player.h"
 
 #include <cstring>
 #include <string>

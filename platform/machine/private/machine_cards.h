@@ -1,9 +1,9 @@
 // Internal to the platform: what a card kind's builder gives the machine. Each kind
 // of JXP_MACHINE has one builder, listed in machine.cpp's table.
 #pragma once
-#include "platform/machine.h"
-#include "platform/midi_link.h"
-#include "platform/portbus.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/midi_link.h"
+#include "platform/machine/portbus.h"
 #include <memory>
 #include <string>
 

@@ -1,10 +1,10 @@
 // Internal to the platform: the presenter objects behind presenter.h, and the
-// hooks the mouse model, the script player and the benchmarks use.
+// hooks the benchmarks use.
 #pragma once
 #include <cstdint>
 #include <string>
 
-// One way of showing the framebuffer. platformService drives it.
+// One way of showing the framebuffer, driven by presenter.cpp.
 class Presenter {
  public:
   virtual ~Presenter() = default;
@@ -20,9 +20,6 @@ Presenter* makeWindowPresenter();
 bool windowDisplayAvailable();   // SDL video starts and a window can be made
 
 void presenterWarpPointer(int x, int y);  // no-op without a window
-void presenterRequestClose();             // as the window's close button does
-bool presenterWindowOpen();
-bool presenterActive();                  // a presenter (window or headless) is open; for the text console
 void presenterRefreshNow();               // refresh at once, past the frame limiter
 
 // The framebuffer as ARGB8888 pixels through the palette, and the pointer drawn

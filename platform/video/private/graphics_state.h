@@ -2,7 +2,7 @@
 // drawing, text and presenter modules.
 #pragma once
 #include <cstdint>
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 
 struct GraphicsState {
   uint8_t pixels[screenWidth * screenHeight];
@@ -14,14 +14,12 @@ struct GraphicsState {
   int justifyH = justifyLeft;
   int justifyV = justifyTop;
   bool active = false;
-  bool everEntered = false;
+  bool shown = false;   // a presenter shows the framebuffer
 };
 
 extern GraphicsState graphics;
 
 void resetDrawingState();
-// Sets the text graphicsErrorText() reports, for failures found outside graphics.cpp.
-void setGraphicsError(const char* text);
 inline void plot(int x, int y, int colour) {
   if (x >= 0 && x < screenWidth && y >= 0 && y < screenHeight)
     graphics.pixels[y * screenWidth + x] = static_cast<uint8_t>(colour & 15);

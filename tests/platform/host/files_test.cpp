@@ -1,5 +1,5 @@
 // The DOS-style file layer on a case-sensitive host.
-#include "platform/files.h"
+#include "platform/host/files.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,8 +1,8 @@
 // The MPU-401 model on the port bus, built from JXP_MACHINE.
-#include "platform/clock.h"
-#include "platform/host_midi.h"
-#include "platform/machine.h"
-#include "platform/portbus.h"
+#include "platform/machine/clock.h"
+#include "platform/host/host_midi.h"
+#include "platform/host/machine_start.h"
+#include "platform/machine/cpu.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <cstdlib>

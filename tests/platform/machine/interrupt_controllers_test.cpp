@@ -1,7 +1,6 @@
 // The 8259 pair: masks and commands on the port bus, delivery only at the machine's
 // points and never while disabled, masked or in service; the cascade on line 2.
-#include "platform/interrupts.h"
-#include "platform/portbus.h"
+#include "platform/machine/cpu.h"
 #include <gtest/gtest.h>
 #include <vector>
 

@@ -1,7 +1,7 @@
 // MIDI cables: message assembly for the host, line-rate pacing, the receive side.
-#include "platform/clock.h"
-#include "platform/midi_assembler.h"
-#include "platform/midi_link.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/private/midi_assembler.h"
+#include "platform/machine/midi_link.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <cstdio>

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 
-#include "platform/clock.h"
+#include "platform/runtime/service.h"
 
 TEST(ClockEnvironment, VirtualWithStartTime) {
   setenv("JXP_CLOCK", "virtual@23:59:59.00", 1);

@@ -1,7 +1,7 @@
 // The virtual clock: time of day, the 18.2 Hz tick count and waits.
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
+#include "platform/runtime/service.h"
 
 namespace {
 

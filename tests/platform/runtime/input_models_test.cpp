@@ -9,11 +9,11 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/presenter.h"
-#include "platform/terminal.h"
+#include "platform/runtime/service.h"
+#include "platform/input/keyboard.h"
+#include "platform/input/mouse.h"
+#include "platform/presentation/presenter.h"
+#include "platform/input/terminal.h"
 
 namespace {
 

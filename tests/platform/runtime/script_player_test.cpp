@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/presenter.h"
-#include "platform/script_player.h"
-#include "platform/textscreen.h"
+#include "platform/runtime/service.h"
+#include "platform/video/graphics.h"
+#include "platform/input/keyboard.h"
+#include "platform/input/mouse.h"
+#include "platform/presentation/presenter.h"
+#include "platform/input/script_player.h"
+#include "platform/runtime/textscreen.h"
 
 namespace {
 

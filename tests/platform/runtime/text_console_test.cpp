@@ -1,9 +1,10 @@
 // The 80 x 25 text console: how it takes a program's output, and how it is drawn
 // into the framebuffer only while graphics are suspended.
-#include "platform/bitmap_font.h"
-#include "platform/graphics.h"
-#include "platform/text_console.h"
-#include "platform/textscreen.h"
+#include "platform/video/private/bitmap_font.h"
+#include "platform/video/graphics.h"
+#include "platform/video/text_console.h"
+#include "platform/runtime/textscreen.h"
+#include "platform/presentation/graphics_mode.h"
 
 #include <gtest/gtest.h>
 

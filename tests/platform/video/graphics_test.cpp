@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "platform/bitmap_font.h"
-#include "platform/graphics.h"
-#include "platform/graphics_state.h"
-#include "platform/stroke_font.h"
+#include "platform/video/private/bitmap_font.h"
+#include "platform/video/graphics.h"
+#include "platform/video/private/graphics_state.h"
+#include "platform/video/private/stroke_font.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // Child programs: lookup of the program, the command tail, and a real run under a
 // pseudo-terminal with its output on the text console and keys going to it.
-#include "platform/child_program.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/text_console.h"
+#include "platform/runtime/child_program.h"
+#include "platform/machine/clock.h"
+#include "platform/video/graphics.h"
+#include "platform/input/keyboard.h"
+#include "platform/host/machine_start.h"
+#include "platform/video/text_console.h"
+#include "platform/presentation/graphics_mode.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -1,13 +1,12 @@
 // Child programs under a pseudo-terminal: program lookup, the command tail, the
 // child's environment, and the wait that carries output and keys between the
 // child and the text console.
-#include "platform/child_program.h"
-#include "platform/clock.h"
-#include "platform/clock_internal.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/text_console.h"
+#include "platform/runtime/child_program.h"
+#include "platform/machine/clock.h"
+#include "platform/host/files.h"
+#include "platform/runtime/service.h"
+#include "platform/machine/machine.h"
+#include "platform/video/text_console.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,0 +1,18 @@
+// The processor as the program sees it: port instructions, the interrupt flag and
+// the delivery point. Every port access, clock read and key check of a program is
+// a delivery point: first the checks registered here run (a termination request),
+// then the interrupt controllers deliver what is due.
+#pragma once
+#include "platform/machine/interrupts.h"
+#include "platform/machine/portbus.h"
+#include <cstdint>
+
+uint8_t portIn(uint16_t port);
+void portOut(uint16_t port, uint8_t value);
+void disableInterrupts();
+void enableInterrupts();              // delivers what is pending
+void deliverPendingInterrupts();      // a delivery point; cheap when nothing is pending
+
+using DeliveryCheck = void (*)();
+// Runs at every delivery point before the interrupts; the same check once only.
+void deliveryCheckAdd(DeliveryCheck check);
