@@ -2,24 +2,23 @@
 #include "platform/machine/clock.h"
 #include "platform/machine/cpu.h"
 #include "platform/host/termination.h"
+#include "platform/input/raw_terminal.h"
 
 #include <fcntl.h>
 #include <signal.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <vector>
 
 namespace {
 
 struct ConsoleState {
   bool opened = false;
-  int fd = -1;           // the controlling terminal, -1 without one
-  bool raw = false;
-  termios saved;
+  RawTerminal terminal;   // the controlling terminal; fd -1 without one
   std::string* capture = nullptr;
   std::deque<int> keys;
 };
@@ -29,44 +28,19 @@ ConsoleState console;
 void openTerminal() {
   if (console.opened) return;
   console.opened = true;
-  console.fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  console.terminal.fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
 }
 
-void restoreTerminal() {
-  if (console.raw) tcsetattr(console.fd, TCSANOW, &console.saved);
-  console.raw = false;
-}
+void restoreTerminal() { rawTerminalEnd(console.terminal); }
 
 void enterRawMode() {
   openTerminal();
-  if (console.fd < 0 || console.raw) return;
-  // A background job would be stopped by changing the terminal; it reads no keys.
-  if (tcgetpgrp(console.fd) != getpgrp()) return;
-  if (tcgetattr(console.fd, &console.saved) != 0) return;
-  termios raw = console.saved;
-  raw.c_lflag &= ~(ICANON | ECHO | ISIG);
-  raw.c_iflag &= ~(IXON | ICRNL);
-  raw.c_cc[VMIN] = 0;
-  raw.c_cc[VTIME] = 0;
-  if (tcsetattr(console.fd, TCSANOW, &raw) == 0) console.raw = true;
+  rawTerminalBegin(console.terminal, true);
 }
 
-// Bytes typed so far become keys: an escape sequence (ESC [ or ESC O followed by
-// more) is one extended key, a lone ESC is Esc.
 void readTerminalKeys() {
-  if (!console.raw) return;
-  unsigned char bytes[64];
-  ssize_t n = read(console.fd, bytes, sizeof bytes);
-  for (ssize_t i = 0; i < n; i++) {
-    if (bytes[i] == 27 && i + 2 < n && (bytes[i + 1] == '[' || bytes[i + 1] == 'O')) {
-      i += 2;
-      while (i < n - 1 && bytes[i] >= '0' && bytes[i] <= '9') i++;
-      console.keys.push_back(0);
-      console.keys.push_back(bytes[i]);
-      continue;
-    }
-    console.keys.push_back(bytes[i] == '\n' ? 13 : bytes[i]);
-  }
+  std::vector<int> codes;
+  if (rawTerminalRead(console.terminal, codes)) console.keys.insert(console.keys.end(), codes.begin(), codes.end());
 }
 
 }  // namespace
@@ -97,8 +71,8 @@ void consolePrint(const char* format, ...) {
   }
   fflush(stdout);   // the reports printed before come first on a shared screen
   openTerminal();
-  if (console.fd < 0) return;
-  ssize_t written = write(console.fd, text, length);
+  if (console.terminal.fd < 0) return;
+  ssize_t written = write(console.terminal.fd, text, length);
   (void)written;
 }
 

@@ -15,7 +15,7 @@ bool consoleKeyWaiting();   // a well-defined point of the machine; never waits
 // Lets the machine idle for about a millisecond (the virtual clock: advances it by
 // one): the step of a polling loop that found nothing to do.
 void consoleIdle();
-int consoleReadKey();   // waits for a key: its code, an extended key as 0 then its code
+int consoleReadKey();   // waits for a key: its code, an extended key as 0 then its scan code
 
 // Tests: console text is appended to sink (nullptr: the terminal again), and keys
 // can be typed.

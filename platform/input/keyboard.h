@@ -2,6 +2,9 @@
 // A character arrives as its code, an extended key as 0 followed by its scan code.
 #pragma once
 
+// The control characters that keys arrive as.
+enum CharCode { charBackspace = 8, charTab = 9, charEnter = 13, charEsc = 27 };
+
 enum ScanCode {
   scanShiftTab = 15, scanF1 = 59, scanF2 = 60, scanHome = 71, scanUp = 72, scanPgUp = 73,
   scanLeft = 75, scanRight = 77, scanEnd = 79, scanDown = 80, scanPgDn = 81, scanIns = 82, scanDel = 83

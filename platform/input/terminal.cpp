@@ -1,9 +1,10 @@
-// The controlling terminal in raw mode, and the escape sequences of its keys.
+// Standard input in raw mode, its keys into the keyboard buffer; the terminal's
+// settings come back at exit and on SIGINT/SIGTERM.
 #include "platform/input/terminal.h"
 #include "platform/input/keyboard.h"
+#include "platform/input/raw_terminal.h"
 
 #include <signal.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,24 +13,18 @@
 namespace {
 
 struct TerminalState {
-  bool raw = false;
+  RawTerminal input{STDIN_FILENO, false, {}};
   bool hooksInstalled = false;
-  termios saved;
   struct sigaction previousInt, previousTerm;
 };
 
 TerminalState terminal;
 
-void restoreSavedSettings() {
-  if (terminal.raw) tcsetattr(STDIN_FILENO, TCSANOW, &terminal.saved);
-}
-
 void restoreAtExit() { terminalRawEnd(); }
 
 // Restores the terminal, then lets the signal do what it did before.
 void restoreOnSignal(int signo) {
-  restoreSavedSettings();
-  terminal.raw = false;
+  rawTerminalEnd(terminal.input);
   sigaction(signo, signo == SIGINT ? &terminal.previousInt : &terminal.previousTerm, nullptr);
   raise(signo);
 }
@@ -46,79 +41,26 @@ void installHooks() {
   sigaction(SIGTERM, &action, &terminal.previousTerm);
 }
 
-struct EscapeSequence {
-  const char* text;   // the bytes after ESC
-  int scan;           // negative: a plain character code instead
-};
-
-const EscapeSequence escapeSequences[] = {
-  {"[A", scanUp},     {"[B", scanDown},   {"[C", scanRight},  {"[D", scanLeft},
-  {"[H", scanHome},   {"[F", scanEnd},    {"OH", scanHome},   {"OF", scanEnd},
-  {"[1~", scanHome},  {"[4~", scanEnd},   {"[7~", scanHome},  {"[8~", scanEnd},
-  {"[5~", scanPgUp},  {"[6~", scanPgDn},  {"[2~", scanIns},   {"[3~", scanDel},
-  {"OP", scanF1},     {"OQ", scanF2},     {"[11~", scanF1},   {"[12~", scanF2},
-  {"[[A", scanF1},    {"[[B", scanF2},    {"[Z", scanShiftTab},
-  {"OA", scanUp},     {"OB", scanDown},   {"OC", scanRight},  {"OD", scanLeft},
-};
-
-// Length of the escape sequence at bytes[0] (an ESC) and its scan code; 0 when
-// the bytes that follow are no sequence we know (then ESC is the Esc key).
-size_t matchEscape(const unsigned char* bytes, size_t count, int& scan) {
-  for (const EscapeSequence& seq : escapeSequences) {
-    size_t n = strlen(seq.text);
-    if (count >= n + 1 && memcmp(bytes + 1, seq.text, n) == 0) {
-      scan = seq.scan;
-      return n + 1;
-    }
-  }
-  return 0;
-}
-
 }  // namespace
 
-// A background job must keep its hands off the terminal (changing its settings
-// would stop the job with SIGTTOU), and it gets no keys anyway. A terminal that
-// is not our controlling one has no foreground job to compare with.
-bool terminalIsInteractive() {
-  if (isatty(STDIN_FILENO) != 1) return false;
-  pid_t foreground = tcgetpgrp(STDIN_FILENO);
-  return foreground == -1 || foreground == getpgrp();
-}
+bool terminalIsInteractive() { return rawTerminalUsable(STDIN_FILENO); }
 
 void terminalRawBegin() {
-  if (terminal.raw || !terminalIsInteractive()) return;
-  if (tcgetattr(STDIN_FILENO, &terminal.saved) != 0) return;
+  if (terminal.input.raw || !terminalIsInteractive()) return;
   installHooks();
-  termios raw = terminal.saved;
-  raw.c_lflag &= ~(ICANON | ECHO);
-  raw.c_cc[VMIN] = 0;
-  raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) terminal.raw = true;
+  rawTerminalBegin(terminal.input, false);
 }
 
-void terminalRawEnd() {
-  restoreSavedSettings();
-  terminal.raw = false;
-}
+void terminalRawEnd() { rawTerminalEnd(terminal.input); }
 
 bool terminalReadKeys() {
-  if (!terminal.raw) return false;
-  unsigned char bytes[64];
-  ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
-  if (count <= 0) return false;
-  for (size_t i = 0; i < size_t(count);) {
-    unsigned char c = bytes[i];
-    int scan = 0;
-    size_t length = c == 27 ? matchEscape(bytes + i, size_t(count) - i, scan) : 0;
-    if (length > 0) {
-      keyboardPushExtended(scan);
-      i += length;
-      continue;
-    }
-    if (c == '\n') c = 13;
-    if (c == 127) c = 8;
-    keyboardPush(c);
-    i++;
+  std::vector<int> codes;
+  if (!rawTerminalRead(terminal.input, codes)) return false;
+  for (size_t i = 0; i < codes.size(); i++) {
+    if (codes[i] == 0 && i + 1 < codes.size())
+      keyboardPushExtended(codes[++i]);
+    else
+      keyboardPush(codes[i]);
   }
   return true;
 }

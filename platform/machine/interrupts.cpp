@@ -177,6 +177,10 @@ void interruptControllersReset() {
 }
 
 void interruptControllersAttach() {
-  portClaim(0x20, 0x21, &controllerPorts);
-  portClaim(0xA0, 0xA1, &controllerPorts);
+  // Never released: the controllers answer until the very end, exit handlers included.
+  static auto* claims = new std::unique_ptr<PortClaim>[2];
+  claims[0].reset();
+  claims[1].reset();
+  claims[0].reset(new PortClaim(0x20, 0x21, &controllerPorts));
+  claims[1].reset(new PortClaim(0xA0, 0xA1, &controllerPorts));
 }

@@ -25,6 +25,5 @@ void setInterruptVector(int vector, InterruptHandler handler);
 void setInterruptFlag(bool enabled);           // the processor's flag; delivers nothing
 void interruptControllersDeliver();            // runs the handlers now due; cheap when none is
 void interruptControllersReset();              // power-on state (tests); claims the ports as below
-// Claims ports 20h-21h and A0h-A1h on the port bus. The bus forgets every claim when
-// the machine is rebuilt (portReleaseAll), so a program calls this after machineStart.
+// Claims ports 20h-21h and A0h-A1h on the port bus (again, after a portReleaseAll).
 void interruptControllersAttach();

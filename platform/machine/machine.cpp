@@ -174,7 +174,4 @@ std::string machineResolvedDescription() {
   return text.empty() ? "none" : text;
 }
 
-void machineStop() {
-  portReleaseAll();
-  machineCards().clear();
-}
+void machineStop() { machineCards().clear(); }

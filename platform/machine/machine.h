@@ -11,11 +11,12 @@ struct CardConfig {
   std::map<std::string, std::string> options;   // base, irq, midi, dsp, ...
 };
 
-// Builds the cards and claims their ports; host ports open through the opener given to
-// midiLinkUseHostPorts (machineStart of platform/host/machine_start.h sets it). False with a message only when the
-// configuration text itself is unusable; a card whose host port cannot be opened is
-// left out (the program then finds no interface, as on real hardware).
+// Builds the cards and claims their ports; host ports open through the opener given
+// to midiLinkUseHostPorts (machineStart, platform/host/machine_start.h, sets it).
+// False with a message only when the configuration text itself is unusable; a card
+// whose host port cannot be opened is left out (the program then finds no
+// interface, as on real hardware).
 bool machineBuild(const char* programName, std::string& error);
 // The configuration with every host port resolved, for a child's JXP_MACHINE.
 std::string machineResolvedDescription();
-void machineStop();
+void machineStop();   // the cards go, and their port claims with them

@@ -112,6 +112,6 @@ bool buildMpu401Card(const CardConfig& config, const std::string& programName, B
   if (!card.link) return true;   // no host MIDI: the card is absent
   card.resolved.options["midi"] = card.link->portName();
   card.device.reset(new Mpu401Card(static_cast<uint16_t>(base), irq, card.link.get(), faults));
-  portClaim(static_cast<uint16_t>(base), static_cast<uint16_t>(base + 1), card.device.get());
+  card.claim(static_cast<uint16_t>(base), static_cast<uint16_t>(base + 1), card.device.get());
   return true;
 }

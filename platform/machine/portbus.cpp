@@ -1,15 +1,19 @@
 #include "platform/machine/portbus.h"
+#include <cstddef>
 #include <vector>
 
 namespace {
 struct Claim {
   uint16_t first, last;
   PortDevice* device;
+  unsigned id;   // 0: until portReleaseAll
 };
+// Never destroyed: claims of static objects are released while the program ends.
 std::vector<Claim>& claims() {
-  static std::vector<Claim> list;
-  return list;
+  static auto* list = new std::vector<Claim>;
+  return *list;
 }
+unsigned lastId = 0;
 PortDevice* owner(uint16_t port) {
   for (const Claim& c : claims())
     if (port >= c.first && port <= c.last) return c.device;
@@ -17,7 +21,20 @@ PortDevice* owner(uint16_t port) {
 }
 }  // namespace
 
-void portClaim(uint16_t first, uint16_t last, PortDevice* device) { claims().push_back({first, last, device}); }
+void portClaim(uint16_t first, uint16_t last, PortDevice* device) { claims().push_back({first, last, device, 0}); }
+
+PortClaim::PortClaim(uint16_t first, uint16_t last, PortDevice* device) : id_(++lastId) {
+  claims().push_back({first, last, device, id_});
+}
+
+PortClaim::~PortClaim() {
+  std::vector<Claim>& list = claims();
+  for (std::size_t i = 0; i < list.size(); i++)
+    if (list[i].id == id_) {
+      list.erase(list.begin() + long(i));
+      return;
+    }
+}
 void portReleaseAll() { claims().clear(); }
 
 uint8_t portBusRead(uint16_t port) {

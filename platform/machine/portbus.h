@@ -9,7 +9,20 @@ struct PortDevice {
   virtual void portWrite(uint16_t port, uint8_t value) = 0;
 };
 
+// A device's hold on a port range, for as long as the object lives.
+class PortClaim {
+ public:
+  PortClaim(uint16_t first, uint16_t last, PortDevice* device);
+  ~PortClaim();
+  PortClaim(const PortClaim&) = delete;
+  PortClaim& operator=(const PortClaim&) = delete;
+
+ private:
+  unsigned id_;
+};
+
+// Claims that last until portReleaseAll (test rigs that wire devices by hand).
 void portClaim(uint16_t first, uint16_t last, PortDevice* device);
-void portReleaseAll();
+void portReleaseAll();   // forgets every claim, also those of living PortClaim objects
 uint8_t portBusRead(uint16_t port);   // no delivery point: the processor's are in cpu.h
 void portBusWrite(uint16_t port, uint8_t value);

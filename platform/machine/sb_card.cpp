@@ -201,10 +201,10 @@ bool buildSoundBlasterCard(const CardConfig& config, const std::string& programN
   SoundBlasterPorts* ports = new SoundBlasterPorts(dsp, uint16_t(mpuBase));
   ports->owned.reset(dsp);
   card.device.reset(ports);
-  portClaim(uint16_t(base), uint16_t(base + 0x0F), ports);
+  card.claim(uint16_t(base), uint16_t(base + 0x0F), ports);
   if (major == 4) {
     ports->mpu = dsp->addMpu401(uint16_t(mpuBase), irq);
-    portClaim(uint16_t(mpuBase), uint16_t(mpuBase + 1), ports);
+    card.claim(uint16_t(mpuBase), uint16_t(mpuBase + 1), ports);
   }
   return true;
 }

@@ -6,11 +6,14 @@
 #include "platform/machine/portbus.h"
 #include <memory>
 #include <string>
+#include <vector>
 
 struct BuiltCard {
   std::unique_ptr<MidiLink> link;
-  std::unique_ptr<PortDevice> device;   // claimed on the port bus by the builder; uses link
+  std::unique_ptr<PortDevice> device;   // uses link
   CardConfig resolved;                  // the options a child needs to reach the same ports
+  std::vector<std::unique_ptr<PortClaim>> claims;   // the device's ports, released before it goes
+  void claim(uint16_t first, uint16_t last, PortDevice* on) { claims.emplace_back(new PortClaim(first, last, on)); }
 };
 
 // Builder: false with an error for an unusable configuration; true with no device
