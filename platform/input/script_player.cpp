@@ -17,6 +17,9 @@
 
 namespace {
 
+constexpr int exitBadScript = 98;      // JXP_SCRIPT could not be loaded
+constexpr int exitIdleTimeout = 99;   // the program kept polling after the script ended
+
 enum StepKind { stepCodes, stepMove, stepMotion, stepPress, stepRelease, stepSnap, stepClose, stepSync };
 
 struct ScriptStep {
@@ -212,7 +215,7 @@ void readEnvironment() {
   std::string error;
   if (!scriptLoadFile(path, error)) {
     fprintf(stderr, "JXP_SCRIPT %s: %s\n", path, error.c_str());
-    exit(98);
+    exit(exitBadScript);
   }
 }
 
@@ -249,7 +252,7 @@ void runStep(const ScriptStep& step, uint64_t now) {
 void giveUp(const char* message) {
   fflush(stdout);
   fprintf(stderr, "%s\n", message);
-  exit(99);
+  exit(exitIdleTimeout);
 }
 
 }  // namespace

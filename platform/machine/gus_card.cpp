@@ -3,11 +3,17 @@
 #include "platform/machine/private/port_timing.h"
 #include <algorithm>
 
-// Never destroyed: cards owned by other static objects may still leave it while
-// the program ends.
+namespace {
+constexpr int defaultBase = 0x220;
+constexpr int defaultIrq = 5;
+constexpr int defaultMemoryKib = 1024;
+}  // namespace
+
 // Brings every card's IRQ line up to date; registered with the interrupt controllers.
 static void ultraSoundPollAll();
 
+// Never destroyed: cards owned by other static objects may still leave it while
+// the program ends.
 static std::vector<UltraSoundCard*>& allCards() {
   static std::vector<UltraSoundCard*>* cards = new std::vector<UltraSoundCard*>;
   return *cards;
@@ -104,9 +110,9 @@ static void ultraSoundPollAll() {
 bool buildUltraSoundCard(const CardConfig& config, const std::string& programName, BuiltCard& card,
                          std::string& error) {
   int base, irq, kib;
-  if (!cardHexOption(config, "base", 0x220, base, error)) return false;
-  if (!cardDecimalOption(config, "irq", 5, irq, error)) return false;
-  if (!cardDecimalOption(config, "memory", 1024, kib, error)) return false;
+  if (!cardHexOption(config, "base", defaultBase, base, error)) return false;
+  if (!cardDecimalOption(config, "irq", defaultIrq, irq, error)) return false;
+  if (!cardDecimalOption(config, "memory", defaultMemoryKib, kib, error)) return false;
   if (base < 0 || base > 0xFEF8 || irq < -1 || irq > 15 || kib < 0 || kib > 1024) {
     error = "gus: base, irq or memory out of range";
     return false;

@@ -29,6 +29,8 @@ struct InterruptState {
 InterruptState state;
 
 constexpr int maxDeliveriesPerPoint = 16;
+constexpr uint16_t masterPorts = 0x20;   // command, then mask
+constexpr uint16_t slavePorts = 0xA0;
 
 // Outlive every card: a card may be destroyed at program end after this file's statics.
 std::vector<InterruptPoll>& polls() {
@@ -181,6 +183,6 @@ void interruptControllersAttach() {
   static auto* claims = new std::unique_ptr<PortClaim>[2];
   claims[0].reset();
   claims[1].reset();
-  claims[0].reset(new PortClaim(0x20, 0x21, &controllerPorts));
-  claims[1].reset(new PortClaim(0xA0, 0xA1, &controllerPorts));
+  claims[0].reset(new PortClaim(masterPorts, masterPorts + 1, &controllerPorts));
+  claims[1].reset(new PortClaim(slavePorts, slavePorts + 1, &controllerPorts));
 }

@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <vector>
 
-// Never destroyed: cards owned by other static objects may still leave it while
-// the program ends.
+namespace {
+constexpr uint8_t commandReset = 0xFF;
+constexpr uint8_t commandUartMode = 0x3F;
+constexpr uint8_t acknowledge = 0xFE;
+constexpr int defaultBase = 0x330;
+constexpr int defaultIrq = 2;
+}  // namespace
+
 // Brings every card's IRQ line up to date; registered with the interrupt controllers.
 static void mpu401PollAll();
 
+// Never destroyed: cards owned by other static objects may still leave it while
+// the program ends.
 static std::vector<Mpu401Card*>& allCards() {
   static std::vector<Mpu401Card*>* cards = new std::vector<Mpu401Card*>;
   return *cards;
@@ -62,19 +70,19 @@ uint8_t Mpu401Card::portRead(uint16_t port) {
 
 void Mpu401Card::portWrite(uint16_t port, uint8_t value) {
   if (port == base_ + 1) {
-    if (value == 0xFF) {
+    if (value == commandReset) {
       uart_ = false;
       answers_.clear();
       inputHeld();   // empties the receive side
-      answers_.push_back(0xFE);
+      answers_.push_back(acknowledge);
     } else if (!uart_) {
-      if (value == 0x3F) {
+      if (value == commandUartMode) {
         if (!faults_.ignoreUartCommand) {
           uart_ = true;
-          answers_.push_back(0xFE);
+          answers_.push_back(acknowledge);
         }
       } else {
-        answers_.push_back(0xFE);   // every other command is acknowledged and otherwise ignored
+        answers_.push_back(acknowledge);   // every other command is acknowledged and otherwise ignored
       }
     }
   } else if (uart_) {
@@ -90,8 +98,8 @@ static void mpu401PollAll() {
 bool buildMpu401Card(const CardConfig& config, const std::string& programName, BuiltCard& card,
                      std::string& error) {
   int base, irq;
-  if (!cardHexOption(config, "base", 0x330, base, error)) return false;
-  if (!cardDecimalOption(config, "irq", 2, irq, error)) return false;
+  if (!cardHexOption(config, "base", defaultBase, base, error)) return false;
+  if (!cardDecimalOption(config, "irq", defaultIrq, irq, error)) return false;
   if (base < 0 || base > 0xFFFE || irq < -1 || irq > 15) {
     error = "mpu401: base or irq out of range";
     return false;

@@ -5,11 +5,18 @@
 #include <cstdio>
 #include <vector>
 
-// Never destroyed: cards owned by other static objects may still leave it while
-// the program ends.
+namespace {
+constexpr uint8_t resetAnswer = 0xAA;
+constexpr int defaultBase = 0x220;
+constexpr int defaultIrq = 7;
+constexpr int defaultMpuBase = 0x330;
+}  // namespace
+
 // Brings every card's IRQ line up to date; registered with the interrupt controllers.
 static void soundBlasterPollAll();
 
+// Never destroyed: cards owned by other static objects may still leave it while
+// the program ends.
 static std::vector<SoundBlasterCard*>& allCards() {
   static std::vector<SoundBlasterCard*>* cards = new std::vector<SoundBlasterCard*>;
   return *cards;
@@ -124,7 +131,7 @@ void SoundBlasterCard::portWrite(uint16_t port, uint8_t value) {
         while (link_->receive(dropped)) {
         }
       }
-      if (!faults_.noResetAnswer) answers_.push_back(0xAA);
+      if (!faults_.noResetAnswer) answers_.push_back(resetAnswer);
     }
   } else if (port == base_ + 0x0C && !resetting_) {
     if (mode_ != Mode::commands || midiWriteNext_) {
@@ -166,9 +173,9 @@ class SoundBlasterPorts : public PortDevice {
 bool buildSoundBlasterCard(const CardConfig& config, const std::string& programName, BuiltCard& card,
                            std::string& error) {
   int base, irq, mpuBase;
-  if (!cardHexOption(config, "base", 0x220, base, error)) return false;
-  if (!cardDecimalOption(config, "irq", 7, irq, error)) return false;
-  if (!cardHexOption(config, "mpu", 0x330, mpuBase, error)) return false;
+  if (!cardHexOption(config, "base", defaultBase, base, error)) return false;
+  if (!cardDecimalOption(config, "irq", defaultIrq, irq, error)) return false;
+  if (!cardHexOption(config, "mpu", defaultMpuBase, mpuBase, error)) return false;
   if (base < 0 || base > 0xFFF0 || mpuBase < 0 || mpuBase > 0xFFFE || irq < -1 || irq > 15) {
     error = "sb: base, mpu or irq out of range";
     return false;

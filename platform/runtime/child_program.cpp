@@ -25,6 +25,8 @@ extern char** environ;
 
 namespace {
 
+constexpr int exitNotExecuted = 127;   // as a shell reports a program it could not run
+
 bool isExecutableFile(const std::string& hostName) {
   struct stat st;
   return !hostName.empty() && stat(hostName.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
@@ -97,13 +99,13 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts) {
   int error = errno;
   ssize_t ignored = write(errorFd, &error, sizeof error);
   (void)ignored;
-  _exit(127);
+  _exit(exitNotExecuted);
 }
 
 // The bytes a terminal sends for a key of the keyboard buffer; empty for none.
 std::string keyBytes(int code, int scan) {
   if (code != 0) {
-    if (code == 8) return "\x7f";
+    if (code == charBackspace) return "\x7f";
     return std::string(1, char(code));
   }
   switch (scan) {
