@@ -1,15 +1,46 @@
 #!/usr/bin/env bash
-# The program code never includes SDL, RtMidi, JACK or ALSA: only platform/ does.
-# The dump utility includes nothing of the editor.
+# A backstop for the layering the build already enforces (host libraries' headers
+# are visible only inside their wing): no host header outside its wing, a wing
+# includes only the wings below it (docs/architecture.md), a private/ header only
+# from its own wing (and the tests), and the dump utility nothing of the editor.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-bad=$(grep -rnE '#\s*include\s*[<"](SDL|SDL2/|RtMidi|rtmidi/|jack/|alsa/)' editor dumputil tests 2>/dev/null || true)
-if [ -n "$bad" ]; then
-  echo "Host library included outside platform/:"; echo "$bad"; exit 1
-fi
+status=0
+fail() { echo "$1"; echo "$2"; status=1; }
+
+bad=$(grep -rnE '#\s*include\s*[<"](SDL|SDL2/)' editor dumputil tests platform --include='*.cpp' --include='*.h' |
+  grep -v '^platform/presentation/' || true)
+[ -z "$bad" ] || fail "SDL included outside platform/presentation/:" "$bad"
+bad=$(grep -rnE '#\s*include\s*[<"](RtMidi|rtmidi/|jack/|alsa/)' editor dumputil tests platform --include='*.cpp' --include='*.h' |
+  grep -v '^platform/host/' || true)
+[ -z "$bad" ] || fail "RtMidi, JACK or ALSA included outside platform/host/:" "$bad"
+
+# wing: the wings it may include besides itself
+declare -A allowed=(
+  [machine]=""
+  [video]=""
+  [input]="machine video"
+  [presentation]="machine video input"
+  [host]="machine input"
+  [runtime]="machine video input presentation host"
+)
+for wing in "${!allowed[@]}"; do
+  ok="$wing ${allowed[$wing]}"
+  while IFS= read -r line; do
+    [ -n "$line" ] || continue
+    other=$(sed -E 's#.*"platform/([a-z]+)/.*#\1#' <<<"$line")
+    [[ " $ok " == *" $other "* ]] || fail "platform/$wing includes a wing above it:" "$line"
+  done < <(grep -rnE '#\s*include\s*"platform/[a-z]+/' "platform/$wing" || true)
+done
+
+bad=$(grep -rnE '#\s*include\s*"platform/[a-z]+/private/' platform editor dumputil --include='*.cpp' --include='*.h' |
+  awk -F: '{ split($1, p, "/"); match($0, /"platform\/[a-z]+\//); w = substr($0, RSTART + 10, RLENGTH - 11);
+             if (p[1] != "platform" || p[2] != w) print }' || true)
+[ -z "$bad" ] || fail "A private header included outside its wing:" "$bad"
+
 bad=$(grep -rnE '#\s*include\s*"editor/' dumputil 2>/dev/null || true)
-if [ -n "$bad" ]; then
-  echo "The dump utility includes editor code:"; echo "$bad"; exit 1
-fi
-echo "layering ok"
+[ -z "$bad" ] || fail "The dump utility includes editor code:" "$bad"
+
+[ "$status" -eq 0 ] && echo "layering ok"
+exit "$status"
