@@ -74,8 +74,8 @@ struct SpecialKey {
 constexpr int extended = 0x100;
 
 const SpecialKey specialKeys[] = {
-  {SDLK_RETURN, 13},              {SDLK_KP_ENTER, 13},            {SDLK_ESCAPE, 27},
-  {SDLK_BACKSPACE, 8},            {SDLK_F1, extended + scanF1},   {SDLK_F2, extended + scanF2},
+  {SDLK_RETURN, charEnter},        {SDLK_KP_ENTER, charEnter},     {SDLK_ESCAPE, charEsc},
+  {SDLK_BACKSPACE, charBackspace}, {SDLK_F1, extended + scanF1},   {SDLK_F2, extended + scanF2},
   {SDLK_HOME, extended + scanHome}, {SDLK_UP, extended + scanUp}, {SDLK_PAGEUP, extended + scanPgUp},
   {SDLK_LEFT, extended + scanLeft}, {SDLK_RIGHT, extended + scanRight}, {SDLK_END, extended + scanEnd},
   {SDLK_DOWN, extended + scanDown}, {SDLK_PAGEDOWN, extended + scanPgDn},
@@ -106,7 +106,7 @@ bool translateKeyDown(const SDL_KeyboardEvent& event) {
     if (mod & KMOD_SHIFT)
       keyboardPushExtended(scanShiftTab);
     else
-      keyboardPush(9);
+      keyboardPush(charTab);
     return true;
   }
   for (const SpecialKey& special : specialKeys)
