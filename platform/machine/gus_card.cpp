@@ -1,7 +1,7 @@
 #include "platform/machine/gus_card.h"
 #include "platform/machine/interrupts.h"
+#include "platform/machine/private/card_registry.h"
 #include "platform/machine/private/port_timing.h"
-#include <algorithm>
 
 namespace {
 constexpr int defaultBase = 0x220;
@@ -9,25 +9,15 @@ constexpr int defaultIrq = 5;
 constexpr int defaultMemoryKib = 1024;
 }  // namespace
 
-// Brings every card's IRQ line up to date; registered with the interrupt controllers.
-static void ultraSoundPollAll();
-
-// Never destroyed: cards owned by other static objects may still leave it while
-// the program ends.
-static std::vector<UltraSoundCard*>& allCards() {
-  static std::vector<UltraSoundCard*>* cards = new std::vector<UltraSoundCard*>;
-  return *cards;
-}
+using Registry = CardRegistry<UltraSoundCard>;
 
 UltraSoundCard::UltraSoundCard(uint16_t base, int irq, size_t memoryBytes, MidiLink* link)
     : base_(base), irq_(irq), link_(link), memory_(memoryBytes, 0) {
-  allCards().push_back(this);
-  interruptPollAdd(ultraSoundPollAll);
+  Registry::join(this);
 }
 
 UltraSoundCard::~UltraSoundCard() {
-  std::vector<UltraSoundCard*>& cards = allCards();
-  cards.erase(std::remove(cards.begin(), cards.end(), this), cards.end());
+  Registry::leave(this);
 }
 
 void UltraSoundCard::dropInput() {
@@ -101,10 +91,6 @@ void UltraSoundCard::portWrite(uint16_t port, uint8_t value) {
       break;
   }
   updateInterruptLine();
-}
-
-static void ultraSoundPollAll() {
-  for (UltraSoundCard* card : allCards()) card->updateInterruptLine();
 }
 
 bool buildUltraSoundCard(const CardConfig& config, const std::string& programName, BuiltCard& card,

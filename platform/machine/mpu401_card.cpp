@@ -1,6 +1,6 @@
 #include "platform/machine/mpu401_card.h"
 #include "platform/machine/interrupts.h"
-#include <algorithm>
+#include "platform/machine/private/card_registry.h"
 #include <vector>
 
 namespace {
@@ -11,25 +11,15 @@ constexpr int defaultBase = 0x330;
 constexpr int defaultIrq = 2;
 }  // namespace
 
-// Brings every card's IRQ line up to date; registered with the interrupt controllers.
-static void mpu401PollAll();
-
-// Never destroyed: cards owned by other static objects may still leave it while
-// the program ends.
-static std::vector<Mpu401Card*>& allCards() {
-  static std::vector<Mpu401Card*>* cards = new std::vector<Mpu401Card*>;
-  return *cards;
-}
+using Registry = CardRegistry<Mpu401Card>;
 
 Mpu401Card::Mpu401Card(uint16_t base, int irq, MidiLink* link, Mpu401Faults faults)
     : base_(base), irq_(irq), link_(link), faults_(faults) {
-  allCards().push_back(this);
-  interruptPollAdd(mpu401PollAll);
+  Registry::join(this);
 }
 
 Mpu401Card::~Mpu401Card() {
-  std::vector<Mpu401Card*>& cards = allCards();
-  cards.erase(std::remove(cards.begin(), cards.end(), this), cards.end());
+  Registry::leave(this);
 }
 
 bool Mpu401Card::inputHeld() {
@@ -89,10 +79,6 @@ void Mpu401Card::portWrite(uint16_t port, uint8_t value) {
     link_->transmit(value);
   }
   updateInterruptLine();
-}
-
-static void mpu401PollAll() {
-  for (Mpu401Card* card : allCards()) card->updateInterruptLine();
 }
 
 bool buildMpu401Card(const CardConfig& config, const std::string& programName, BuiltCard& card,

@@ -1,7 +1,7 @@
 #include "platform/machine/sb_card.h"
 #include "platform/machine/interrupts.h"
+#include "platform/machine/private/card_registry.h"
 #include "platform/machine/private/port_timing.h"
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -12,26 +12,16 @@ constexpr int defaultIrq = 7;
 constexpr int defaultMpuBase = 0x330;
 }  // namespace
 
-// Brings every card's IRQ line up to date; registered with the interrupt controllers.
-static void soundBlasterPollAll();
-
-// Never destroyed: cards owned by other static objects may still leave it while
-// the program ends.
-static std::vector<SoundBlasterCard*>& allCards() {
-  static std::vector<SoundBlasterCard*>* cards = new std::vector<SoundBlasterCard*>;
-  return *cards;
-}
+using Registry = CardRegistry<SoundBlasterCard>;
 
 SoundBlasterCard::SoundBlasterCard(uint16_t base, int irq, int major, int minor, MidiLink* link,
                                    SoundBlasterFaults faults)
     : base_(base), irq_(irq), major_(uint8_t(major)), minor_(uint8_t(minor)), link_(link), faults_(faults) {
-  allCards().push_back(this);
-  interruptPollAdd(soundBlasterPollAll);
+  Registry::join(this);
 }
 
 SoundBlasterCard::~SoundBlasterCard() {
-  std::vector<SoundBlasterCard*>& cards = allCards();
-  cards.erase(std::remove(cards.begin(), cards.end(), this), cards.end());
+  Registry::leave(this);
 }
 
 Mpu401Card* SoundBlasterCard::addMpu401(uint16_t mpuBase, int mpuIrq) {
@@ -142,10 +132,6 @@ void SoundBlasterCard::portWrite(uint16_t port, uint8_t value) {
     }
   }
   updateInterruptLine();
-}
-
-static void soundBlasterPollAll() {
-  for (SoundBlasterCard* card : allCards()) card->updateInterruptLine();
 }
 
 namespace {
