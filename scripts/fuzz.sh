@@ -7,13 +7,12 @@ out=${FUZZ_BUILD_DIR:-$top/build-fuzz}
 seconds=${FUZZ_SECONDS:-30}
 fixtures=${TIMBRIX_FIXTURES:-$top/tests/fixtures}
 mkdir -p "$out"
-flags=(-std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I "$top")
 
-# Tone files: the tone modules and the platform file layer, nothing that needs SDL.
-clang++ "${flags[@]}" -o "$out/tone_files_fuzz" \
-  "$top/tests/fuzz/tone_files_fuzz.cpp" \
-  "$top/editor/tone/tone_files.cpp" "$top/editor/tone/tone_record.cpp" \
-  "$top/editor/frame/editor_settings.cpp" "$top/platform/host/files.cpp"
+# The fuzz targets are CMake targets of a clang build with TIMBRIX_FUZZ; the tone
+# files target links the tone library, nothing that needs SDL.
+CC=clang CXX=clang++ cmake -S "$top" -B "$out" -DTIMBRIX_FUZZ=ON >/dev/null
+cmake --build "$out" -j8 --target tone_files_fuzz >/dev/null
+cp "$out/tests/tone_files_fuzz" "$out/tone_files_fuzz"
 
 corpus="$out/tone_files_corpus"
 mkdir -p "$corpus"
