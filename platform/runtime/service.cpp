@@ -1,4 +1,5 @@
 #include "platform/runtime/service.h"
+#include "platform/runtime/private/service_step.h"
 #include "platform/input/script_player.h"
 #include "platform/input/terminal.h"
 #include "platform/machine/cpu.h"

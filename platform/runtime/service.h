@@ -1,15 +1,10 @@
-// The service step and the waits of a program. Every poll and every wait of the
-// platform runs the service step: host events in, due script steps, the window
-// refreshed, and when nothing is pending a short idle so that a polling loop does
-// not spin a core. Program code reaches it only through the waits below and
-// dosReleaseTimeSlice.
+// The waits of a program. Every poll and every wait of the platform runs the
+// service step: host events in, due script steps, the window refreshed, and when
+// nothing is pending a short idle so that a polling loop does not spin a core.
+// Program code reaches it only through the waits below and dosReleaseTimeSlice.
 #pragma once
 #include "platform/input/keyboard.h"
 #include "platform/machine/clock.h"
-
-// One service step. With idleWait true and nothing pending, wait about a millisecond
-// (virtual clock: advance it by a millisecond).
-void platformService(bool idleWait);
 
 void waitMillis(int ms);   // services the platform while it waits
 bool keyWaiting();         // a delivery point; services the platform; in text mode reads the terminal

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/runtime/service.h"
+#include "platform/runtime/private/service_step.h"
 #include "platform/video/graphics.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse.h"
