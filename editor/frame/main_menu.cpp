@@ -7,6 +7,7 @@
 #include "editor/frame/version.h"
 #include "editor/tone/synth_messages.h"
 #include "editor/ui/drawing_toolkit.h"
+#include "editor/ui/events.h"
 #include "editor/ui/input.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -62,14 +63,9 @@ static void drawChannelNumber(const MenuTextStyle& style) {
 
 void drawMainMenu() {
   mouseHide();
-  setBackgroundColour(0);
-  clearScreen();
-  setFillColour(7);
-  fillBar(0, 0, 639, 479);
-  setColour(15);
-  drawRectangle(1, 1, 638, 478);
+  drawGreyPage(1);
 
-  drawPanel(40, 25, 600, 75, 0, 7, 1);
+  drawOutlinedPanel(40, 25, 600, 75, panelRaised);
   drawGroove(40, 90, 600, 165);
   drawLogo(55, 38, 1);
   drawLogo(500, 38, 1);
@@ -82,7 +78,7 @@ void drawMainMenu() {
 
   for (int i = 0; i < menuBackground; i++) {
     const MainMenuButton& b = mainMenuButtons[i];
-    drawPanel(b.x1, b.y1, b.x2, b.y2, 0, 7, 1);
+    drawOutlinedPanel(b.x1, b.y1, b.x2, b.y2, panelRaised);
   }
   for (int i = 0; i < menuBackground; i++) {
     const MainMenuButton& b = mainMenuButtons[i];
@@ -103,23 +99,21 @@ int hitMainMenu(int x, int y) {
 
 int showDataLossWarning(const char* prompt) {
   while (keyWaiting()) readKey();
-  drawPanel(40, 180, 600, 440, 0, 7, 1);
+  drawOutlinedPanel(40, 180, 600, 440, panelRaised);
   menuText("W A R N I N G:", 319, 219, warningHeadingFirst);
   menuText("ALL DATA WILL BE LOST!!!", 319, 269, warningLineFirst);
   menuText("W A R N I N G:", 320, 220, warningHeadingSecond);
   menuText("ALL DATA WILL BE LOST!!!", 320, 270, warningLineSecond);
   menuText(prompt, 320, 350, warningLineSecond);
   traceAction(prompt);
-  int answer = readKey();
   // An extended key answers "cancel" as a whole; its scan code must not stay
   // behind to be taken as the menu's next command (Up arrives as 0, 'H').
-  if (answer == 0) readKey();
-  return answer;
+  return readWholeKey();
 }
 
 static void drawMidiChannelButton(int pressed) {
   const MainMenuButton& b = mainMenuButtons[menuMidiChannel];
-  drawPanel(b.x1, b.y1, b.x2, b.y2, pressed, 7, 1);
+  drawOutlinedPanel(b.x1, b.y1, b.x2, b.y2, pressed);
   if (pressed) {
     menuText(b.pressedCaption, b.captionX, b.captionY, captionPressed);
     drawChannelNumber(channelPressed);
@@ -130,15 +124,15 @@ static void drawMidiChannelButton(int pressed) {
   }
 }
 
-void changeMidiChannel() {
+void changeMidiChannel(const InputEvent& e) {
   allNotesOffEverywhere();
-  bool down = menuKey == ' ' && menuMouseButtons == 2;
+  bool down = e.key == noKey && e.buttons == 2;
   int channel = editorSettings.midiChannel + (down ? -1 : 1);
   if (channel == 0) channel = 16;
   if (channel == 17) channel = 1;
   editorSettings.midiChannel = static_cast<uint8_t>(channel);
   traceActionNumber("midi channel", channel);
-  drawMidiChannelButton(1);
-  waitMillis(250);
-  drawMidiChannelButton(0);
+  drawMidiChannelButton(panelPressed);
+  waitMillis(buttonPressMillis);
+  drawMidiChannelButton(panelRaised);
 }

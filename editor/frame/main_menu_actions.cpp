@@ -10,8 +10,10 @@
 #include "editor/screens/load_tone_browser.h"
 #include "editor/screens/save_tone_dialog.h"
 #include "editor/tone/synth_messages.h"
+#include "editor/tone/editor_state.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
+#include "editor/ui/events.h"
 #include "editor/ui/input.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -20,17 +22,15 @@
 
 #include <cctype>
 
-int menuKey = ' ';
-int menuMouseX = 0, menuMouseY = 0, menuMouseButtons = 0;
-
-static void pressButton(int index) {
+// A menu button stays pressed: the screen it leads to replaces the menu.
+static void drawPressedButton(int index, int) {
   const MainMenuButton& b = mainMenuButtons[index];
-  mouseHide();
-  drawPanel(b.x1, b.y1, b.x2, b.y2, 1, 7, 1);
+  drawOutlinedPanel(b.x1, b.y1, b.x2, b.y2, panelPressed);
   drawEmbossedText(b.pressedCaption, b.captionX, b.captionY, fontSmall, 9, 7, 8, 2, justifyCentreH);
   traceActionNumber("press", index);
-  waitMillis(250);
 }
+
+static void pressMenuButton(int index) { pressButton(drawPressedButton, index); }
 
 static void redrawMenu() {
   clearScreen();
@@ -47,28 +47,27 @@ static void runEditToneScreen() {
 }
 
 static void loadToneAction() {
-  pressButton(menuLoadTone);
-  if (toneModified) {
+  pressMenuButton(menuLoadTone);
+  if (editorState.toneModified) {
     char answer = warningAnswer("C(ancel), S(ave), L(oad Tone)");
     if (answer == 'S') {
       // The load goes ahead only when the dialog really saved the tone; a save
       // that was cancelled leaves confirmLoad as it finds it.
-      confirmLoad = 0;
+      loadAnswered(false);
       traceAction("save tone dialog l");
       saveToneDialog('l');
     } else {
-      confirmLoad = answer == 'L';
+      loadAnswered(answer == 'L');
     }
   } else {
-    confirmLoad = 1;
+    loadAnswered(true);
   }
-  if (confirmLoad) {
+  if (editorState.confirmLoad) {
     traceAction("load tone browser");
     loadToneBrowser();
     redrawMenu();
     recentrePointer();
-    confirmNew = 0;
-    toneModified = 0;
+    toneLoaded();
   } else {
     redrawMenu();
     recentrePointer();
@@ -77,7 +76,7 @@ static void loadToneAction() {
 }
 
 static void saveToneAction() {
-  pressButton(menuSaveTone);
+  pressMenuButton(menuSaveTone);
   traceAction("save tone dialog a");
   saveToneDialog('a');
   redrawMenu();
@@ -90,8 +89,8 @@ static void saveToneAction() {
 // QUIT still warns about them.
 static void editToneAction() {
   mouseHide();
-  confirmLoad = 1;
-  pressButton(menuEditTone);
+  loadAnswered(true);
+  pressMenuButton(menuEditTone);
   runEditToneScreen();
   redrawMenu();
   mouseShow();
@@ -99,22 +98,20 @@ static void editToneAction() {
 
 static void newToneAction() {
   mouseHide();
-  confirmNew = 0;
-  pressButton(menuNewTone);
-  if (toneModified) {
+  newAnswered(false);
+  pressMenuButton(menuNewTone);
+  if (editorState.toneModified) {
     char answer = warningAnswer("C(ancel), S(ave), N(ew Tone)");
     if (answer == 'S') {
       traceAction("save tone dialog n");
       saveToneDialog('n');
-    } else if (answer == 'N') {
-      confirmNew = 1;
     } else {
-      confirmNew = 0;
+      newAnswered(answer == 'N');
     }
   } else {
-    confirmNew = 1;
+    newAnswered(true);
   }
-  if (confirmNew) {
+  if (editorState.confirmNew) {
     clearTone();
     if (!mpu.noMidi) sendWholeTone();
     runEditToneScreen();
@@ -124,23 +121,21 @@ static void newToneAction() {
 }
 
 static void getToneAction() {
-  pressButton(menuGetTone);
-  if (toneModified) {
-    confirmLoad = 0;
+  pressMenuButton(menuGetTone);
+  if (editorState.toneModified) {
+    loadAnswered(false);
     char answer = warningAnswer("C(ancel), S(ave), G(et Tone)");
     if (answer == 'S') {
       traceAction("save tone dialog l");
       saveToneDialog('l');
       redrawMenu();
-    } else if (answer == 'G') {
-      confirmLoad = 1;
     } else {
-      confirmLoad = 0;
+      loadAnswered(answer == 'G');
     }
   } else {
-    confirmLoad = 1;
+    loadAnswered(true);
   }
-  if (confirmLoad && !mpu.noMidi) {
+  if (editorState.confirmLoad && !mpu.noMidi) {
     traceAction("get tone");
     getToneFromSynth();
   }
@@ -149,15 +144,15 @@ static void getToneAction() {
   mouseShow();
 }
 
-static void midiChannelAction() {
+static void midiChannelAction(const InputEvent& e) {
   mouseHide();
-  changeMidiChannel();
+  changeMidiChannel(e);
   mouseShow();
 }
 
-static void helpAction() {
-  bool full = menuKey == ' ' ? menuMouseButtons == 1 : toupper(menuKey) != 'I';
-  pressButton(menuHelpInfos);
+static void helpAction(const InputEvent& e) {
+  bool full = e.key == noKey ? e.buttons == 1 : toupper(e.key) != 'I';
+  pressMenuButton(menuHelpInfos);
   clearScreen();
   traceAction(full ? "help full" : "help info");
   showHelp(full);
@@ -166,21 +161,19 @@ static void helpAction() {
 }
 
 static void quitAction() {
-  pressButton(menuQuit);
-  if (confirmLoad && !toneModified) {
-    confirmQuit = 1;
+  pressMenuButton(menuQuit);
+  if (editorState.confirmLoad && !editorState.toneModified) {
+    quitAnswered(true);
   } else {
     char answer = warningAnswer("C(ancel), S(ave), Q(uit)");
     if (answer == 'S') {
       traceAction("save tone dialog q");
       saveToneDialog('q');
-    } else if (answer == 'Q') {
-      confirmQuit = 1;
     } else {
-      confirmQuit = 0;
+      quitAnswered(answer == 'Q');
     }
   }
-  if (!confirmQuit) {
+  if (!editorState.confirmQuit) {
     redrawMenu();
     recentrePointer();
     mouseShow();
@@ -208,42 +201,39 @@ int menuActionForMouse(int x, int y, int buttons) {
   return hitMainMenu(x, y);
 }
 
-void runMenuAction(int action) {
+void runMenuAction(int action, const InputEvent& e) {
   switch (action) {
     case menuLoadTone: loadToneAction(); break;
     case menuSaveTone: saveToneAction(); break;
     case menuEditTone: editToneAction(); break;
     case menuNewTone: newToneAction(); break;
     case menuGetTone: getToneAction(); break;
-    case menuMidiChannel: midiChannelAction(); break;
-    case menuHelpInfos: helpAction(); break;
+    case menuMidiChannel: midiChannelAction(e); break;
+    case menuHelpInfos: helpAction(e); break;
     case menuQuit: quitAction(); break;
     default: break;
   }
 }
 
 void runMainMenu() {
-  while (!confirmQuit) {
+  while (!editorState.confirmQuit) {
     if (takeCloseRequest()) {
       // The window's close button is QUIT, with its warning when the tone is
       // unsaved. Other screens leave the request pending until they return here.
       traceAction("close request");
-      menuKey = ' ';
-      menuMouseButtons = 0;
-      runMenuAction(menuQuit);
+      runMenuAction(menuQuit, InputEvent{noKey, 0, 0, 0});
       continue;
     }
-    menuKey = keyWaiting() ? readKey() : ' ';
+    InputEvent e = pollEvent();
     mouseShow();
-    mouseRead(menuMouseX, menuMouseY, menuMouseButtons);
     int action = menuNone;
-    if (menuKey != ' ') {
-      action = menuActionForKey(menuKey);
-    } else if (menuMouseButtons != 0) {
-      action = menuActionForMouse(menuMouseX, menuMouseY, menuMouseButtons);
+    if (e.key != noKey) {
+      action = menuActionForKey(e.key);
+    } else if (e.buttons != 0) {
+      action = menuActionForMouse(e.x, e.y, e.buttons);
     } else {
       continue;
     }
-    runMenuAction(action);
+    runMenuAction(action, e);
   }
 }

@@ -20,6 +20,12 @@ constexpr int controlClear = 65;
 constexpr int controlNone = 66;
 constexpr int controlAll = 99;   // drawControl: every value-bearing control
 
+// The screens that draw and hit-test controls through these operations.
+constexpr int screenEditTone = 1;
+constexpr int screenPatchSetup = 2;
+// drawControl's colour for a control's normal look (0..15 draw its highlight).
+constexpr int controlNormalLook = 16;
+
 // The controls the centre dialog box covers, in the order they are redrawn.
 constexpr int redrawUnderDialogCount = 12;
 extern const int8_t redrawUnderDialog[redrawUnderDialogCount];

@@ -140,11 +140,11 @@ const char tickText[] = {char(196), char(196), 0};
 
 void drawFrames(int mode) {
   if (mode == 1) {
-    for (int c = 0; c <= controlHelp; c++) drawControlFrame(1, c, 0, 7, 0);
-    drawControlFrame(1, controlRandom, 0, 7, 0);
-    drawControlFrame(1, controlClear, 0, 7, 0);
+    for (int c = 0; c <= controlHelp; c++) drawControlFrame(screenEditTone, c, panelRaised, panelGrey, panelPlain);
+    drawControlFrame(screenEditTone, controlRandom, panelRaised, panelGrey, panelPlain);
+    drawControlFrame(screenEditTone, controlClear, panelRaised, panelGrey, panelPlain);
   } else {
-    for (int i = 0; i < redrawUnderDialogCount; i++) drawControlFrame(1, redrawUnderDialog[i], 0, 7, 0);
+    for (int i = 0; i < redrawUnderDialogCount; i++) drawControlFrame(screenEditTone, redrawUnderDialog[i], panelRaised, panelGrey, panelPlain);
     // Scale texts and button labels are drawn over the borders of the frames beside
     // them; the gaps they leave would let the background fill of step 3 run inside.
     // Closing every frame's outer rectangle again changes no pixel that steps 4 to
@@ -213,7 +213,7 @@ void drawTicks() {
 
 void drawButton(int control, int pressed) {
   const ControlRect& r = editControlRects[control];
-  drawPanel(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, pressed, 7, 0);
+  drawPanel(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, pressed, panelGrey, panelPlain);
   for (const ButtonLabel& label : buttonLabels)
     if (label.control == control) drawButtonLabel(label);
 }

@@ -24,9 +24,6 @@ extern const int8_t editFocusCycle[editFocusCycleLength];
 int nextInFocusCycle(int control);
 int previousInFocusCycle(int control);
 
-// An edit happened: the tone is modified, and loading or replacing it must ask first.
-void markToneChanged();
-
 // The logo's sound check, about 4.2 s: four notes while the after-touch mode is
 // switched through 1, 2, 4, then the tone's own mode back and all notes off.
 // buttons 1 plays keys 60, 64, 67, 72; any other 60, 63, 68, 72.

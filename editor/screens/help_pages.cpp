@@ -5,6 +5,7 @@
 
 #include "editor/screens/help_page_parts.h"
 #include "editor/ui/drawing_toolkit.h"
+#include "editor/ui/events.h"
 #include "editor/ui/input.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -19,7 +20,7 @@ constexpr int buttonRight = 2;
 // The footer panel and where a click counts as inside it.
 constexpr int footerLeft = 10, footerTop = 444, footerRight = 629, footerBottom = 471;
 
-void drawFooterPanel(int pressed) { drawPanel(footerLeft, footerTop, footerRight, footerBottom, pressed, 7, 1); }
+void drawFooterPanel(int pressed) { drawOutlinedPanel(footerLeft, footerTop, footerRight, footerBottom, pressed); }
 
 void drawFooterPrompt(const char* text) {
   drawEmbossedText(text, 320, 456, fontSmall, pageFontSize(6), 10, 8, 2, justifyCentreH);
@@ -29,11 +30,12 @@ void drawFooterPrompt(const char* text) {
 // that it never counts as a key of its own. A button only counts once every
 // button has been seen up since the prompt appeared: a button still held from the
 // click that opened this page must not answer it too.
-void pollFooter(int& key, int& x, int& y, int& buttons, bool& armed) {
-  pollInput(key, x, y, buttons);
-  if (key == 0) key = translateKey(0);
-  if (buttons == 0) armed = true;
-  if (!armed) buttons = 0;
+InputEvent pollFooter(bool& armed) {
+  InputEvent e = pollEvent();
+  if (e.key == 0) e.key = translateKey(0);
+  if (e.buttons == 0) armed = true;
+  if (!armed) e.buttons = 0;
+  return e;
 }
 
 }  // namespace
@@ -48,28 +50,23 @@ void drawOkFooter(int pressed) {
 }
 
 void drawPageFrame(const char* title) {
-  setBackgroundColour(0);
-  clearScreen();
-  setFillColour(7);
-  fillBar(0, 0, screenWidth - 1, screenHeight - 1);
-  setColour(15);
-  drawRectangle(0, 0, screenWidth - 1, screenHeight - 1);
-  drawPanel(40, 10, 600, 65, 0, 7, 1);
+  drawGreyPage(0);
+  drawOutlinedPanel(40, 10, 600, 65, panelRaised);
   drawEmbossedText(title, 321, 34, fontSmall, pageFontSize(9), 11, 8, 3, justifyCentreH);
 }
 
 void pageFooter() {
-  int key, x, y, buttons;
+  InputEvent e;
   bool armed = false;
   if (helpMore) {
     drawFooterPanel(0);
     drawFooterPrompt("More: ENTER or left mouse button. Cancel: ESC or right mouse.");
     mouseShow();
     do {
-      pollFooter(key, x, y, buttons, armed);
-    } while (key != keyEsc && key != keyEnter && !(buttons != 0 && y > footerTop));
+      e = pollFooter(armed);
+    } while (e.key != keyEsc && e.key != keyEnter && !(e.buttons != 0 && e.y > footerTop));
     mouseHide();
-    if (key == keyEsc || buttons == buttonRight) helpMore = false;
+    if (e.key == keyEsc || e.buttons == buttonRight) helpMore = false;
     drawFooterPanel(1);
     waitMillis(100);
     return;
@@ -77,8 +74,8 @@ void pageFooter() {
   drawOkFooter(0);
   mouseShow();
   do {
-    pollFooter(key, x, y, buttons, armed);
-  } while (key != keyEnter && !(buttons == buttonLeft && insideFooter(x, y)));
+    e = pollFooter(armed);
+  } while (e.key != keyEnter && !(e.buttons == buttonLeft && insideFooter(e.x, e.y)));
   mouseHide();
 }
 

@@ -23,7 +23,7 @@ int slotTop(int slot) { return 80 + 31 * (slot / loadSlotColumns); }
 
 bool inside(const LoadButton& b, int x, int y) { return x >= b.x1 && x <= b.x2 && y >= b.y1 && y <= b.y2; }
 
-void drawButtonPanel(const LoadButton& b, int pressed) { drawPanel(b.x1, b.y1, b.x2, b.y2, pressed, 7, 1); }
+void drawButtonPanel(const LoadButton& b, int pressed) { drawOutlinedPanel(b.x1, b.y1, b.x2, b.y2, pressed); }
 
 void buttonLabel(const char* text, int x, int highlight, int face) {
   drawEmbossedText(text, x, buttonLabelY, fontSmall, buttonLabelSize, highlight, 8, face, justifyCentreH);
@@ -59,12 +59,12 @@ void drawCursorFrame(int slot, int colour) {
 }
 
 void drawLoadTitle() {
-  drawPanel(40, 10, 600, 56, 0, 7, 1);
+  drawOutlinedPanel(40, 10, 600, 56, panelRaised);
   drawEmbossedText("L O A D  T O N E", 320, 28, fontSmall, 12, 11, 8, 3, justifyCentreH);
 }
 
 void drawLoadSlotPanel(int slot, int pressed) {
-  drawPanel(slotLeft(slot), slotTop(slot), slotLeft(slot) + 100, slotTop(slot) + 26, pressed, 7, 1);
+  drawOutlinedPanel(slotLeft(slot), slotTop(slot), slotLeft(slot) + 100, slotTop(slot) + 26, pressed);
 }
 
 void drawLoadSlotPanels() {
@@ -113,14 +113,19 @@ void drawOkButton(int pressed) {
   cyanLabel("OK", 581);
 }
 
+void drawBrowserButton(int hit, int pressed) {
+  switch (hit) {
+    case loadHitCancel: drawCancelButton(pressed); break;
+    case loadHitNextPage: drawNextPageButton(pressed); break;
+    case loadHitPrevPage: drawPrevPageButton(pressed); break;
+    case loadHitOk: drawOkButton(pressed); break;
+    default: break;
+  }
+}
+
 void drawLoadBrowserScreen() {
   mouseHide();
-  setBackgroundColour(0);
-  clearScreen();
-  setFillColour(7);
-  fillBar(0, 0, screenWidth - 1, screenHeight - 1);
-  setColour(15);
-  drawRectangle(0, 0, screenWidth - 1, screenHeight - 1);
+  drawGreyPage(0);
   drawLoadTitle();
   drawLoadSlotPanels();
   drawCancelButton(0);
@@ -132,7 +137,7 @@ void drawLoadBrowserScreen() {
 }
 
 void showLoadHelp() {
-  drawPanel(40, 10, 600, 56, 0, 7, 1);
+  drawOutlinedPanel(40, 10, 600, 56, panelRaised);
   twoToneLine("Use the        keys and/or          /          .", "        CURSOR              PAGE UP   PAGE DOWN ",
               23);
   twoToneLine("Loading a tone with   will send it to your JX-8P.", "                    L                            ",

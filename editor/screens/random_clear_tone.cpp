@@ -7,9 +7,11 @@
 #include "editor/midi/mpu_port.h"
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/screens/save_tone_dialog.h"
+#include "editor/tone/editor_state.h"
 #include "editor/tone/synth_messages.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
+#include "editor/ui/events.h"
 #include "editor/ui/input.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -17,9 +19,6 @@
 
 namespace {
 
-constexpr int buttonPressMillis = 250;
-constexpr int firstToneParameter = 10;
-constexpr int lastToneParameter = 58;
 constexpr int vcaLevel = 41;
 constexpr int vcfCutoff = 34;
 constexpr int audibleMinimum = 64;
@@ -62,14 +61,15 @@ int randomParameterValue() {
 
 void makeRandomTone() {
   seedFromTimeOfDay();
-  for (int i = firstToneParameter; i <= lastToneParameter; i++) tone.slots[i] = int16_t(randomParameterValue());
-  for (int i = 0; i < 10; i++) tone.slots[i] = ' ';
-  tone.slots[13] = 64;   // DCO-1 tune "0"
-  tone.slots[19] = 64;   // DCO-2 tune "0"
-  tone.slots[20] = 64;   // fine tune "+0"
-  tone.slots[65] = 96;   // patch settings as a new tone has them
-  for (int i = 66; i <= 70; i++) tone.slots[i] = 0;
-  tone.slots[71] = 64;
+  for (int i = firstToneParameterSlot; i <= lastToneParameterSlot; i++)
+    tone.slots[i] = int16_t(randomParameterValue());
+  for (int i = 0; i < toneNameLength; i++) tone.slots[i] = ' ';
+  tone.slots[dco1TuneSlot] = 64;       // "0"
+  tone.slots[dco2TuneSlot] = 64;       // "0"
+  tone.slots[dco2FineTuneSlot] = 64;   // "+0"
+  tone.slots[firstPatchSlot] = 96;     // patch settings as a new tone has them
+  for (int i = firstPatchSlot + 1; i <= firstPatchSlot + 5; i++) tone.slots[i] = 0;
+  tone.slots[firstPatchSlot + 6] = 64;
   // Never a silent tone: the amplifier and the filter are at least half open.
   if (tone.slots[vcaLevel] < audibleMinimum) tone.slots[vcaLevel] = audibleMinimum;
   if (tone.slots[vcfCutoff] < audibleMinimum) tone.slots[vcfCutoff] = audibleMinimum;
@@ -77,17 +77,10 @@ void makeRandomTone() {
   if (!mpu.noMidi) sendWholeTone();
 }
 
-void pressButton(int control) {
-  mouseHide();
-  drawButton(control, 1);
-  waitMillis(buttonPressMillis);
-  drawButton(control, 0);
-}
-
 }  // namespace
 
 void askReplaceTone(const char* title) {
-  confirmNew = 0;
+  newAnswered(false);
   drawCentreDialogBox();
   promptText(title, 330, 164, 6, 11, 3);
   promptText("W A R N I N G:", 319, 219, 7, 12, 4);
@@ -96,48 +89,44 @@ void askReplaceTone(const char* title) {
   traceAction(title);
   // Only a key typed while the box is up answers it.
   while (keyWaiting()) readKey();
-  int answer = readKey();
-  // An extended key cancels as a whole: its scan code must not reach the screen
-  // as a command of its own.
-  if (answer == 0) readKey();
+  // An extended key cancels as a whole.
+  int answer = readWholeKey();
   if (answer == 's' || answer == 'S') {
     saveToneDialog('n');
     clearScreen();
     drawEditScreen(1);
-    drawControl(16, 1, controlAll);
+    drawControl(controlNormalLook, screenEditTone, controlAll);
     return;
   }
-  confirmNew = answer == 'n' || answer == 'N';
+  newAnswered(answer == 'n' || answer == 'N');
   restoreCentreArea();
 }
 
 void randomToneAction() {
-  pressButton(controlRandom);
-  if (toneModified)
+  clickButton(drawButton, controlRandom);
+  if (editorState.toneModified)
     askReplaceTone("R A N D O M I Z E R");
   else
-    confirmNew = 1;
-  if (confirmNew) {
+    newAnswered(true);
+  if (editorState.confirmNew) {
     makeRandomTone();
-    confirmLoad = 0;
-    toneModified = 1;
+    toneRandomised();
   }
-  drawControl(16, 1, controlAll);
+  drawControl(controlNormalLook, screenEditTone, controlAll);
   mouseShow();
 }
 
 void clearToneAction() {
-  pressButton(controlClear);
-  if (toneModified)
+  clickButton(drawButton, controlClear);
+  if (editorState.toneModified)
     askReplaceTone("C L E A R  T O N E");
   else
-    confirmNew = 1;
-  if (confirmNew) {
+    newAnswered(true);
+  if (editorState.confirmNew) {
     clearTone();
     if (!mpu.noMidi) sendWholeTone();
-    confirmLoad = 1;
-    toneModified = 0;
-    drawControl(16, 1, controlAll);
+    toneCleared();
+    drawControl(controlNormalLook, screenEditTone, controlAll);
   }
   mouseShow();
 }

@@ -38,6 +38,16 @@ void drawEmbossedText(const char* text, int x, int y, int font, int size, int hi
 // outlined 1 adds a dark grey outline one pixel outside. Leaves the fill solid in
 // fill and the current colour as it was.
 void drawPanel(int x1, int y1, int x2, int y2, int pressed, int fill, int outlined);
+constexpr int panelRaised = 0;
+constexpr int panelPressed = 1;
+constexpr int panelGrey = 7;       // the fill of every panel on the grey screens
+constexpr int panelOutlined = 1;
+constexpr int panelPlain = 0;      // no outline
+// The panel of the grey screens' buttons and fields: grey, outlined.
+void drawOutlinedPanel(int x1, int y1, int x2, int y2, int pressed);
+// The grey full-screen page behind the menu and the full-screen dialogs: cleared
+// to black, filled grey, framed in white inset pixels from the edge.
+void drawGreyPage(int frameInset);
 // An etched frame. Leaves the current colour at 7.
 void drawGroove(int x1, int y1, int x2, int y2);
 
