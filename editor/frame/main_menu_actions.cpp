@@ -15,9 +15,7 @@
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"
-#include "platform/clock.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
 #include "platform/presenter.h"
 
 #include <cctype>

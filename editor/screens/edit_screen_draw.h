@@ -42,8 +42,9 @@ bool editControlHasRect(int control);
 // (a ParamSymbol of editor/tone/param_catalogue.h other than symNone).
 void drawSymbol(int symbol, int x, int y, int colour);
 
-// Mode 1: the whole static picture on a cleared screen; mode 2: the same over a
-// screen whose middle restoreCentreArea blacked out (frames of redrawUnderDialog only).
+// The whole static picture on a cleared screen, or the same over a screen whose
+// middle restoreCentreArea blacked out (frames of redrawUnderDialog only).
+enum EditScreenMode { editScreenWhole = 1, editScreenUnderDialog = 2 };
 void drawEditScreen(int mode);
 
 void drawControlFrame(int screen, int control, int pressed, int fill, int outlined);

@@ -139,7 +139,7 @@ const int16_t tickYs[] = {384, 404, 424, 444, 464};
 const char tickText[] = {char(196), char(196), 0};
 
 void drawFrames(int mode) {
-  if (mode == 1) {
+  if (mode == editScreenWhole) {
     for (int c = 0; c <= controlHelp; c++) drawControlFrame(screenEditTone, c, panelRaised, panelGrey, panelPlain);
     drawControlFrame(screenEditTone, controlRandom, panelRaised, panelGrey, panelPlain);
     drawControlFrame(screenEditTone, controlClear, panelRaised, panelGrey, panelPlain);

@@ -20,8 +20,6 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 
-const uint8_t blinkColours[blinkColourCount] = {0, 4, 12, 4, 0, 0};
-
 const int8_t editFocusCycle[editFocusCycleLength] = {
     0,  11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35,
     36, 37, 38, 39, 40, 41, 58, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 43,
@@ -154,7 +152,7 @@ void actOnSlider(int control, const InputEvent& e, int key) {
 
 void redrawWholeScreen() {
   clearScreen();
-  drawEditScreen(1);
+  drawEditScreen(editScreenWhole);
   drawControl(controlNormalLook, screenEditTone, controlAll);
 }
 
@@ -308,7 +306,7 @@ void editTone() {
 void editToneScreen() {
   mouseHide();
   clearScreen();
-  drawEditScreen(1);
+  drawEditScreen(editScreenWhole);
   drawControl(controlNormalLook, screenEditTone, controlAll);
   mouseShow();
   editTone();

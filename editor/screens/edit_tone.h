@@ -10,10 +10,6 @@ void editToneScreen();
 // or a click on OK), leaving OK drawn pressed.
 void editTone();
 
-// The colours the current control blinks through, one per 125 ms wait step.
-constexpr int blinkColourCount = 6;
-extern const uint8_t blinkColours[blinkColourCount];
-
 // The ring that Tab and Right walk forward and Left backward: the first name cell
 // and every tone parameter once.
 constexpr int editFocusCycleLength = 45;

@@ -20,8 +20,6 @@ namespace {
 constexpr int blinkStepMillis = 150;
 constexpr int pageEndPauseMillis = 300;
 constexpr int lastSlot = loadSlotsPerPage - 1;
-constexpr int blinkPhaseCount = 6;
-const int blinkFrameColours[blinkPhaseCount] = {0, 4, 12, 4, 0, 0};
 
 void readMouse(int& x, int& y, int& buttons) {
   mouseRead(x, y, buttons);
@@ -36,9 +34,9 @@ InputEvent waitForEvent() {
   InputEvent e{noKey, 0, 0, 0};
   for (;;) {
     e.key = keyIfWaiting();
-    drawCursorFrame(loadBrowser.cursor, blinkFrameColours[loadBrowser.blinkPhase]);
+    drawCursorFrame(loadBrowser.cursor, blinkColours[loadBrowser.blinkPhase]);
     blinkWaitForNewPress(blinkStepMillis, loadBrowser.lastButtons != 0);
-    loadBrowser.blinkPhase = (loadBrowser.blinkPhase + 1) % blinkPhaseCount;
+    loadBrowser.blinkPhase = (loadBrowser.blinkPhase + 1) % blinkColourCount;
     mouseShow();
     readMouse(e.x, e.y, e.buttons);
     if (e.buttons != 0 || e.key != noKey) return e;

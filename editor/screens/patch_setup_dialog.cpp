@@ -4,7 +4,6 @@
 // click, Enter, or Left from the background) closes the dialog; there is no cancel.
 #include "editor/screens/patch_setup_dialog.h"
 #include "editor/screens/edit_screen_draw.h"
-#include "editor/screens/edit_tone.h"
 #include "editor/screens/patch_setup_parts.h"
 #include "editor/tone/editor_state.h"
 #include "editor/ui/drawing_toolkit.h"

@@ -94,7 +94,7 @@ void askReplaceTone(const char* title) {
   if (answer == 's' || answer == 'S') {
     saveToneDialog('n');
     clearScreen();
-    drawEditScreen(1);
+    drawEditScreen(editScreenWhole);
     drawControl(controlNormalLook, screenEditTone, controlAll);
     return;
   }

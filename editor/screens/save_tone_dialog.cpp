@@ -15,7 +15,6 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
 
 #include <cstdio>
 #include <cstring>

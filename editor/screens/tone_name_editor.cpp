@@ -196,7 +196,7 @@ void closeEditor(const NameEditor& editor, bool cancelled) {
       if (!mpu.noMidi) sendToneParameter(uint16_t(i));
     }
   }
-  drawEditScreen(2);
+  drawEditScreen(editScreenUnderDialog);
   // The static texts just drawn again reach into the tracks beside them, where the
   // knobs had cleared them: draw every control once more so that the screen is
   // exactly as it was, apart from the new name.

@@ -7,6 +7,8 @@
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
 
+const uint8_t blinkColours[blinkColourCount] = {0, 4, 12, 4, 0, 0};
+
 namespace {
 
 void idleStep() { platformService(true); }

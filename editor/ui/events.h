@@ -5,6 +5,7 @@
 // A new screen's loop: pollEvent() (or blinkWait between the blink steps), act on
 // the event, then waitButtonsUp() when a click must not count twice.
 #pragma once
+#include <cstdint>
 
 // The key of an event in which no key was pressed.
 constexpr int noKey = ' ';
@@ -17,6 +18,10 @@ struct InputEvent {
   int x, y;
   int buttons;
 };
+
+// The colours a blinking control or cursor goes through, one per blink step.
+constexpr int blinkColourCount = 6;
+extern const uint8_t blinkColours[blinkColourCount];
 
 // How long an on-screen button is shown pressed.
 constexpr int buttonPressMillis = 250;
