@@ -28,37 +28,30 @@ const MainMenuButton mainMenuButtons[mainMenuButtonCount] = {
 };
 
 // Every text of the menu is embossed, in the small stroked font, centred.
-struct MenuTextStyle {
-  int size, highlight, shadow, face;
-};
-static const MenuTextStyle captionAtRest = {9, 10, 8, 2};
-static const MenuTextStyle hotLetter = {9, 14, 8, 6};
-static const MenuTextStyle captionPressed = {9, 7, 8, 2};
-static const MenuTextStyle channelAtRest = {9, 11, 8, 3};
-static const MenuTextStyle channelPressed = {9, 7, 8, 3};
-static const MenuTextStyle titleStyle = {12, 11, 8, 3};
-static const MenuTextStyle subtitleStyle = {7, 15, 8, 7};
-static const MenuTextStyle synthNameStyle = {7, 15, 8, 0};
-static const MenuTextStyle warningHeadingFirst = {10, 15, 8, 4};
-static const MenuTextStyle warningLineFirst = {9, 15, 8, 4};
-static const MenuTextStyle warningHeadingSecond = {10, 12, 8, 4};
-static const MenuTextStyle warningLineSecond = {9, 12, 8, 4};
-
-static void menuText(const char* text, int x, int y, const MenuTextStyle& style) {
-  drawEmbossedText(text, x, y, fontSmall, style.size, style.highlight, style.shadow, style.face, justifyCentreH);
-}
+static const EmbossStyle captionAtRest = {9, 10, 8, 2};
+static const EmbossStyle hotLetter = {9, 14, 8, 6};
+static const EmbossStyle captionPressed = {9, 7, 8, 2};
+static const EmbossStyle channelAtRest = {9, 11, 8, 3};
+static const EmbossStyle channelPressed = {9, 7, 8, 3};
+static const EmbossStyle titleStyle = {12, 11, 8, 3};
+static const EmbossStyle subtitleStyle = {7, 15, 8, 7};
+static const EmbossStyle synthNameStyle = {7, 15, 8, 0};
+static const EmbossStyle warningHeadingFirst = {10, 15, 8, 4};
+static const EmbossStyle warningLineFirst = {9, 15, 8, 4};
+static const EmbossStyle warningHeadingSecond = {10, 12, 8, 4};
+static const EmbossStyle warningLineSecond = {9, 12, 8, 4};
 
 static void drawHotLetters(const MainMenuButton& button) {
   for (int i = 0; i < 2 && button.hotLetters[i]; i++) {
     char letter[2] = {button.hotLetters[i], 0};
-    menuText(letter, button.hotX[i], button.captionY, hotLetter);
+    drawEmbossedCentred(letter, button.hotX[i], button.captionY, hotLetter);
   }
 }
 
-static void drawChannelNumber(const MenuTextStyle& style) {
+static void drawChannelNumber(const EmbossStyle& style) {
   char number[8];
   snprintf(number, sizeof number, "%d", editorSettings.midiChannel);
-  menuText(number, 575, 342, style);
+  drawEmbossedCentred(number, 575, 342, style);
 }
 
 void drawMainMenu() {
@@ -72,9 +65,9 @@ void drawMainMenu() {
 
   char title[32];
   snprintf(title, sizeof title, "TIMBRIX %s", programVersion);
-  menuText(title, 320, 45, titleStyle);
-  menuText("Sound Editor for the              Synthesizer", 320, 112, subtitleStyle);
-  menuText("                     ROLAND JX-8P            ", 320, 112, synthNameStyle);
+  drawEmbossedCentred(title, 320, 45, titleStyle);
+  drawEmbossedCentred("Sound Editor for the              Synthesizer", 320, 112, subtitleStyle);
+  drawEmbossedCentred("                     ROLAND JX-8P            ", 320, 112, synthNameStyle);
 
   for (int i = 0; i < menuBackground; i++) {
     const MainMenuButton& b = mainMenuButtons[i];
@@ -82,7 +75,7 @@ void drawMainMenu() {
   }
   for (int i = 0; i < menuBackground; i++) {
     const MainMenuButton& b = mainMenuButtons[i];
-    menuText(b.restCaption, b.captionX, b.captionY, captionAtRest);
+    drawEmbossedCentred(b.restCaption, b.captionX, b.captionY, captionAtRest);
     drawHotLetters(b);
   }
   drawChannelNumber(channelAtRest);
@@ -100,11 +93,11 @@ int hitMainMenu(int x, int y) {
 int showDataLossWarning(const char* prompt) {
   while (keyWaiting()) readKey();
   drawOutlinedPanel(40, 180, 600, 440, panelRaised);
-  menuText("W A R N I N G:", 319, 219, warningHeadingFirst);
-  menuText("ALL DATA WILL BE LOST!!!", 319, 269, warningLineFirst);
-  menuText("W A R N I N G:", 320, 220, warningHeadingSecond);
-  menuText("ALL DATA WILL BE LOST!!!", 320, 270, warningLineSecond);
-  menuText(prompt, 320, 350, warningLineSecond);
+  drawEmbossedCentred("W A R N I N G:", 319, 219, warningHeadingFirst);
+  drawEmbossedCentred("ALL DATA WILL BE LOST!!!", 319, 269, warningLineFirst);
+  drawEmbossedCentred("W A R N I N G:", 320, 220, warningHeadingSecond);
+  drawEmbossedCentred("ALL DATA WILL BE LOST!!!", 320, 270, warningLineSecond);
+  drawEmbossedCentred(prompt, 320, 350, warningLineSecond);
   traceAction(prompt);
   // An extended key answers "cancel" as a whole; its scan code must not stay
   // behind to be taken as the menu's next command (Up arrives as 0, 'H').
@@ -115,10 +108,10 @@ static void drawMidiChannelButton(int pressed) {
   const MainMenuButton& b = mainMenuButtons[menuMidiChannel];
   drawOutlinedPanel(b.x1, b.y1, b.x2, b.y2, pressed);
   if (pressed) {
-    menuText(b.pressedCaption, b.captionX, b.captionY, captionPressed);
+    drawEmbossedCentred(b.pressedCaption, b.captionX, b.captionY, captionPressed);
     drawChannelNumber(channelPressed);
   } else {
-    menuText(b.restCaption, b.captionX, b.captionY, captionAtRest);
+    drawEmbossedCentred(b.restCaption, b.captionX, b.captionY, captionAtRest);
     drawHotLetters(b);
     drawChannelNumber(channelAtRest);
   }

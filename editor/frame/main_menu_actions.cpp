@@ -44,22 +44,29 @@ static void runEditToneScreen() {
   editToneScreen();
 }
 
+// Before LOAD and GET: the warning when the tone is unsaved, answered by goAhead,
+// by S (the Save Tone dialog first) or by anything else (cancel). The load goes
+// ahead only when the dialog really saved the tone: a save that was cancelled
+// leaves confirmLoad false. True when the Save Tone dialog ran.
+static bool askBeforeLoading(const char* prompt, char goAhead) {
+  if (!editorState.toneModified) {
+    loadAnswered(true);
+    return false;
+  }
+  loadAnswered(false);
+  char answer = warningAnswer(prompt);
+  if (answer != 'S') {
+    loadAnswered(answer == goAhead);
+    return false;
+  }
+  traceAction("save tone dialog l");
+  saveToneDialog('l');
+  return true;
+}
+
 static void loadToneAction() {
   pressMenuButton(menuLoadTone);
-  if (editorState.toneModified) {
-    char answer = warningAnswer("C(ancel), S(ave), L(oad Tone)");
-    if (answer == 'S') {
-      // The load goes ahead only when the dialog really saved the tone; a save
-      // that was cancelled leaves confirmLoad as it finds it.
-      loadAnswered(false);
-      traceAction("save tone dialog l");
-      saveToneDialog('l');
-    } else {
-      loadAnswered(answer == 'L');
-    }
-  } else {
-    loadAnswered(true);
-  }
+  askBeforeLoading("C(ancel), S(ave), L(oad Tone)", 'L');
   if (editorState.confirmLoad) {
     traceAction("load tone browser");
     loadToneBrowser();
@@ -120,19 +127,7 @@ static void newToneAction() {
 
 static void getToneAction() {
   pressMenuButton(menuGetTone);
-  if (editorState.toneModified) {
-    loadAnswered(false);
-    char answer = warningAnswer("C(ancel), S(ave), G(et Tone)");
-    if (answer == 'S') {
-      traceAction("save tone dialog l");
-      saveToneDialog('l');
-      redrawMenu();
-    } else {
-      loadAnswered(answer == 'G');
-    }
-  } else {
-    loadAnswered(true);
-  }
+  if (askBeforeLoading("C(ancel), S(ave), G(et Tone)", 'G')) redrawMenu();
   if (editorState.confirmLoad && !mpu.noMidi) {
     traceAction("get tone");
     getToneFromSynth();

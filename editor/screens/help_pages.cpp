@@ -10,8 +10,6 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 
-bool helpMore = false;
-
 namespace {
 
 constexpr int buttonLeft = 1;
@@ -55,28 +53,29 @@ void drawPageFrame(const char* title) {
   drawEmbossedText(title, 321, 34, fontSmall, pageFontSize(9), 11, 8, 3, justifyCentreH);
 }
 
-void pageFooter() {
+bool pageFooter(bool more) {
   InputEvent e;
   bool armed = false;
-  if (helpMore) {
-    drawFooterPanel(0);
+  if (more) {
+    drawFooterPanel(panelRaised);
     drawFooterPrompt("More: ENTER or left mouse button. Cancel: ESC or right mouse.");
     mouseShow();
     do {
       e = pollFooter(armed);
     } while (e.key != keyEsc && e.key != keyEnter && !(e.buttons != 0 && e.y > footerTop));
     mouseHide();
-    if (e.key == keyEsc || e.buttons == buttonRight) helpMore = false;
-    drawFooterPanel(1);
+    if (e.key == keyEsc || e.buttons == buttonRight) more = false;
+    drawFooterPanel(panelPressed);
     waitMillis(100);
-    return;
+    return more;
   }
-  drawOkFooter(0);
+  drawOkFooter(panelRaised);
   mouseShow();
   do {
     e = pollFooter(armed);
   } while (e.key != keyEnter && !(e.buttons == buttonLeft && insideFooter(e.x, e.y)));
   mouseHide();
+  return false;
 }
 
 void drawPageText(const PageText& t) {
@@ -114,14 +113,13 @@ void drawInformationPage() {
 }
 
 void showHelp(bool full) {
-  helpMore = full;
-  for (int page = 1; page <= helpPageCount && helpMore; ++page) {
+  bool more = full;   // true while the user reads on
+  for (int page = 1; page <= helpPageCount && more; ++page) {
     drawHelpPage(page);
-    pageFooter();
+    more = pageFooter(more);
   }
-  helpMore = false;
   drawInformationPage();
-  pageFooter();
-  drawOkFooter(1);
+  pageFooter(false);
+  drawOkFooter(panelPressed);
   waitMillis(100);
 }

@@ -102,13 +102,23 @@ void askReplaceTone(const char* title) {
   restoreCentreArea();
 }
 
-void randomToneAction() {
-  clickButton(drawButton, controlRandom);
+namespace {
+
+// The button pressed, then the prompt when the tone is unsaved; true when the tone
+// may be replaced.
+bool mayReplaceTone(int button, const char* title) {
+  clickButton(drawButton, button);
   if (editorState.toneModified)
-    askReplaceTone("R A N D O M I Z E R");
+    askReplaceTone(title);
   else
     newAnswered(true);
-  if (editorState.confirmNew) {
+  return editorState.confirmNew;
+}
+
+}  // namespace
+
+void randomToneAction() {
+  if (mayReplaceTone(controlRandom, "R A N D O M I Z E R")) {
     makeRandomTone();
     toneRandomised();
   }
@@ -117,12 +127,7 @@ void randomToneAction() {
 }
 
 void clearToneAction() {
-  clickButton(drawButton, controlClear);
-  if (editorState.toneModified)
-    askReplaceTone("C L E A R  T O N E");
-  else
-    newAnswered(true);
-  if (editorState.confirmNew) {
+  if (mayReplaceTone(controlClear, "C L E A R  T O N E")) {
     clearTone();
     if (!mpu.noMidi) sendWholeTone();
     toneCleared();

@@ -23,15 +23,12 @@ namespace {
 
 constexpr int overwriteDeclinedMillis = 200;
 
-struct TextStyle {
-  int size, highlight, shadow, face;
-};
-constexpr TextStyle titleStyle = {12, 11, 8, 3};
-constexpr TextStyle buttonStyle = {8, 10, 8, 2};
-constexpr TextStyle buttonPressedStyle = {8, 7, 8, 2};
-constexpr TextStyle keyStyle = {7, 15, 8, 7};
-constexpr TextStyle nameStyle = {12, 14, 8, 6};
-constexpr TextStyle proposalTakenStyle = {12, 12, 8, 4};
+constexpr EmbossStyle titleStyle = {12, 11, 8, 3};
+constexpr EmbossStyle buttonStyle = {8, 10, 8, 2};
+constexpr EmbossStyle buttonPressedStyle = {8, 7, 8, 2};
+constexpr EmbossStyle keyStyle = {7, 15, 8, 7};
+constexpr EmbossStyle nameStyle = {12, 14, 8, 6};
+constexpr EmbossStyle proposalTakenStyle = {12, 12, 8, 4};
 
 // The dialog's state while it runs; nothing of it outlives one opening.
 struct SaveDialog {
@@ -41,36 +38,32 @@ struct SaveDialog {
   bool finished;
 };
 
-void emboss(const char* text, int x, int y, const TextStyle& s) {
-  drawEmbossedText(text, x, y, fontSmall, s.size, s.highlight, s.shadow, s.face, justifyCentreH);
-}
-
 // The dialog's messages in the name panel: small red letters with a dark shadow.
 void panelMessage(const char* text) { drawShadowText(320, 350, text, 12, 8, fontSmall, 6, justifyCentreH, justifyCentreV); }
 
 void drawCancelButton(int, int pressed) {
   drawOutlinedPanel(4, 430, 316, 475, pressed);
-  emboss("CANCEL", 160, 451, pressed ? buttonPressedStyle : buttonStyle);
+  drawEmbossedCentred("CANCEL", 160, 451, pressed ? buttonPressedStyle : buttonStyle);
 }
 
 void drawSaveButton(bool pressed) {
   drawOutlinedPanel(322, 430, 634, 475, pressed);
-  if (!pressed) emboss("S A V E", 480, 451, buttonStyle);   // blank while saving
+  if (!pressed) drawEmbossedCentred("S A V E", 480, 451, buttonStyle);   // blank while saving
 }
 
 void blankNamePanel() { drawOutlinedPanel(4, 300, 634, 400, panelRaised); }
 
-void drawName(const SaveDialog& dialog, const TextStyle& style) {
+void drawName(const SaveDialog& dialog, const EmbossStyle& style) {
   char text[saveNameMax + 5];
   snprintf(text, sizeof text, "%s.SYX", dialog.name);
   blankNamePanel();
-  emboss(text, 320, 340, style);
+  drawEmbossedCentred(text, 320, 340, style);
 }
 
 void drawCharKey(const SaveKey& k) {
   char text[2] = {k.ch, 0};
   drawOutlinedPanel(k.x1, k.y1, k.x1 + 100, k.y1 + 26, panelRaised);
-  emboss(text, k.x1 + 50, k.y1 + (k.ch == '_' ? 7 : 12), keyStyle);
+  drawEmbossedCentred(text, k.x1 + 50, k.y1 + (k.ch == '_' ? 7 : 12), keyStyle);
 }
 
 // The hint under the name panel, size 6 where the small font's letters leave it
@@ -88,19 +81,19 @@ void drawHint() {
 void drawDialogScreen(const SaveDialog& dialog) {
   drawGreyPage(0);
   drawOutlinedPanel(40, 10, 600, 65, panelRaised);
-  emboss("S A V E  T O N E", 320, 30, titleStyle);
+  drawEmbossedCentred("S A V E  T O N E", 320, 30, titleStyle);
   drawCancelButton(0, panelRaised);
   drawSaveButton(false);
   blankNamePanel();
   drawHint();
   for (int k = 0; k < saveCharKeyCount; k++) drawCharKey(saveKeyTable[k]);
   drawOutlinedPanel(428, 266, 634, 292, panelRaised);
-  emboss(dialog.proposal, 531, 277, keyStyle);
-  emboss(".SYX", 320, 340, nameStyle);
+  drawEmbossedCentred(dialog.proposal, 531, 277, keyStyle);
+  drawEmbossedCentred(".SYX", 320, 340, nameStyle);
 }
 
 // A changed name is drawn with the pointer out of the way.
-void showName(const SaveDialog& dialog, const TextStyle& style) {
+void showName(const SaveDialog& dialog, const EmbossStyle& style) {
   mouseHide();
   drawName(dialog, style);
   mouseShow();
@@ -167,7 +160,7 @@ void save(SaveDialog& dialog) {
   char saving[32];
   snprintf(saving, sizeof saving, "Saving... %s", fileName);
   blankNamePanel();
-  emboss(saving, 320, 340, nameStyle);
+  drawEmbossedCentred(saving, 320, 340, nameStyle);
   waitMillis(buttonPressMillis);
   if (!saveToneFile(path)) {
     // Nothing was written and any old file is as it was: say so and stay, so the

@@ -59,6 +59,10 @@ void drawPanel(int x1, int y1, int x2, int y2, int pressed, int fill, int outlin
   setColour(remembered);
 }
 
+void drawEmbossedCentred(const char* text, int x, int y, const EmbossStyle& style) {
+  drawEmbossedText(text, x, y, fontSmall, style.size, style.highlight, style.shadow, style.face, justifyCentreH);
+}
+
 void drawOutlinedPanel(int x1, int y1, int x2, int y2, int pressed) {
   drawPanel(x1, y1, x2, y2, pressed, panelGrey, panelOutlined);
 }

@@ -34,6 +34,13 @@ void drawShadowText(int x, int y, const char* text, int colour, int shadowColour
 // Embossed text, centred vertically on y. Leaves the current colour at face.
 void drawEmbossedText(const char* text, int x, int y, int font, int size, int highlight, int shadow, int face,
                       int hJust);
+// How the grey screens emboss their texts: the size of the small stroked font and
+// the three colours of drawEmbossedText.
+struct EmbossStyle {
+  int size, highlight, shadow, face;
+};
+// Embossed text in the small stroked font, centred on x and vertically on y.
+void drawEmbossedCentred(const char* text, int x, int y, const EmbossStyle& style);
 // A bevelled rectangle two pixels deep, raised (pressed 0) or sunken, filled inside;
 // outlined 1 adds a dark grey outline one pixel outside. Leaves the fill solid in
 // fill and the current colour as it was.
