@@ -60,8 +60,8 @@ void drawMainMenu() {
 
   drawOutlinedPanel(40, 25, 600, 75, panelRaised);
   drawGroove(40, 90, 600, 165);
-  drawLogo(55, 38, 1);
-  drawLogo(500, 38, 1);
+  drawLogo(55, 38, logoAtRest);
+  drawLogo(500, 38, logoAtRest);
 
   char title[32];
   snprintf(title, sizeof title, "TIMBRIX %s", programVersion);

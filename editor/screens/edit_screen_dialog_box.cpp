@@ -27,7 +27,7 @@ void drawCentreDialogBox() {
 void restoreCentreArea() {
   setFillColour(0);
   fillBar(160, 150, 490, 350);
-  drawLogo(209, 193, 1);
+  drawLogo(209, 193, logoAtRest);
   for (int i = 0; i < redrawUnderDialogCount; i++) drawControl(controlNormalLook, screenEditTone, redrawUnderDialog[i]);
   drawEditScreen(editScreenUnderDialog);
   // The static texts just drawn again also reach into the tracks beside them, where

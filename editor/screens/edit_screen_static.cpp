@@ -161,10 +161,10 @@ void drawFrames(int mode) {
 }
 
 void drawLogoAndBackground() {
-  drawLogo(209, 193, 1);
+  drawLogo(209, 193, logoAtRest);
   setFillColour(8);
   floodFill(195, 195, 7);
-  drawLogo(209, 193, 1);
+  drawLogo(209, 193, logoAtRest);
 }
 
 void drawButtonLabel(const ButtonLabel& label) {

@@ -30,7 +30,18 @@ namespace {
 constexpr int blinkStepMillis = 125;
 constexpr int fineRepeatMillis = 50;
 constexpr int soundCheckNoteMillis = 700;
-constexpr int firstControl = 11;   // DCO-1 RANGE: where the screen starts and Esc leads
+// The first control of each group, where its shortcut key leads.
+constexpr int dco1Range = 11;   // also where the screen starts and Esc leads
+constexpr int dco2Range = 16;
+constexpr int mixerDco1 = 28;
+constexpr int vcfHpf = 33;
+constexpr int vcaLevel = 41;
+constexpr int chorusMode = 43;
+constexpr int lfoWaveform = 44;
+constexpr int env1Attack = 47;
+constexpr int env2Attack = 52;
+constexpr int firstControl = dco1Range;
+constexpr int firstNameCell = 0;   // where the Tone name editor leaves the screen
 
 void sendCurrent(int control) {
   if (!mpu.noMidi) sendToneParameter(uint16_t(control));
@@ -159,22 +170,22 @@ void redrawWholeScreen() {
 // The key as read, or the mouse, chooses the current control.
 int chooseByKeyOrMouse(InputEvent& e, int current) {
   switch (e.key) {
-    case 'd': return firstControl;
-    case 'D': return 16;
+    case 'd': return dco1Range;
+    case 'D': return dco2Range;
     case 'C': case 'c': return controlClear;
     case 'R': case 'r': return controlRandom;
     case 'H': case 'h': return controlHelp;
-    case 'M': case 'm': return 28;
-    case 'F': case 'f': return 33;
-    case 'A': case 'a': return 41;
-    case 'L': case 'l': return 44;
-    case 'O': case 'o': return 43;
-    case 'e': return 47;
-    case 'E': return 52;
+    case 'M': case 'm': return mixerDco1;
+    case 'F': case 'f': return vcfHpf;
+    case 'A': case 'a': return vcaLevel;
+    case 'L': case 'l': return lfoWaveform;
+    case 'O': case 'o': return chorusMode;
+    case 'e': return env1Attack;
+    case 'E': return env2Attack;
     case 'P': case 'p': return controlPatch;
     case 'N': case 'n':
       toneNameEditor();
-      return 0;
+      return firstNameCell;
     case keyEsc: return firstControl;
     case keyEnter: return controlOk;
     case keyTab: return nextInFocusCycle(current);
@@ -199,7 +210,7 @@ int actOnControl(int current, int previous, const InputEvent& e, int key) {
       case nameCell:
         if (e.buttons != 0) {
           toneNameEditor();
-          return 0;
+          return firstNameCell;
         }
         break;
       default: break;
@@ -246,7 +257,7 @@ int previousInFocusCycle(int control) {
   for (int i = 0; i < editFocusCycleLength; i++)
     if (editFocusCycle[i] == control)
       return editFocusCycle[(i + editFocusCycleLength - 1) % editFocusCycleLength];
-  return 0;    // from outside the ring: the member just before its start
+  return firstNameCell;   // from outside the ring: the member just before its start
 }
 
 void soundCheck(int buttons) {
@@ -255,7 +266,7 @@ void soundCheck(int buttons) {
   bool left = buttons == 1;
   mouseHide();
   drawPanel(202, 182, 299, 228, panelPressed, panelGrey, panelPlain);
-  drawLogo(209, 193, 0);
+  drawLogo(209, 193, logoHeld);
   sendAfterTouchMode(1);
   sendNoteOn(n, 60, 127);
   waitMillis(soundCheckNoteMillis);
@@ -275,7 +286,7 @@ void soundCheck(int buttons) {
   sendAfterTouchMode(toneAfterTouchMode);
   allNotesOff(n);
   drawPanel(202, 182, 299, 228, panelRaised, panelGrey, panelPlain);
-  drawLogo(209, 193, 1);
+  drawLogo(209, 193, logoAtRest);
 }
 
 void editTone() {

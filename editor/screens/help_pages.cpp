@@ -109,7 +109,7 @@ void drawHelpPage(int page) {
 
 void drawInformationPage() {
   drawPageFrame("I N F O R M A T I O N S");
-  drawLogo(135, 90, 1);
+  drawLogo(135, 90, logoAtRest);
 }
 
 void showHelp(bool full) {

@@ -146,13 +146,13 @@ void loadSlotFile(int slot) {
   traceActionNumber("load tone slot", slot);
   if (listed && fileExists(path)) {
     mouseHide();
-    drawLoadSlotPanel(slot, 1);
+    drawLoadSlotPanel(slot, panelPressed);
     if (loadToneFile(path, isCurrentListEntry(*listingEntry(n)))) {
       traceAction("load tone read");
       transmitLoadedTone();
     }
   }
-  drawLoadSlotPanel(slot, 0);
+  drawLoadSlotPanel(slot, panelRaised);
   drawLoadSlotName(slot);
   waitBrowserButtonsUp();
   mouseShow();

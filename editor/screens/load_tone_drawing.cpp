@@ -68,7 +68,7 @@ void drawLoadSlotPanel(int slot, int pressed) {
 }
 
 void drawLoadSlotPanels() {
-  for (int s = 0; s < loadSlotsPerPage; s++) drawLoadSlotPanel(s, 0);
+  for (int s = 0; s < loadSlotsPerPage; s++) drawLoadSlotPanel(s, panelRaised);
 }
 
 void drawLoadSlotName(int slot) {
@@ -128,10 +128,10 @@ void drawLoadBrowserScreen() {
   drawGreyPage(0);
   drawLoadTitle();
   drawLoadSlotPanels();
-  drawCancelButton(0);
-  drawNextPageButton(0);
-  drawPrevPageButton(0);
-  drawOkButton(0);
+  drawCancelButton(panelRaised);
+  drawNextPageButton(panelRaised);
+  drawPrevPageButton(panelRaised);
+  drawOkButton(panelRaised);
   twoToneLine(" : load tone   : sort by Filename   : sort by Date    : help",
               "L             F                   D                F1       ", 66);
 }

@@ -68,8 +68,8 @@ void drawShortcutCard() {
   for (unsigned i = 0; i < sizeof groupKeys / sizeof groupKeys[0]; ++i) {
     drawRow(groupKeys[i], 100, 130);
     if (i == 0) {
-      drawLogo(55, 25, 1);
-      drawLogo(500, 25, 1);
+      drawLogo(55, 25, logoAtRest);
+      drawLogo(500, 25, logoAtRest);
     }
   }
   drawEtchedDivider();

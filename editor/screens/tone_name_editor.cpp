@@ -186,7 +186,7 @@ void closeEditor(const NameEditor& editor, bool cancelled) {
   setFillColour(0);
   fillBar(160, 150, 490, 350);
   const ControlRect& logo = editControlRects[controlLogo];
-  drawLogo(logo.left + 9, logo.top + 13, 1);
+  drawLogo(logo.left + 9, logo.top + 13, logoAtRest);
   for (int i = 0; i < redrawUnderDialogCount; i++) drawControl(controlNormalLook, screenEditTone, redrawUnderDialog[i]);
   if (!cancelled) {
     for (int i = 0; i < toneNameLength; i++) {

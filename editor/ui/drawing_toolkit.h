@@ -75,6 +75,8 @@ void drawGlyph(int32_t glyph, int x, int y, int colour);
 // edges and a white line on dark grey; variant 0 (the logo's button held down)
 // swaps the two edge colours and draws the line dark on white. Leaves font 2 size 4, centre/top
 // justification, colour 15 (variant 1) or 8 (variant 0).
+constexpr int logoAtRest = 1;
+constexpr int logoHeld = 0;
 void drawLogo(int x, int y, int variant);
 
 // Digits, A..Z, space, "@_!/\.,*+-" unchanged; a..z as A..Z; anything else a space.
