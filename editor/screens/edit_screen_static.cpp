@@ -138,13 +138,17 @@ const int16_t tickXs[] = {184, 214, 244, 364, 394, 424};
 const int16_t tickYs[] = {384, 404, 424, 444, 464};
 const char tickText[] = {char(196), char(196), 0};
 
+void drawRaisedFrame(int control) {
+  drawControlFrame(screenEditTone, control, panelRaised, panelGrey, panelPlain);
+}
+
 void drawFrames(int mode) {
   if (mode == editScreenWhole) {
-    for (int c = 0; c <= controlHelp; c++) drawControlFrame(screenEditTone, c, panelRaised, panelGrey, panelPlain);
-    drawControlFrame(screenEditTone, controlRandom, panelRaised, panelGrey, panelPlain);
-    drawControlFrame(screenEditTone, controlClear, panelRaised, panelGrey, panelPlain);
+    for (int c = 0; c <= controlHelp; c++) drawRaisedFrame(c);
+    drawRaisedFrame(controlRandom);
+    drawRaisedFrame(controlClear);
   } else {
-    for (int i = 0; i < redrawUnderDialogCount; i++) drawControlFrame(screenEditTone, redrawUnderDialog[i], panelRaised, panelGrey, panelPlain);
+    for (int i = 0; i < redrawUnderDialogCount; i++) drawRaisedFrame(redrawUnderDialog[i]);
     // Scale texts and button labels are drawn over the borders of the frames beside
     // them; the gaps they leave would let the background fill of step 3 run inside.
     // Closing every frame's outer rectangle again changes no pixel that steps 4 to

@@ -50,7 +50,9 @@ bool isFileNameChar(int ch) {
   return false;
 }
 
-bool isFileNameKey(int ch) { return isFileNameChar(fileNameUpper(ch)) || ch == keyBackspace || ch == keyEnter || ch == keyEsc; }
+bool isFileNameKey(int ch) {
+  return isFileNameChar(fileNameUpper(ch)) || ch == keyBackspace || ch == keyEnter || ch == keyEsc;
+}
 
 void buildSaveProposal(char out[saveNameMax + 1]) {
   int n = 0;
