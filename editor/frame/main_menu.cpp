@@ -11,7 +11,6 @@
 #include "editor/ui/input.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
 
 #include <cstdio>
 
@@ -91,7 +90,7 @@ int hitMainMenu(int x, int y) {
 }
 
 int showDataLossWarning(const char* prompt) {
-  while (keyWaiting()) readKey();
+  discardWaitingKeys();
   drawOutlinedPanel(40, 180, 600, 440, panelRaised);
   drawEmbossedCentred("W A R N I N G:", 319, 219, warningHeadingFirst);
   drawEmbossedCentred("ALL DATA WILL BE LOST!!!", 319, 269, warningLineFirst);

@@ -2,9 +2,9 @@
 // four buttons, the blinking cursor frame and the help line, and its hit table.
 #include "editor/screens/load_tone_parts.h"
 #include "editor/ui/drawing_toolkit.h"
+#include "editor/ui/events.h"
 #include "editor/ui/input.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
 
 namespace {
 
@@ -142,12 +142,7 @@ void showLoadHelp() {
               23);
   twoToneLine("Loading a tone with   will send it to your JX-8P.", "                    L                            ",
               41);
-  for (;;) {
-    if (keyWaiting()) break;   // lets the platform run while nothing happens
-    int x, y, buttons;
-    mouseRead(x, y, buttons);
-    if (buttons != 0) break;
-  }
-  while (keyWaiting()) readKey();
+  waitForKeyOrButton();
+  discardWaitingKeys();
   drawLoadTitle();
 }

@@ -15,7 +15,6 @@
 #include "editor/ui/input.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
 
 namespace {
 
@@ -88,7 +87,7 @@ void askReplaceTone(const char* title) {
   promptText("C(ancel), S(ave), N(ew Tone)", 320, 289, 6, 12, 4);
   traceAction(title);
   // Only a key typed while the box is up answers it.
-  while (keyWaiting()) readKey();
+  discardWaitingKeys();
   // An extended key cancels as a whole.
   int answer = readWholeKey();
   if (answer == 's' || answer == 'S') {

@@ -14,7 +14,6 @@
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"
-#include "platform/keyboard.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include <cstring>
@@ -140,8 +139,7 @@ void openEditor(NameEditor& editor) {
 void poll(NameEditor& editor) {
   // A typed space is a key here; an extended key is none, its scan code read so
   // that it is not typed as a letter.
-  int key = noNameKey;
-  if (keyWaiting()) key = readWholeKey();
+  int key = wholeKeyIfWaiting(noNameKey);
   if (key == 0) key = noNameKey;
   InputEvent e{key, 0, 0, 0};
   mouseShow();

@@ -31,13 +31,26 @@ int readWholeKey() {
   return key;
 }
 
+int wholeKeyIfWaiting(int none) { return keyWaiting() ? readWholeKey() : none; }
+
 InputEvent pollEventWholeKey() {
-  InputEvent e = pollEvent();
-  if (e.key == 0) {
-    readKey();
-    e.key = noKey;
-  }
+  InputEvent e{wholeKeyIfWaiting(noKey), 0, 0, 0};
+  if (e.key == 0) e.key = noKey;
+  mouseRead(e.x, e.y, e.buttons);
   return e;
+}
+
+void discardWaitingKeys() {
+  while (keyWaiting()) readKey();
+}
+
+void waitForKeyOrButton() {
+  for (;;) {
+    if (keyWaiting()) return;   // lets the platform run while nothing happens
+    int x, y, buttons;
+    mouseRead(x, y, buttons);
+    if (buttons != 0) return;
+  }
 }
 
 void blinkWait(int millis) {

@@ -34,13 +34,19 @@ int keyIfWaiting();
 // A key read as a whole: an extended key comes back as 0 with its scan code read
 // too, so that it never reaches a screen as a command of its own.
 int readWholeKey();
+// A whole key when one is waiting, else none.
+int wholeKeyIfWaiting(int none);
 // pollEvent for the screens that take no extended key: one comes back as noKey,
 // its scan code read.
 InputEvent pollEventWholeKey();
+// Throws away the keys typed ahead, so that only a key typed from now on counts.
+void discardWaitingKeys();
 
 // Waits up to millis; ends early when a key or a mouse button arrives, so that an
 // event is handled at once and held keys never pile up.
 void blinkWait(int millis);
+// Waits for a key (left waiting) or a mouse button, however long it takes.
+void waitForKeyOrButton();
 // Waits up to millis for a button to go down. A button already held when the wait
 // began (held) does not end it until it has been seen up.
 void blinkWaitForNewPress(int millis, bool held);
