@@ -2,6 +2,7 @@
 // hand-over file, and the first whole-tone message in it becomes the tone.
 #include "editor/frame/get_tone.h"
 #include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_state.h"
 #include "editor/tone/tone_files.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
@@ -13,9 +14,8 @@
 #include <cstdio>
 
 void getToneFromSynth() {
-  confirmNew = 0;
-  toneModified = 0;
-  drawPanel(40, 180, 600, 440, 0, 7, 1);
+  toneFetchBegun();
+  drawOutlinedPanel(40, 180, 600, 440, panelRaised);
 
   char handOverPath[300];
   snprintf(handOverPath, sizeof handOverPath, "%sgetsysex.syx", editorSettings.sysexDir);
@@ -43,8 +43,7 @@ void getToneFromSynth() {
     textWaitKey(false);   // the key stays for the main menu
   } else if (fileExists(handOverPath)) {
     extractToneFromDump(handOverPath);
-    confirmLoad = 0;
-    toneModified = 1;
+    toneFetched();
     syncSlotsFromImage();
     deleteFile(handOverPath);
   }

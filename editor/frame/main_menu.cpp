@@ -7,10 +7,10 @@
 #include "editor/frame/version.h"
 #include "editor/tone/synth_messages.h"
 #include "editor/ui/drawing_toolkit.h"
+#include "editor/ui/events.h"
 #include "editor/ui/input.h"
 #include "platform/runtime/service.h"
 #include "platform/video/graphics.h"
-#include "platform/input/keyboard.h"
 
 #include <cstdio>
 
@@ -27,66 +27,54 @@ const MainMenuButton mainMenuButtons[mainMenuButtonCount] = {
 };
 
 // Every text of the menu is embossed, in the small stroked font, centred.
-struct MenuTextStyle {
-  int size, highlight, shadow, face;
-};
-static const MenuTextStyle captionAtRest = {9, 10, 8, 2};
-static const MenuTextStyle hotLetter = {9, 14, 8, 6};
-static const MenuTextStyle captionPressed = {9, 7, 8, 2};
-static const MenuTextStyle channelAtRest = {9, 11, 8, 3};
-static const MenuTextStyle channelPressed = {9, 7, 8, 3};
-static const MenuTextStyle titleStyle = {12, 11, 8, 3};
-static const MenuTextStyle subtitleStyle = {7, 15, 8, 7};
-static const MenuTextStyle synthNameStyle = {7, 15, 8, 0};
-static const MenuTextStyle warningHeadingFirst = {10, 15, 8, 4};
-static const MenuTextStyle warningLineFirst = {9, 15, 8, 4};
-static const MenuTextStyle warningHeadingSecond = {10, 12, 8, 4};
-static const MenuTextStyle warningLineSecond = {9, 12, 8, 4};
-
-static void menuText(const char* text, int x, int y, const MenuTextStyle& style) {
-  drawEmbossedText(text, x, y, fontSmall, style.size, style.highlight, style.shadow, style.face, justifyCentreH);
-}
+static const EmbossStyle captionAtRest = {9, 10, 8, 2};
+static const EmbossStyle hotLetter = {9, 14, 8, 6};
+static const EmbossStyle captionPressed = {9, 7, 8, 2};
+static const EmbossStyle channelAtRest = {9, 11, 8, 3};
+static const EmbossStyle channelPressed = {9, 7, 8, 3};
+static const EmbossStyle titleStyle = {12, 11, 8, 3};
+static const EmbossStyle subtitleStyle = {7, 15, 8, 7};
+static const EmbossStyle synthNameStyle = {7, 15, 8, 0};
+static const EmbossStyle warningHeadingFirst = {10, 15, 8, 4};
+static const EmbossStyle warningLineFirst = {9, 15, 8, 4};
+static const EmbossStyle warningHeadingSecond = {10, 12, 8, 4};
+static const EmbossStyle warningLineSecond = {9, 12, 8, 4};
 
 static void drawHotLetters(const MainMenuButton& button) {
   for (int i = 0; i < 2 && button.hotLetters[i]; i++) {
     char letter[2] = {button.hotLetters[i], 0};
-    menuText(letter, button.hotX[i], button.captionY, hotLetter);
+    drawEmbossedCentred(letter, button.hotX[i], button.captionY, hotLetter);
   }
 }
 
-static void drawChannelNumber(const MenuTextStyle& style) {
+static void drawChannelNumber(const EmbossStyle& style) {
   char number[8];
   snprintf(number, sizeof number, "%d", editorSettings.midiChannel);
-  menuText(number, 575, 342, style);
+  drawEmbossedCentred(number, 575, 342, style);
 }
 
 void drawMainMenu() {
   mouseHide();
-  setBackgroundColour(0);
-  clearScreen();
-  setFillColour(7);
-  fillBar(0, 0, 639, 479);
-  setColour(15);
-  drawRectangle(1, 1, 638, 478);
+  drawGreyPage(1);
 
-  drawPanel(40, 25, 600, 75, 0, 7, 1);
+  drawOutlinedPanel(40, 25, 600, 75, panelRaised);
   drawGroove(40, 90, 600, 165);
-  drawLogo(55, 38, 1);
-  drawLogo(500, 38, 1);
+  drawLogo(55, 38, logoAtRest);
+  drawLogo(500, 38, logoAtRest);
 
   char title[32];
   snprintf(title, sizeof title, "TIMBRIX %s", programVersion);
-  menuText(title, 320, 45, titleStyle);
-  menuText("Sound Editor for the              Synthesizer", 320, 112, subtitleStyle);
-  menuText("                     ROLAND JX-8P            ", 320, 112, synthNameStyle);
+  drawEmbossedCentred(title, 320, 45, titleStyle);
+  drawEmbossedCentred("Sound Editor for the              Synthesizer", 320, 112, subtitleStyle);
+  drawEmbossedCentred("                     ROLAND JX-8P            ", 320, 112, synthNameStyle);
 
   for (int i = 0; i < menuBackground; i++) {
     const MainMenuButton& b = mainMenuButtons[i];
-    drawPanel(b.x1, b.y1, b.x2, b.y2, 0, 7, 1);
+    drawOutlinedPanel(b.x1, b.y1, b.x2, b.y2, panelRaised);
   }
   for (int i = 0; i < menuBackground; i++) {
     const MainMenuButton& b = mainMenuButtons[i];
-    menuText(b.restCaption, b.captionX, b.captionY, captionAtRest);
+    drawEmbossedCentred(b.restCaption, b.captionX, b.captionY, captionAtRest);
     drawHotLetters(b);
   }
   drawChannelNumber(channelAtRest);
@@ -102,43 +90,41 @@ int hitMainMenu(int x, int y) {
 }
 
 int showDataLossWarning(const char* prompt) {
-  while (keyWaiting()) readKey();
-  drawPanel(40, 180, 600, 440, 0, 7, 1);
-  menuText("W A R N I N G:", 319, 219, warningHeadingFirst);
-  menuText("ALL DATA WILL BE LOST!!!", 319, 269, warningLineFirst);
-  menuText("W A R N I N G:", 320, 220, warningHeadingSecond);
-  menuText("ALL DATA WILL BE LOST!!!", 320, 270, warningLineSecond);
-  menuText(prompt, 320, 350, warningLineSecond);
+  discardWaitingKeys();
+  drawOutlinedPanel(40, 180, 600, 440, panelRaised);
+  drawEmbossedCentred("W A R N I N G:", 319, 219, warningHeadingFirst);
+  drawEmbossedCentred("ALL DATA WILL BE LOST!!!", 319, 269, warningLineFirst);
+  drawEmbossedCentred("W A R N I N G:", 320, 220, warningHeadingSecond);
+  drawEmbossedCentred("ALL DATA WILL BE LOST!!!", 320, 270, warningLineSecond);
+  drawEmbossedCentred(prompt, 320, 350, warningLineSecond);
   traceAction(prompt);
-  int answer = readKey();
   // An extended key answers "cancel" as a whole; its scan code must not stay
   // behind to be taken as the menu's next command (Up arrives as 0, 'H').
-  if (answer == 0) readKey();
-  return answer;
+  return readWholeKey();
 }
 
 static void drawMidiChannelButton(int pressed) {
   const MainMenuButton& b = mainMenuButtons[menuMidiChannel];
-  drawPanel(b.x1, b.y1, b.x2, b.y2, pressed, 7, 1);
+  drawOutlinedPanel(b.x1, b.y1, b.x2, b.y2, pressed);
   if (pressed) {
-    menuText(b.pressedCaption, b.captionX, b.captionY, captionPressed);
+    drawEmbossedCentred(b.pressedCaption, b.captionX, b.captionY, captionPressed);
     drawChannelNumber(channelPressed);
   } else {
-    menuText(b.restCaption, b.captionX, b.captionY, captionAtRest);
+    drawEmbossedCentred(b.restCaption, b.captionX, b.captionY, captionAtRest);
     drawHotLetters(b);
     drawChannelNumber(channelAtRest);
   }
 }
 
-void changeMidiChannel() {
+void changeMidiChannel(const InputEvent& e) {
   allNotesOffEverywhere();
-  bool down = menuKey == ' ' && menuMouseButtons == 2;
+  bool down = e.key == noKey && e.buttons == 2;
   int channel = editorSettings.midiChannel + (down ? -1 : 1);
   if (channel == 0) channel = 16;
   if (channel == 17) channel = 1;
   editorSettings.midiChannel = static_cast<uint8_t>(channel);
   traceActionNumber("midi channel", channel);
-  drawMidiChannelButton(1);
-  waitMillis(250);
-  drawMidiChannelButton(0);
+  drawMidiChannelButton(panelPressed);
+  waitMillis(buttonPressMillis);
+  drawMidiChannelButton(panelRaised);
 }

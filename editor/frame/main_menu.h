@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "editor/ui/events.h"
+
 // One button of the menu. Rectangles are inclusive screen coordinates; the
 // captions are centred on (captionX, captionY). The caption at rest leaves gaps
 // where the hot letters go, drawn in their own colours at hotX (same y).
@@ -26,11 +28,6 @@ enum MainMenuAction {
 constexpr int mainMenuButtonCount = 9;
 extern const MainMenuButton mainMenuButtons[mainMenuButtonCount];
 
-// The main loop's input: the last key (a space when none was pressed) and the
-// mouse as it was read on the pass that chose the action.
-extern int menuKey;
-extern int menuMouseX, menuMouseY, menuMouseButtons;
-
 void drawMainMenu();
 // Index of the first rectangle that holds (x, y), edges included; 9 when none does.
 int hitMainMenu(int x, int y);
@@ -38,9 +35,9 @@ int hitMainMenu(int x, int y);
 // returns the key the user presses (an extended key's scan code is read too, and
 // the 0 returned).
 int showDataLossWarning(const char* prompt);
-// All notes off on the old channel, then the channel one down (right button) or
-// one up (key M, left button), wrapping 1..16, shown on the button.
-void changeMidiChannel();
+// All notes off on the old channel, then the channel one down (the event a right
+// click) or one up (key M, left button), wrapping 1..16, shown on the button.
+void changeMidiChannel(const InputEvent& e);
 
 // The action a key asks for (F1 arrives as 0 followed by its scan code, which
 // this reads), or menuNone.
@@ -48,8 +45,9 @@ int menuActionForKey(int key);
 // The action a mouse state asks for: the button under the pointer when exactly
 // one mouse button is down; index 8 and menuNone do nothing.
 int menuActionForMouse(int x, int y, int buttons);
-// Carries out one action of the table (index 8 and menuNone do nothing).
-void runMenuAction(int action);
-// Waits for keys and clicks and runs their actions until confirmQuit is set.
+// Carries out one action of the table (index 8 and menuNone do nothing); e is the
+// event that asked for it.
+void runMenuAction(int action, const InputEvent& e);
+// Waits for keys and clicks and runs their actions until editorState.confirmQuit is set.
 // The window's close button counts as QUIT.
 void runMainMenu();

@@ -10,27 +10,25 @@
 #include "editor/screens/load_tone_browser.h"
 #include "editor/screens/save_tone_dialog.h"
 #include "editor/tone/synth_messages.h"
+#include "editor/tone/editor_state.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
+#include "editor/ui/events.h"
 #include "editor/ui/input.h"
-#include "platform/runtime/service.h"
 #include "platform/video/graphics.h"
-#include "platform/input/keyboard.h"
-#include "platform/presentation/presenter.h"
+#include "platform/runtime/service.h"
 
 #include <cctype>
 
-int menuKey = ' ';
-int menuMouseX = 0, menuMouseY = 0, menuMouseButtons = 0;
-
-static void pressButton(int index) {
+// A menu button stays pressed: the screen it leads to replaces the menu.
+static void drawPressedButton(int index, int) {
   const MainMenuButton& b = mainMenuButtons[index];
-  mouseHide();
-  drawPanel(b.x1, b.y1, b.x2, b.y2, 1, 7, 1);
+  drawOutlinedPanel(b.x1, b.y1, b.x2, b.y2, panelPressed);
   drawEmbossedText(b.pressedCaption, b.captionX, b.captionY, fontSmall, 9, 7, 8, 2, justifyCentreH);
   traceActionNumber("press", index);
-  waitMillis(250);
 }
+
+static void pressMenuButton(int index) { pressButton(drawPressedButton, index); }
 
 static void redrawMenu() {
   clearScreen();
@@ -46,29 +44,35 @@ static void runEditToneScreen() {
   editToneScreen();
 }
 
-static void loadToneAction() {
-  pressButton(menuLoadTone);
-  if (toneModified) {
-    char answer = warningAnswer("C(ancel), S(ave), L(oad Tone)");
-    if (answer == 'S') {
-      // The load goes ahead only when the dialog really saved the tone; a save
-      // that was cancelled leaves confirmLoad as it finds it.
-      confirmLoad = 0;
-      traceAction("save tone dialog l");
-      saveToneDialog('l');
-    } else {
-      confirmLoad = answer == 'L';
-    }
-  } else {
-    confirmLoad = 1;
+// Before LOAD and GET: the warning when the tone is unsaved, answered by goAhead,
+// by S (the Save Tone dialog first) or by anything else (cancel). The load goes
+// ahead only when the dialog really saved the tone: a save that was cancelled
+// leaves confirmLoad false. True when the Save Tone dialog ran.
+static bool askBeforeLoading(const char* prompt, char goAhead) {
+  if (!editorState.toneModified) {
+    loadAnswered(true);
+    return false;
   }
-  if (confirmLoad) {
+  loadAnswered(false);
+  char answer = warningAnswer(prompt);
+  if (answer != 'S') {
+    loadAnswered(answer == goAhead);
+    return false;
+  }
+  traceAction("save tone dialog l");
+  saveToneDialog('l');
+  return true;
+}
+
+static void loadToneAction() {
+  pressMenuButton(menuLoadTone);
+  askBeforeLoading("C(ancel), S(ave), L(oad Tone)", 'L');
+  if (editorState.confirmLoad) {
     traceAction("load tone browser");
     loadToneBrowser();
     redrawMenu();
     recentrePointer();
-    confirmNew = 0;
-    toneModified = 0;
+    toneLoaded();
   } else {
     redrawMenu();
     recentrePointer();
@@ -77,7 +81,7 @@ static void loadToneAction() {
 }
 
 static void saveToneAction() {
-  pressButton(menuSaveTone);
+  pressMenuButton(menuSaveTone);
   traceAction("save tone dialog a");
   saveToneDialog('a');
   redrawMenu();
@@ -90,8 +94,8 @@ static void saveToneAction() {
 // QUIT still warns about them.
 static void editToneAction() {
   mouseHide();
-  confirmLoad = 1;
-  pressButton(menuEditTone);
+  loadAnswered(true);
+  pressMenuButton(menuEditTone);
   runEditToneScreen();
   redrawMenu();
   mouseShow();
@@ -99,22 +103,20 @@ static void editToneAction() {
 
 static void newToneAction() {
   mouseHide();
-  confirmNew = 0;
-  pressButton(menuNewTone);
-  if (toneModified) {
+  newAnswered(false);
+  pressMenuButton(menuNewTone);
+  if (editorState.toneModified) {
     char answer = warningAnswer("C(ancel), S(ave), N(ew Tone)");
     if (answer == 'S') {
       traceAction("save tone dialog n");
       saveToneDialog('n');
-    } else if (answer == 'N') {
-      confirmNew = 1;
     } else {
-      confirmNew = 0;
+      newAnswered(answer == 'N');
     }
   } else {
-    confirmNew = 1;
+    newAnswered(true);
   }
-  if (confirmNew) {
+  if (editorState.confirmNew) {
     clearTone();
     if (!mpu.noMidi) sendWholeTone();
     runEditToneScreen();
@@ -124,23 +126,9 @@ static void newToneAction() {
 }
 
 static void getToneAction() {
-  pressButton(menuGetTone);
-  if (toneModified) {
-    confirmLoad = 0;
-    char answer = warningAnswer("C(ancel), S(ave), G(et Tone)");
-    if (answer == 'S') {
-      traceAction("save tone dialog l");
-      saveToneDialog('l');
-      redrawMenu();
-    } else if (answer == 'G') {
-      confirmLoad = 1;
-    } else {
-      confirmLoad = 0;
-    }
-  } else {
-    confirmLoad = 1;
-  }
-  if (confirmLoad && !mpu.noMidi) {
+  pressMenuButton(menuGetTone);
+  if (askBeforeLoading("C(ancel), S(ave), G(et Tone)", 'G')) redrawMenu();
+  if (editorState.confirmLoad && !mpu.noMidi) {
     traceAction("get tone");
     getToneFromSynth();
   }
@@ -149,15 +137,15 @@ static void getToneAction() {
   mouseShow();
 }
 
-static void midiChannelAction() {
+static void midiChannelAction(const InputEvent& e) {
   mouseHide();
-  changeMidiChannel();
+  changeMidiChannel(e);
   mouseShow();
 }
 
-static void helpAction() {
-  bool full = menuKey == ' ' ? menuMouseButtons == 1 : toupper(menuKey) != 'I';
-  pressButton(menuHelpInfos);
+static void helpAction(const InputEvent& e) {
+  bool full = e.key == noKey ? e.buttons == 1 : toupper(e.key) != 'I';
+  pressMenuButton(menuHelpInfos);
   clearScreen();
   traceAction(full ? "help full" : "help info");
   showHelp(full);
@@ -166,21 +154,19 @@ static void helpAction() {
 }
 
 static void quitAction() {
-  pressButton(menuQuit);
-  if (confirmLoad && !toneModified) {
-    confirmQuit = 1;
+  pressMenuButton(menuQuit);
+  if (editorState.confirmLoad && !editorState.toneModified) {
+    quitAnswered(true);
   } else {
     char answer = warningAnswer("C(ancel), S(ave), Q(uit)");
     if (answer == 'S') {
       traceAction("save tone dialog q");
       saveToneDialog('q');
-    } else if (answer == 'Q') {
-      confirmQuit = 1;
     } else {
-      confirmQuit = 0;
+      quitAnswered(answer == 'Q');
     }
   }
-  if (!confirmQuit) {
+  if (!editorState.confirmQuit) {
     redrawMenu();
     recentrePointer();
     mouseShow();
@@ -208,42 +194,39 @@ int menuActionForMouse(int x, int y, int buttons) {
   return hitMainMenu(x, y);
 }
 
-void runMenuAction(int action) {
+void runMenuAction(int action, const InputEvent& e) {
   switch (action) {
     case menuLoadTone: loadToneAction(); break;
     case menuSaveTone: saveToneAction(); break;
     case menuEditTone: editToneAction(); break;
     case menuNewTone: newToneAction(); break;
     case menuGetTone: getToneAction(); break;
-    case menuMidiChannel: midiChannelAction(); break;
-    case menuHelpInfos: helpAction(); break;
+    case menuMidiChannel: midiChannelAction(e); break;
+    case menuHelpInfos: helpAction(e); break;
     case menuQuit: quitAction(); break;
     default: break;
   }
 }
 
 void runMainMenu() {
-  while (!confirmQuit) {
+  while (!editorState.confirmQuit) {
     if (takeCloseRequest()) {
       // The window's close button is QUIT, with its warning when the tone is
       // unsaved. Other screens leave the request pending until they return here.
       traceAction("close request");
-      menuKey = ' ';
-      menuMouseButtons = 0;
-      runMenuAction(menuQuit);
+      runMenuAction(menuQuit, InputEvent{noKey, 0, 0, 0});
       continue;
     }
-    menuKey = keyWaiting() ? readKey() : ' ';
+    InputEvent e = pollEvent();
     mouseShow();
-    mouseRead(menuMouseX, menuMouseY, menuMouseButtons);
     int action = menuNone;
-    if (menuKey != ' ') {
-      action = menuActionForKey(menuKey);
-    } else if (menuMouseButtons != 0) {
-      action = menuActionForMouse(menuMouseX, menuMouseY, menuMouseButtons);
+    if (e.key != noKey) {
+      action = menuActionForKey(e.key);
+    } else if (e.buttons != 0) {
+      action = menuActionForMouse(e.x, e.y, e.buttons);
     } else {
       continue;
     }
-    runMenuAction(action);
+    runMenuAction(action, e);
   }
 }

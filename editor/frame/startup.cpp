@@ -4,6 +4,7 @@
 #include "editor/frame/main_menu.h"
 #include "editor/frame/settings.h"
 #include "editor/frame/version.h"
+#include "editor/tone/editor_state.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/input.h"
 #include "platform/runtime/service.h"
@@ -22,10 +23,7 @@ void leaveProgram(int code) {
 }
 
 void initEditorState() {
-  confirmQuit = 0;
-  confirmNew = 0;
-  confirmLoad = 1;
-  toneModified = 0;
+  editorStarted();
   clearTone();
 }
 

@@ -39,7 +39,7 @@ void drawValueBox(int colour, const ControlRect& r, const char* text, int x, int
   setTextJustify(justifyCentreH, justifyCentreV);
   setTextStyle(fontSmall, 4);
   setColour(colour);   // 16 draws black
-  drawPanel(r.left - 5, r.top - 5, r.left + 25, r.top + 25, 0, 7, 0);
+  drawPanel(r.left - 5, r.top - 5, r.left + 25, r.top + 25, panelRaised, panelGrey, panelPlain);
   drawText(x, y, text);
 }
 
@@ -49,7 +49,7 @@ void drawNameCell(int colour, const ControlRect& r, int v) {
     drawRectangle(r.left + 4, r.top + 4, r.right - 4, r.bottom - 4);
     return;
   }
-  drawPanel(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, 0, 7, 0);
+  drawPanel(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, panelRaised, panelGrey, panelPlain);
   char c = char(v & 0xFF);
   char text[2] = {c, 0};
   int x = 610;

@@ -27,11 +27,11 @@ void drawCentreDialogBox() {
 void restoreCentreArea() {
   setFillColour(0);
   fillBar(160, 150, 490, 350);
-  drawLogo(209, 193, 1);
-  for (int i = 0; i < redrawUnderDialogCount; i++) drawControl(16, 1, redrawUnderDialog[i]);
-  drawEditScreen(2);
+  drawLogo(209, 193, logoAtRest);
+  for (int i = 0; i < redrawUnderDialogCount; i++) drawControl(controlNormalLook, screenEditTone, redrawUnderDialog[i]);
+  drawEditScreen(editScreenUnderDialog);
   // The static texts just drawn again also reach into the tracks beside them, where
   // the knobs drawn after the screen first opened had cleared them: draw every
   // control once more so that the screen is exactly as it was.
-  drawControl(16, 1, controlAll);
+  drawControl(controlNormalLook, screenEditTone, controlAll);
 }

@@ -20,6 +20,12 @@ constexpr int controlClear = 65;
 constexpr int controlNone = 66;
 constexpr int controlAll = 99;   // drawControl: every value-bearing control
 
+// The screens that draw and hit-test controls through these operations.
+constexpr int screenEditTone = 1;
+constexpr int screenPatchSetup = 2;
+// drawControl's colour for a control's normal look (0..15 draw its highlight).
+constexpr int controlNormalLook = 16;
+
 // The controls the centre dialog box covers, in the order they are redrawn.
 constexpr int redrawUnderDialogCount = 12;
 extern const int8_t redrawUnderDialog[redrawUnderDialogCount];
@@ -36,8 +42,9 @@ bool editControlHasRect(int control);
 // (a ParamSymbol of editor/tone/param_catalogue.h other than symNone).
 void drawSymbol(int symbol, int x, int y, int colour);
 
-// Mode 1: the whole static picture on a cleared screen; mode 2: the same over a
-// screen whose middle restoreCentreArea blacked out (frames of redrawUnderDialog only).
+// The whole static picture on a cleared screen, or the same over a screen whose
+// middle restoreCentreArea blacked out (frames of redrawUnderDialog only).
+enum EditScreenMode { editScreenWhole = 1, editScreenUnderDialog = 2 };
 void drawEditScreen(int mode);
 
 void drawControlFrame(int screen, int control, int pressed, int fill, int outlined);

@@ -138,13 +138,17 @@ const int16_t tickXs[] = {184, 214, 244, 364, 394, 424};
 const int16_t tickYs[] = {384, 404, 424, 444, 464};
 const char tickText[] = {char(196), char(196), 0};
 
+void drawRaisedFrame(int control) {
+  drawControlFrame(screenEditTone, control, panelRaised, panelGrey, panelPlain);
+}
+
 void drawFrames(int mode) {
-  if (mode == 1) {
-    for (int c = 0; c <= controlHelp; c++) drawControlFrame(1, c, 0, 7, 0);
-    drawControlFrame(1, controlRandom, 0, 7, 0);
-    drawControlFrame(1, controlClear, 0, 7, 0);
+  if (mode == editScreenWhole) {
+    for (int c = 0; c <= controlHelp; c++) drawRaisedFrame(c);
+    drawRaisedFrame(controlRandom);
+    drawRaisedFrame(controlClear);
   } else {
-    for (int i = 0; i < redrawUnderDialogCount; i++) drawControlFrame(1, redrawUnderDialog[i], 0, 7, 0);
+    for (int i = 0; i < redrawUnderDialogCount; i++) drawRaisedFrame(redrawUnderDialog[i]);
     // Scale texts and button labels are drawn over the borders of the frames beside
     // them; the gaps they leave would let the background fill of step 3 run inside.
     // Closing every frame's outer rectangle again changes no pixel that steps 4 to
@@ -161,10 +165,10 @@ void drawFrames(int mode) {
 }
 
 void drawLogoAndBackground() {
-  drawLogo(209, 193, 1);
+  drawLogo(209, 193, logoAtRest);
   setFillColour(8);
   floodFill(195, 195, 7);
-  drawLogo(209, 193, 1);
+  drawLogo(209, 193, logoAtRest);
 }
 
 void drawButtonLabel(const ButtonLabel& label) {
@@ -213,7 +217,7 @@ void drawTicks() {
 
 void drawButton(int control, int pressed) {
   const ControlRect& r = editControlRects[control];
-  drawPanel(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, pressed, 7, 0);
+  drawPanel(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, pressed, panelGrey, panelPlain);
   for (const ButtonLabel& label : buttonLabels)
     if (label.control == control) drawButtonLabel(label);
 }

@@ -12,15 +12,13 @@
 #include "editor/screens/tone_name_editor.h"
 #include "editor/tone/param_catalogue.h"
 #include "editor/tone/synth_messages.h"
+#include "editor/tone/editor_state.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
+#include "editor/ui/events.h"
 #include "editor/ui/input.h"
 #include "platform/runtime/service.h"
 #include "platform/video/graphics.h"
-#include "platform/input/keyboard.h"
-#include "platform/presentation/presenter.h"
-
-const uint8_t blinkColours[blinkColourCount] = {0, 4, 12, 4, 0, 0};
 
 const int8_t editFocusCycle[editFocusCycleLength] = {
     0,  11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35,
@@ -30,16 +28,20 @@ const int8_t editFocusCycle[editFocusCycleLength] = {
 namespace {
 
 constexpr int blinkStepMillis = 125;
-constexpr int buttonPressMillis = 250;
 constexpr int fineRepeatMillis = 50;
 constexpr int soundCheckNoteMillis = 700;
-
-// One input event: the key as read, the pointer and the buttons.
-struct EditEvent {
-  int key;
-  int x, y;
-  int buttons;
-};
+// The first control of each group, where its shortcut key leads.
+constexpr int dco1Range = 11;   // also where the screen starts and Esc leads
+constexpr int dco2Range = 16;
+constexpr int mixerDco1 = 28;
+constexpr int vcfHpf = 33;
+constexpr int vcaLevel = 41;
+constexpr int chorusMode = 43;
+constexpr int lfoWaveform = 44;
+constexpr int env1Attack = 47;
+constexpr int env2Attack = 52;
+constexpr int firstControl = dco1Range;
+constexpr int firstNameCell = 0;   // where the Tone name editor leaves the screen
 
 void sendCurrent(int control) {
   if (!mpu.noMidi) sendToneParameter(uint16_t(control));
@@ -51,37 +53,18 @@ void step(int control, ParamStep s) {
   slotOf(control) = int16_t(applyStep(toneParamCatalogue[control].kind, s, slotOf(control)));
 }
 
-// Waits up to one blink step; ends early when a key or a mouse button arrives, so
-// that an event is handled at once and held keys never pile up.
-void blinkWait() {
-  uint64_t end = monotonicMillis() + blinkStepMillis;
-  while (monotonicMillis() < end) {
-    if (keyWaiting()) return;   // lets the platform run for about a millisecond
-    int x, y, buttons;
-    mouseRead(x, y, buttons);
-    if (buttons) return;
-  }
-}
-
-// A mouse reading inside a loop that waits for the hand (a drag, a release): the
-// platform brings the pointer and buttons up to date between readings.
-void mouseReadWhileHeld(int& x, int& y, int& buttons) {
-  dosReleaseTimeSlice();
-  mouseRead(x, y, buttons);
-}
-
-// Step 2 of the loop: blink the current control until a key or a button arrives.
-EditEvent waitForEvent(int current, int& phase) {
-  EditEvent e{' ', 0, 0, 0};
+// Blinks the current control until a key or a button arrives.
+InputEvent waitForEvent(int current, int& phase) {
+  InputEvent e{noKey, 0, 0, 0};
   for (;;) {
-    e.key = keyWaiting() ? readKey() : ' ';
+    e.key = keyIfWaiting();
     if (current != controlOk) {
-      drawControl(blinkColours[phase], 1, current);
-      if (e.key == ' ') blinkWait();
+      drawControl(blinkColours[phase], screenEditTone, current);
+      if (e.key == noKey) blinkWait(blinkStepMillis);
       phase = phase == blinkColourCount - 1 ? 0 : phase + 1;
     }
     mouseRead(e.x, e.y, e.buttons);
-    if (e.key != ' ' || e.buttons != 0) return e;
+    if (e.key != noKey || e.buttons != 0) return e;
   }
 }
 
@@ -91,10 +74,10 @@ bool isDown(int k) { return k == keyCodeDown; }
 void actOnSwitch4(int control, int key, int buttons) {
   if (key == keyCodeUp || key == keyCodePageUp || key == keyCodeHome || key == '+' || buttons == 1) {
     step(control, key == keyCodeHome ? toMax : stepUp);
-    markToneChanged();
+    toneEdited();
   } else if (key == keyCodeDown || key == keyCodePageDown || key == keyCodeEnd || key == '-' || buttons == 2) {
     step(control, key == keyCodeEnd ? toMin : stepDown);
-    markToneChanged();
+    toneEdited();
   }
 }
 
@@ -103,53 +86,45 @@ void actOnSwitch3(int control, int key, int buttons) {
     step(control, stepUp);
   else if (isDown(key) || key == '-' || buttons == 2)
     step(control, stepDown);
-  markToneChanged();
+  toneEdited();
 }
 
-void actOnSwitch2(int control, const EditEvent& e, int key) {
+void actOnSwitch2(int control, const InputEvent& e, int key) {
   const ControlRect& r = editControlRects[control];
   bool clickInside = (e.buttons == 1 || e.buttons == 2) && e.y > r.top && e.y < r.bottom;
   if (isUp(key) || isDown(key) || key == '+' || key == '-' || clickInside) step(control, stepUp);
-  markToneChanged();
+  toneEdited();
 }
 
 void actOnSemitoneBox(int control, int key, int buttons) {
   if (key == keyCodePageUp || key == '+' || key == keyCodeUp || buttons == 1 || key == keyCodeHome) {
     step(control, key == keyCodeHome ? toMax : key == keyCodePageUp ? pageUp : stepUp);
-    markToneChanged();
+    toneEdited();
   } else if (key == keyCodePageDown || key == '-' || key == keyCodeDown || buttons == 2 || key == keyCodeEnd) {
     step(control, key == keyCodeEnd ? toMin : key == keyCodePageDown ? pageDown : stepDown);
-    markToneChanged();
+    toneEdited();
   }
 }
 
 void stepDrawSend(int control, ParamStep s) {
   step(control, s);
-  drawControl(16, 1, control);
+  drawControl(controlNormalLook, screenEditTone, control);
   sendCurrent(control);
 }
 
-// A held button on FINE TUNE steps at once and then again after every 50 ms wait
-// while it is still held, so a click shorter than the wait is exactly one step.
-void repeatWhileHeld(int control, int button, ParamStep s) {
-  int x, y, buttons = button;
-  while (buttons == button) {
-    stepDrawSend(control, s);
-    waitMillis(fineRepeatMillis);
-    mouseRead(x, y, buttons);
-  }
-}
+void stepDrawSendAmount(int control, int s) { stepDrawSend(control, ParamStep(s)); }
 
+// A held button on FINE TUNE steps at once and then again every 50 ms while it is held.
 void actOnFineBox(int control, int key, int buttons) {
-  if (buttons == 1) repeatWhileHeld(control, 1, stepUp);
+  if (buttons == 1) repeatWhileHeld(1, fineRepeatMillis, stepDrawSendAmount, control, stepUp);
   if (key == keyCodeUp || key == '+') stepDrawSend(control, stepUp);
   if (key == keyCodePageUp) stepDrawSend(control, pageUp);
-  if (buttons == 2) repeatWhileHeld(control, 2, stepDown);
+  if (buttons == 2) repeatWhileHeld(2, fineRepeatMillis, stepDrawSendAmount, control, stepDown);
   if (key == keyCodeDown || key == '-') stepDrawSend(control, stepDown);
   if (key == keyCodePageDown) stepDrawSend(control, pageDown);
   if (key == keyCodeHome) step(control, toMax);
   if (key == keyCodeEnd) step(control, toMin);
-  markToneChanged();
+  toneEdited();
   mouseShow();
 }
 
@@ -160,36 +135,20 @@ int knobTopOf(int control) {
   return editControlRects[control].bottom - 20 - v * 63 / 100;
 }
 
-// Drags the knob: two motion units upward raise the value by one, and the pointer
-// is kept on the middle of the knob.
-void dragSlider(int control, const EditEvent& e) {
-  const ControlRect& r = editControlRects[control];
-  int dx, dy, x, y;
-  int buttons = e.buttons;
-  mouseMotion(dx, dy);
-  while (buttons != 0) {
-    mouseReadWhileHeld(x, y, buttons);
-    mouseMotion(dx, dy);
-    if (dy == 0) continue;
-    int v = slotOf(control);
-    if (dy < 0) {
-      v -= dy / 2;
-      if (v >= 127) v = 127;
-    } else {
-      mouseRead(x, y, buttons);
-      v -= dy / 2;
-      if (v <= 0) v = 0;
-    }
-    slotOf(control) = int16_t(v);
-    int knobTop = knobTopOf(control);
-    drawSliderKnob(16, 1, r.left, knobTop, control, 9);
-    mouseSetPos(e.x, knobTop + 10);
-    sendCurrent(control);
-    drawControl(16, 1, control);
-  }
+// Two motion units upward raise the value by one; the pointer rides on the knob's middle.
+void moveKnob(int control, int dy, int pointerX) {
+  int v = slotOf(control) - dy / 2;
+  if (dy < 0 && v >= 127) v = 127;
+  if (dy > 0 && v <= 0) v = 0;
+  slotOf(control) = int16_t(v);
+  int knobTop = knobTopOf(control);
+  drawSliderKnob(knobFull, trackEditScreen, editControlRects[control].left, knobTop, int8_t(control), 9);
+  mouseSetPos(pointerX, knobTop + 10);
+  sendCurrent(control);
+  drawControl(controlNormalLook, screenEditTone, control);
 }
 
-void actOnSlider(int control, const EditEvent& e, int key) {
+void actOnSlider(int control, const InputEvent& e, int key) {
   if (key == keyCodeUp || key == '+') stepDrawSend(control, stepUp);
   if (key == keyCodeDown || key == '-') stepDrawSend(control, stepDown);
   if (key == keyCodePageUp) stepDrawSend(control, pageUp);
@@ -197,57 +156,50 @@ void actOnSlider(int control, const EditEvent& e, int key) {
   if (key == keyCodeHome) step(control, toMax);
   if (key == keyCodeEnd) step(control, toMin);
   int knobTop = knobTopOf(control);
-  drawSliderKnob(16, 1, editControlRects[control].left, knobTop, control, 9);
-  if (e.buttons != 0 && e.y > knobTop && e.y < knobTop + 20) dragSlider(control, e);
-  markToneChanged();
-}
-
-void pressButton(int control) {
-  mouseHide();
-  drawButton(control, 1);
-  waitMillis(buttonPressMillis);
-  drawButton(control, 0);
+  drawSliderKnob(knobFull, trackEditScreen, editControlRects[control].left, knobTop, int8_t(control), 9);
+  if (e.buttons != 0 && e.y > knobTop && e.y < knobTop + 20) dragKnob(e.buttons, moveKnob, control, e.x);
+  toneEdited();
 }
 
 void redrawWholeScreen() {
   clearScreen();
-  drawEditScreen(1);
-  drawControl(16, 1, controlAll);
+  drawEditScreen(editScreenWhole);
+  drawControl(controlNormalLook, screenEditTone, controlAll);
 }
 
-// Step 3: the key as read, or the mouse, chooses the current control.
-int chooseByKeyOrMouse(EditEvent& e, int current) {
+// The key as read, or the mouse, chooses the current control.
+int chooseByKeyOrMouse(InputEvent& e, int current) {
   switch (e.key) {
-    case 'd': return 11;
-    case 'D': return 16;
+    case 'd': return dco1Range;
+    case 'D': return dco2Range;
     case 'C': case 'c': return controlClear;
     case 'R': case 'r': return controlRandom;
     case 'H': case 'h': return controlHelp;
-    case 'M': case 'm': return 28;
-    case 'F': case 'f': return 33;
-    case 'A': case 'a': return 41;
-    case 'L': case 'l': return 44;
-    case 'O': case 'o': return 43;
-    case 'e': return 47;
-    case 'E': return 52;
+    case 'M': case 'm': return mixerDco1;
+    case 'F': case 'f': return vcfHpf;
+    case 'A': case 'a': return vcaLevel;
+    case 'L': case 'l': return lfoWaveform;
+    case 'O': case 'o': return chorusMode;
+    case 'e': return env1Attack;
+    case 'E': return env2Attack;
     case 'P': case 'p': return controlPatch;
     case 'N': case 'n':
       toneNameEditor();
-      return 0;
-    case 27: return 11;
-    case 13: return controlOk;
-    case 9: return nextInFocusCycle(current);
+      return firstNameCell;
+    case keyEsc: return firstControl;
+    case keyEnter: return controlOk;
+    case keyTab: return nextInFocusCycle(current);
     default: break;
   }
   if (e.buttons == 0) return current;
   mouseRead(e.x, e.y, e.buttons);
   mouseHide();
-  return hitTest(1, e.x, e.y);
+  return hitTest(screenEditTone, e.x, e.y);
 }
 
-// Step 6: what the event does to the current control. Returns the new current control.
-int actOnControl(int current, int previous, const EditEvent& e, int key) {
-  if (current <= 58) {
+// What the event does to the current control. Returns the new current control.
+int actOnControl(int current, int previous, const InputEvent& e, int key) {
+  if (current <= lastToneParameterSlot) {
     switch (toneParamCatalogue[current].kind) {
       case switch4: actOnSwitch4(current, key, e.buttons); break;
       case switch3: actOnSwitch3(current, key, e.buttons); break;
@@ -258,7 +210,7 @@ int actOnControl(int current, int previous, const EditEvent& e, int key) {
       case nameCell:
         if (e.buttons != 0) {
           toneNameEditor();
-          return 0;
+          return firstNameCell;
         }
         break;
       default: break;
@@ -267,20 +219,20 @@ int actOnControl(int current, int previous, const EditEvent& e, int key) {
   }
   switch (current) {
     case controlPatch:
-      pressButton(controlPatch);
+      clickButton(drawButton, controlPatch);
       patchSetupDialog();
       return previous;
     case controlHelp:
-      pressButton(controlHelp);
+      clickButton(drawButton, controlHelp);
       showShortcutCard();
       redrawWholeScreen();
-      return 11;
+      return firstControl;
     case controlRandom:
       randomToneAction();
-      return 11;
+      return firstControl;
     case controlClear:
       clearToneAction();
-      return 11;
+      return firstControl;
     case controlLogo:
       if (!mpu.noMidi && e.buttons != 0) soundCheck(e.buttons);
       return current;
@@ -290,37 +242,31 @@ int actOnControl(int current, int previous, const EditEvent& e, int key) {
 }
 
 bool sendsAtEndOfEvent(int control) {
-  return control >= 0 && control <= 58 && toneParamCatalogue[control].kind != noControl;
+  return control >= 0 && control <= lastToneParameterSlot && toneParamCatalogue[control].kind != noControl;
 }
 
 }  // namespace
 
-void markToneChanged() {
-  toneModified = 1;
-  confirmLoad = 0;
-  confirmNew = 0;
-}
-
 int nextInFocusCycle(int control) {
   for (int i = 0; i < editFocusCycleLength; i++)
     if (editFocusCycle[i] == control) return editFocusCycle[(i + 1) % editFocusCycleLength];
-  return 11;   // from outside the ring (logo, title, background): its start
+  return firstControl;   // from outside the ring (logo, title, background): its start
 }
 
 int previousInFocusCycle(int control) {
   for (int i = 0; i < editFocusCycleLength; i++)
     if (editFocusCycle[i] == control)
       return editFocusCycle[(i + editFocusCycleLength - 1) % editFocusCycleLength];
-  return 0;    // from outside the ring: the member just before its start
+  return firstNameCell;   // from outside the ring: the member just before its start
 }
 
 void soundCheck(int buttons) {
   uint16_t n = uint16_t(editorSettings.midiChannel - 1);
-  uint16_t a = uint16_t(tone.slots[69] & 0xFF);
+  uint16_t toneAfterTouchMode = uint16_t(tone.slots[patchAfterTouchSlot] & 0xFF);
   bool left = buttons == 1;
   mouseHide();
-  drawPanel(202, 182, 299, 228, 1, 7, 0);
-  drawLogo(209, 193, 0);
+  drawPanel(202, 182, 299, 228, panelPressed, panelGrey, panelPlain);
+  drawLogo(209, 193, logoHeld);
   sendAfterTouchMode(1);
   sendNoteOn(n, 60, 127);
   waitMillis(soundCheckNoteMillis);
@@ -337,36 +283,32 @@ void soundCheck(int buttons) {
   waitMillis(soundCheckNoteMillis);
   sendAfterTouchMode(4);
   waitMillis(soundCheckNoteMillis);
-  sendAfterTouchMode(a);
+  sendAfterTouchMode(toneAfterTouchMode);
   allNotesOff(n);
-  drawPanel(202, 182, 299, 228, 0, 7, 0);
-  drawLogo(209, 193, 1);
+  drawPanel(202, 182, 299, 228, panelRaised, panelGrey, panelPlain);
+  drawLogo(209, 193, logoAtRest);
 }
 
 void editTone() {
-  int current = 11;
+  int current = firstControl;
   int phase = 0;
   for (;;) {
     mouseShow();
-    EditEvent e = waitForEvent(current, phase);
+    InputEvent e = waitForEvent(current, phase);
     int previous = current;
     current = chooseByKeyOrMouse(e, current);
     int key = translateKey(e.key);
     if (key == keyCodeF1) current = controlHelp;
     if (key == keyCodeRight) current = nextInFocusCycle(current);
     if (key == keyCodeLeft) current = previousInFocusCycle(current);
-    if (current != previous) drawControl(16, 1, previous);
+    if (current != previous) drawControl(controlNormalLook, screenEditTone, previous);
     current = actOnControl(current, previous, e, key);
     if (sendsAtEndOfEvent(current)) sendCurrent(current);
-    drawControl(16, 1, current);
-    int x, y, buttons;
-    mouseRead(x, y, buttons);
-    while (buttons != 0) mouseReadWhileHeld(x, y, buttons);
+    drawControl(controlNormalLook, screenEditTone, current);
+    waitButtonsUp();
     mouseShow();
     if (current == controlOk) {
-      mouseHide();
-      drawButton(controlOk, 1);
-      waitMillis(buttonPressMillis);
+      pressButton(drawButton, controlOk);
       return;
     }
   }
@@ -375,8 +317,8 @@ void editTone() {
 void editToneScreen() {
   mouseHide();
   clearScreen();
-  drawEditScreen(1);
-  drawControl(16, 1, controlAll);
+  drawEditScreen(editScreenWhole);
+  drawControl(controlNormalLook, screenEditTone, controlAll);
   mouseShow();
   editTone();
 }

@@ -10,10 +10,6 @@ void editToneScreen();
 // or a click on OK), leaving OK drawn pressed.
 void editTone();
 
-// The colours the current control blinks through, one per 125 ms wait step.
-constexpr int blinkColourCount = 6;
-extern const uint8_t blinkColours[blinkColourCount];
-
 // The ring that Tab and Right walk forward and Left backward: the first name cell
 // and every tone parameter once.
 constexpr int editFocusCycleLength = 45;
@@ -23,9 +19,6 @@ extern const int8_t editFocusCycle[editFocusCycleLength];
 // outside sat between the two.
 int nextInFocusCycle(int control);
 int previousInFocusCycle(int control);
-
-// An edit happened: the tone is modified, and loading or replacing it must ask first.
-void markToneChanged();
 
 // The logo's sound check, about 4.2 s: four notes while the after-touch mode is
 // switched through 1, 2, 4, then the tone's own mode back and all notes off.

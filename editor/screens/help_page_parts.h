@@ -9,17 +9,14 @@
 constexpr int pageFontSizeStep = 0;
 constexpr int pageFontSize(int size) { return size - pageFontSizeStep; }
 
-// State of the help sequence: true while the user reads on, false once he broke
-// off (or when only the information page was asked for).
-extern bool helpMore;
-
 // Clears the screen, paints the grey page with its white frame and the title panel
 // with the embossed title.
 void drawPageFrame(const char* title);
-// The bottom prompt of a help page. With helpMore true it asks to read on (Enter,
-// left button) or break off (Esc, right button) and updates helpMore; with
-// helpMore false it shows OK and waits for Enter or a left click inside the panel.
-void pageFooter();
+// The bottom prompt of a help page. With more true (the user reads on) it asks to
+// read on (Enter, left button) or break off (Esc, right button) and returns
+// whether he reads on; with more false it shows OK, waits for Enter or a left click
+// inside the panel and returns false.
+bool pageFooter(bool more);
 // The footer panel, raised or pressed, with "OK" on it.
 void drawOkFooter(int pressed);
 

@@ -5,11 +5,10 @@
 
 #include "editor/screens/help_page_parts.h"
 #include "editor/ui/drawing_toolkit.h"
+#include "editor/ui/events.h"
 #include "editor/ui/input.h"
 #include "platform/runtime/service.h"
 #include "platform/video/graphics.h"
-
-bool helpMore = false;
 
 namespace {
 
@@ -19,7 +18,7 @@ constexpr int buttonRight = 2;
 // The footer panel and where a click counts as inside it.
 constexpr int footerLeft = 10, footerTop = 444, footerRight = 629, footerBottom = 471;
 
-void drawFooterPanel(int pressed) { drawPanel(footerLeft, footerTop, footerRight, footerBottom, pressed, 7, 1); }
+void drawFooterPanel(int pressed) { drawOutlinedPanel(footerLeft, footerTop, footerRight, footerBottom, pressed); }
 
 void drawFooterPrompt(const char* text) {
   drawEmbossedText(text, 320, 456, fontSmall, pageFontSize(6), 10, 8, 2, justifyCentreH);
@@ -29,11 +28,12 @@ void drawFooterPrompt(const char* text) {
 // that it never counts as a key of its own. A button only counts once every
 // button has been seen up since the prompt appeared: a button still held from the
 // click that opened this page must not answer it too.
-void pollFooter(int& key, int& x, int& y, int& buttons, bool& armed) {
-  pollInput(key, x, y, buttons);
-  if (key == 0) key = translateKey(0);
-  if (buttons == 0) armed = true;
-  if (!armed) buttons = 0;
+InputEvent pollFooter(bool& armed) {
+  InputEvent e = pollEvent();
+  if (e.key == 0) e.key = translateKey(0);
+  if (e.buttons == 0) armed = true;
+  if (!armed) e.buttons = 0;
+  return e;
 }
 
 }  // namespace
@@ -48,38 +48,34 @@ void drawOkFooter(int pressed) {
 }
 
 void drawPageFrame(const char* title) {
-  setBackgroundColour(0);
-  clearScreen();
-  setFillColour(7);
-  fillBar(0, 0, screenWidth - 1, screenHeight - 1);
-  setColour(15);
-  drawRectangle(0, 0, screenWidth - 1, screenHeight - 1);
-  drawPanel(40, 10, 600, 65, 0, 7, 1);
+  drawGreyPage(0);
+  drawOutlinedPanel(40, 10, 600, 65, panelRaised);
   drawEmbossedText(title, 321, 34, fontSmall, pageFontSize(9), 11, 8, 3, justifyCentreH);
 }
 
-void pageFooter() {
-  int key, x, y, buttons;
+bool pageFooter(bool more) {
+  InputEvent e;
   bool armed = false;
-  if (helpMore) {
-    drawFooterPanel(0);
+  if (more) {
+    drawFooterPanel(panelRaised);
     drawFooterPrompt("More: ENTER or left mouse button. Cancel: ESC or right mouse.");
     mouseShow();
     do {
-      pollFooter(key, x, y, buttons, armed);
-    } while (key != keyEsc && key != keyEnter && !(buttons != 0 && y > footerTop));
+      e = pollFooter(armed);
+    } while (e.key != keyEsc && e.key != keyEnter && !(e.buttons != 0 && e.y > footerTop));
     mouseHide();
-    if (key == keyEsc || buttons == buttonRight) helpMore = false;
-    drawFooterPanel(1);
+    if (e.key == keyEsc || e.buttons == buttonRight) more = false;
+    drawFooterPanel(panelPressed);
     waitMillis(100);
-    return;
+    return more;
   }
-  drawOkFooter(0);
+  drawOkFooter(panelRaised);
   mouseShow();
   do {
-    pollFooter(key, x, y, buttons, armed);
-  } while (key != keyEnter && !(buttons == buttonLeft && insideFooter(x, y)));
+    e = pollFooter(armed);
+  } while (e.key != keyEnter && !(e.buttons == buttonLeft && insideFooter(e.x, e.y)));
   mouseHide();
+  return false;
 }
 
 void drawPageText(const PageText& t) {
@@ -113,18 +109,17 @@ void drawHelpPage(int page) {
 
 void drawInformationPage() {
   drawPageFrame("I N F O R M A T I O N S");
-  drawLogo(135, 90, 1);
+  drawLogo(135, 90, logoAtRest);
 }
 
 void showHelp(bool full) {
-  helpMore = full;
-  for (int page = 1; page <= helpPageCount && helpMore; ++page) {
+  bool more = full;   // true while the user reads on
+  for (int page = 1; page <= helpPageCount && more; ++page) {
     drawHelpPage(page);
-    pageFooter();
+    more = pageFooter(more);
   }
-  helpMore = false;
   drawInformationPage();
-  pageFooter();
-  drawOkFooter(1);
+  pageFooter(false);
+  drawOkFooter(panelPressed);
   waitMillis(100);
 }

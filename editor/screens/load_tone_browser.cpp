@@ -5,90 +5,57 @@
 
 #include "editor/frame/action_trace.h"
 #include "editor/screens/load_tone_parts.h"
+#include "editor/tone/editor_state.h"
 #include "editor/tone/synth_messages.h"
 #include "editor/tone/tone_files.h"
 #include "editor/tone/tone_record.h"
+#include "editor/ui/drawing_toolkit.h"
+#include "editor/ui/events.h"
 #include "editor/ui/input.h"
 #include "platform/runtime/service.h"
 #include "platform/host/files.h"
-#include "platform/input/keyboard.h"
-#include "platform/presentation/presenter.h"
 
 namespace {
 
 constexpr int blinkStepMillis = 150;
-constexpr int buttonPressMillis = 250;
 constexpr int pageEndPauseMillis = 300;
 constexpr int lastSlot = loadSlotsPerPage - 1;
-constexpr int blinkPhaseCount = 6;
-const int blinkFrameColours[blinkPhaseCount] = {0, 4, 12, 4, 0, 0};
-
-struct BrowserEvent {
-  int key;
-  int x, y, buttons;
-};
-
-int lastButtons = 0;   // the buttons of the browser's latest mouse reading
 
 void readMouse(int& x, int& y, int& buttons) {
   mouseRead(x, y, buttons);
-  lastButtons = buttons;
+  loadBrowser.lastButtons = buttons;
 }
 
-// One blink step of 150 ms. A button going down during the step ends it at once,
-// so that a click shorter than the step is not over before the mouse is read; a
-// button that was already held lets the step run its full length.
-void blinkWait() {
-  bool held = lastButtons != 0;
-  uint64_t end = monotonicMillis() + blinkStepMillis;
+// Blinks the cursor frame, one phase per step of 150 ms, until a key other than a
+// space or a mouse button arrives. A button going down during a step ends it at
+// once, so that a click shorter than the step is not over before the mouse is
+// read; a button that was already held lets the step run its full length.
+InputEvent waitForEvent() {
+  InputEvent e{noKey, 0, 0, 0};
   for (;;) {
-    int x, y, buttons;
-    readMouse(x, y, buttons);
-    if (buttons == 0)
-      held = false;
-    else if (!held)
-      return;
-    if (monotonicMillis() >= end) return;
-    dosReleaseTimeSlice();
-  }
-}
-
-// Blinks the cursor frame, one phase per step, until a key other than a space or
-// a mouse button arrives.
-BrowserEvent waitForEvent() {
-  BrowserEvent e{' ', 0, 0, 0};
-  for (;;) {
-    e.key = keyWaiting() ? readKey() : ' ';
-    drawCursorFrame(loadBrowser.cursor, blinkFrameColours[loadBrowser.blinkPhase]);
-    blinkWait();
-    loadBrowser.blinkPhase = (loadBrowser.blinkPhase + 1) % blinkPhaseCount;
+    e.key = keyIfWaiting();
+    drawCursorFrame(loadBrowser.cursor, blinkColours[loadBrowser.blinkPhase]);
+    blinkWaitForNewPress(blinkStepMillis, loadBrowser.lastButtons != 0);
+    loadBrowser.blinkPhase = (loadBrowser.blinkPhase + 1) % blinkColourCount;
     mouseShow();
     readMouse(e.x, e.y, e.buttons);
-    if (e.buttons != 0 || e.key != ' ') return e;
+    if (e.buttons != 0 || e.key != noKey) return e;
   }
 }
 
-void waitButtonsUp() {
-  for (;;) {
-    int x, y, buttons;
-    readMouse(x, y, buttons);
-    if (buttons == 0) return;
-    dosReleaseTimeSlice();
-  }
+void waitBrowserButtonsUp() {
+  waitButtonsUp();
+  loadBrowser.lastButtons = 0;
 }
 
 void cancelBrowser() {
-  mouseHide();
-  drawCancelButton(1);
-  waitMillis(buttonPressMillis);
+  pressButton(drawBrowserButton, loadHitCancel);
   traceAction("load tone cancel");
-  dialogCancelled = 1;
+  dialogCancel();
 }
 
 void confirmBrowser() {
-  mouseHide();
-  drawOkButton(1);
-  waitMillis(buttonPressMillis);
+  pressButton(drawBrowserButton, loadHitOk);
   traceAction("load tone ok");
   mouseShow();
 }
@@ -98,7 +65,8 @@ void confirmBrowser() {
 void turnPage(bool forward) {
   loadBrowser.cursor = 0;
   mouseHide();
-  if (forward) drawNextPageButton(1); else drawPrevPageButton(1);
+  int button = forward ? loadHitNextPage : loadHitPrevPage;
+  drawBrowserButton(button, panelPressed);
   if (forward ? loadBrowser.page < loadBrowser.pageCount : loadBrowser.page > 0) {
     loadBrowser.page += forward ? 1 : -1;
     drawLoadSlotPanels();
@@ -108,24 +76,24 @@ void turnPage(bool forward) {
     waitMillis(pageEndPauseMillis);
     traceActionNumber("load tone page stays", loadBrowser.page);
   }
-  if (forward) drawNextPageButton(0); else drawPrevPageButton(0);
-  waitButtonsUp();
+  drawBrowserButton(button, panelRaised);
+  waitBrowserButtonsUp();
 }
 
 bool isLetter(int key, char upper) { return key == upper || key == upper - 'A' + 'a'; }
 
-// Steps 4 to 6 of a pass: what the key or the click asks for.
-int actionFor(const BrowserEvent& e) {
+// What the key or the click asks for.
+int actionFor(const InputEvent& e) {
   int action = loadHitNothing;
-  if (e.key == 27) {
+  if (e.key == keyEsc) {
     action = loadHitCancel;
   } else if (isLetter(e.key, 'N')) {
     action = loadHitNextPage;
   } else if (isLetter(e.key, 'P')) {
     action = loadHitPrevPage;
-  } else if (e.key == 13) {
+  } else if (e.key == keyEnter) {
     action = loadHitOk;
-  } else if (e.key == 9) {
+  } else if (e.key == keyTab) {
     loadBrowser.cursor++;   // past the buttons too: numbers above 70 mean nothing
   } else if (isLetter(e.key, 'L')) {
     action = loadBrowser.cursor;
@@ -178,25 +146,25 @@ void loadSlotFile(int slot) {
   traceActionNumber("load tone slot", slot);
   if (listed && fileExists(path)) {
     mouseHide();
-    drawLoadSlotPanel(slot, 1);
+    drawLoadSlotPanel(slot, panelPressed);
     if (loadToneFile(path, isCurrentListEntry(*listingEntry(n)))) {
       traceAction("load tone read");
       transmitLoadedTone();
     }
   }
-  drawLoadSlotPanel(slot, 0);
+  drawLoadSlotPanel(slot, panelRaised);
   drawLoadSlotName(slot);
-  waitButtonsUp();
+  waitBrowserButtonsUp();
   mouseShow();
 }
 
 void loadToneBrowser() {
-  lastButtons = 0;
+  loadBrowser.lastButtons = 0;
   drawLoadBrowserScreen();
   readListing('f');
   bool confirmed = false;
-  while (!confirmed && !dialogCancelled) {
-    BrowserEvent e = waitForEvent();
+  while (!confirmed && !editorState.dialogCancelled) {
+    InputEvent e = waitForEvent();
     drawCursorFrame(loadBrowser.cursor, loadFrameErase);
     mouseHide();
     int action = actionFor(e);
@@ -213,5 +181,5 @@ void loadToneBrowser() {
       loadSlotFile(action);
     }
   }
-  dialogCancelled = 0;
+  dialogClosed();
 }

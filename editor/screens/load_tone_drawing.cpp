@@ -2,9 +2,9 @@
 // four buttons, the blinking cursor frame and the help line, and its hit table.
 #include "editor/screens/load_tone_parts.h"
 #include "editor/ui/drawing_toolkit.h"
+#include "editor/ui/events.h"
 #include "editor/ui/input.h"
 #include "platform/video/graphics.h"
-#include "platform/runtime/service.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ int slotTop(int slot) { return 80 + 31 * (slot / loadSlotColumns); }
 
 bool inside(const LoadButton& b, int x, int y) { return x >= b.x1 && x <= b.x2 && y >= b.y1 && y <= b.y2; }
 
-void drawButtonPanel(const LoadButton& b, int pressed) { drawPanel(b.x1, b.y1, b.x2, b.y2, pressed, 7, 1); }
+void drawButtonPanel(const LoadButton& b, int pressed) { drawOutlinedPanel(b.x1, b.y1, b.x2, b.y2, pressed); }
 
 void buttonLabel(const char* text, int x, int highlight, int face) {
   drawEmbossedText(text, x, buttonLabelY, fontSmall, buttonLabelSize, highlight, 8, face, justifyCentreH);
@@ -59,16 +59,16 @@ void drawCursorFrame(int slot, int colour) {
 }
 
 void drawLoadTitle() {
-  drawPanel(40, 10, 600, 56, 0, 7, 1);
+  drawOutlinedPanel(40, 10, 600, 56, panelRaised);
   drawEmbossedText("L O A D  T O N E", 320, 28, fontSmall, 12, 11, 8, 3, justifyCentreH);
 }
 
 void drawLoadSlotPanel(int slot, int pressed) {
-  drawPanel(slotLeft(slot), slotTop(slot), slotLeft(slot) + 100, slotTop(slot) + 26, pressed, 7, 1);
+  drawOutlinedPanel(slotLeft(slot), slotTop(slot), slotLeft(slot) + 100, slotTop(slot) + 26, pressed);
 }
 
 void drawLoadSlotPanels() {
-  for (int s = 0; s < loadSlotsPerPage; s++) drawLoadSlotPanel(s, 0);
+  for (int s = 0; s < loadSlotsPerPage; s++) drawLoadSlotPanel(s, panelRaised);
 }
 
 void drawLoadSlotName(int slot) {
@@ -113,36 +113,36 @@ void drawOkButton(int pressed) {
   cyanLabel("OK", 581);
 }
 
+void drawBrowserButton(int hit, int pressed) {
+  switch (hit) {
+    case loadHitCancel: drawCancelButton(pressed); break;
+    case loadHitNextPage: drawNextPageButton(pressed); break;
+    case loadHitPrevPage: drawPrevPageButton(pressed); break;
+    case loadHitOk: drawOkButton(pressed); break;
+    default: break;
+  }
+}
+
 void drawLoadBrowserScreen() {
   mouseHide();
-  setBackgroundColour(0);
-  clearScreen();
-  setFillColour(7);
-  fillBar(0, 0, screenWidth - 1, screenHeight - 1);
-  setColour(15);
-  drawRectangle(0, 0, screenWidth - 1, screenHeight - 1);
+  drawGreyPage(0);
   drawLoadTitle();
   drawLoadSlotPanels();
-  drawCancelButton(0);
-  drawNextPageButton(0);
-  drawPrevPageButton(0);
-  drawOkButton(0);
+  drawCancelButton(panelRaised);
+  drawNextPageButton(panelRaised);
+  drawPrevPageButton(panelRaised);
+  drawOkButton(panelRaised);
   twoToneLine(" : load tone   : sort by Filename   : sort by Date    : help",
               "L             F                   D                F1       ", 66);
 }
 
 void showLoadHelp() {
-  drawPanel(40, 10, 600, 56, 0, 7, 1);
+  drawOutlinedPanel(40, 10, 600, 56, panelRaised);
   twoToneLine("Use the        keys and/or          /          .", "        CURSOR              PAGE UP   PAGE DOWN ",
               23);
   twoToneLine("Loading a tone with   will send it to your JX-8P.", "                    L                            ",
               41);
-  for (;;) {
-    if (keyWaiting()) break;   // lets the platform run while nothing happens
-    int x, y, buttons;
-    mouseRead(x, y, buttons);
-    if (buttons != 0) break;
-  }
-  while (keyWaiting()) readKey();
+  waitForKeyOrButton();
+  discardWaitingKeys();
   drawLoadTitle();
 }

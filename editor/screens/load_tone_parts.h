@@ -30,6 +30,7 @@ struct LoadBrowserState {
   int page;         // page shown; page p holds entries p * 66 + 1 .. p * 66 + 66
   int cursor;       // 0..65 a slot, 66..70 as the hit table, above 70 nothing
   int blinkPhase;   // 0..5
+  int lastButtons;  // the buttons of the browser's latest mouse reading
 };
 extern LoadBrowserState loadBrowser;
 
@@ -57,7 +58,7 @@ void splitSysexSearch(char* folder, int folderCapacity, char* pattern, int patte
 int hitLoadSlot(int x, int y);
 void drawCursorFrame(int slot, int colour);
 void drawLoadTitle();
-void drawLoadBrowserScreen();        // opening steps 1 to 5
+void drawLoadBrowserScreen();        // the whole screen as it opens, before the names
 void drawLoadSlotPanels();           // the 66 raised slot panels
 void drawLoadSlotPanel(int slot, int pressed);
 void drawLoadSlotName(int slot);     // the name of the shown page's entry in slot, if any
@@ -66,6 +67,8 @@ void drawCancelButton(int pressed);
 void drawNextPageButton(int pressed);
 void drawPrevPageButton(int pressed);
 void drawOkButton(int pressed);
+// One of the four buttons by its hit number (loadHitCancel .. loadHitOk).
+void drawBrowserButton(int hit, int pressed);
 void showLoadHelp();
 
 // The browser (load_tone_browser.cpp).

@@ -69,7 +69,7 @@ void drawPatchDialogControl(int colour, int control) {
       lineColour = 9;
       break;
     case 7: {
-      if (colour == 16) drawPanel(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, 0, 7, 0);
+      if (colour == 16) drawPanel(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, panelRaised, panelGrey, panelPlain);
       setTextStyle(fontSmall, 4);
       setTextJustify(justifyCentreH, justifyCentreV);
       setColour(colour);   // 16 draws black

@@ -8,15 +8,15 @@
 #include "editor/tone/synth_messages.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
+#include "editor/ui/events.h"
 #include "editor/ui/input.h"
-#include "platform/runtime/service.h"
-#include "platform/presentation/presenter.h"
 
 namespace {
 
 constexpr int detuneRepeatMillis = 50;
 
-int16_t& settingOf(int control) { return tone.slots[64 + control]; }
+// Controls 1..7 edit the patch settings in their order.
+int16_t& settingOf(int control) { return tone.slots[firstPatchSlot - 1 + control]; }
 
 int limited(int v) { return v < 0 ? 0 : v > 127 ? 127 : v; }
 
@@ -67,25 +67,18 @@ int knobRaise(int control) { return limited(settingOf(control)) * 63 / 100; }
 void stepSlider(int control, int delta) {
   settingOf(control) = int16_t(limited(settingOf(control) + delta));
   sendPatchSetting(control);
-  drawControl(16, 2, control);
+  drawControl(controlNormalLook, screenPatchSetup, control);
 }
 
 // Two motion units move the value by one; the pointer rides on the knob's middle.
-void dragSlider(int control, int eventX) {
+void moveKnob(int control, int dy, int pointerX) {
   const ControlRect& r = patchControlRects[control];
-  int dx, dy, x, y, buttons = 1;
-  mouseMotion(dx, dy);   // only motion made while the button is held counts
-  while (buttons != 0) {
-    readPatchMouseWhileHeld(x, y, buttons);
-    mouseMotion(dx, dy);
-    if (dy == 0) continue;
-    int v = settingOf(control) - dy / 2;
-    settingOf(control) = int16_t(limited(v));
-    drawSliderKnob(16, 2, r.left, r.bottom - 20 - knobRaise(control), int8_t(control), 9);
-    mouseSetPos(eventX, r.bottom - 10 - knobRaise(control));
-    sendPatchSetting(control);
-    drawControl(16, 2, control);
-  }
+  int v = settingOf(control) - dy / 2;
+  settingOf(control) = int16_t(limited(v));
+  drawSliderKnob(knobFull, trackPatchDialog, r.left, r.bottom - 20 - knobRaise(control), int8_t(control), 9);
+  mouseSetPos(pointerX, r.bottom - 10 - knobRaise(control));
+  sendPatchSetting(control);
+  drawControl(controlNormalLook, screenPatchSetup, control);
 }
 
 void actOnSlider(int control, int key, int x, int y, int buttons) {
@@ -97,33 +90,24 @@ void actOnSlider(int control, int key, int x, int y, int buttons) {
   if (key == keyCodeHome) settingOf(control) = 127;
   if (key == keyCodeEnd) settingOf(control) = 0;
   int knobTop = r.bottom - 20 - knobRaise(control);
-  drawSliderKnob(16, 2, r.left, knobTop, int8_t(control), 9);
-  if (buttons != 0 && y > knobTop && y < knobTop + 20) dragSlider(control, x);
+  drawSliderKnob(knobFull, trackPatchDialog, r.left, knobTop, int8_t(control), 9);
+  if (buttons != 0 && y > knobTop && y < knobTop + 20) dragKnob(buttons, moveKnob, control, x);
 }
 
-void stepDetune(int delta) {
+void stepDetune(int, int delta) {
   settingOf(patchDetuneBox) = int16_t(limited(settingOf(patchDetuneBox) + delta));
-  drawControl(16, 2, patchDetuneBox);
+  drawControl(controlNormalLook, screenPatchSetup, patchDetuneBox);
   sendPatchSetting(patchDetuneBox);
 }
 
-// One step at once, then one more after every 50 ms wait while the button is held.
-void repeatWhileHeld(int button, int delta) {
-  int x, y, buttons = button;
-  while (buttons == button) {
-    stepDetune(delta);
-    waitMillis(detuneRepeatMillis);
-    mouseRead(x, y, buttons);
-  }
-}
-
+// A held button steps at once, then again every 50 ms while it is held.
 void actOnDetune(int key, int buttons) {
-  if (buttons == 1) repeatWhileHeld(1, 1);
-  if (key == keyCodeUp || key == '+') stepDetune(1);
-  if (key == keyCodePageUp) stepDetune(16);
-  if (buttons == 2) repeatWhileHeld(2, -1);
-  if (key == keyCodeDown || key == '-') stepDetune(-1);
-  if (key == keyCodePageDown) stepDetune(-16);
+  if (buttons == 1) repeatWhileHeld(1, detuneRepeatMillis, stepDetune, patchDetuneBox, 1);
+  if (key == keyCodeUp || key == '+') stepDetune(patchDetuneBox, 1);
+  if (key == keyCodePageUp) stepDetune(patchDetuneBox, 16);
+  if (buttons == 2) repeatWhileHeld(2, detuneRepeatMillis, stepDetune, patchDetuneBox, -1);
+  if (key == keyCodeDown || key == '-') stepDetune(patchDetuneBox, -1);
+  if (key == keyCodePageDown) stepDetune(patchDetuneBox, -16);
   if (key == keyCodeHome) settingOf(patchDetuneBox) = 127;
   if (key == keyCodeEnd) settingOf(patchDetuneBox) = 0;
   mouseShow();
@@ -135,17 +119,6 @@ bool isPatchSettingControl(int selection) { return selection >= 1 && selection <
 
 void sendPatchSetting(int control) {
   if (isPatchSettingControl(control) && !mpu.noMidi) sendPatchParameter(uint16_t(control - 1));
-}
-
-void readPatchMouseWhileHeld(int& x, int& y, int& buttons) {
-  dosReleaseTimeSlice();
-  mouseRead(x, y, buttons);
-}
-
-void waitForPatchButtonsUp() {
-  int x, y, buttons;
-  mouseRead(x, y, buttons);
-  while (buttons != 0) readPatchMouseWhileHeld(x, y, buttons);
 }
 
 void actOnPatchControl(int selection, int key, int x, int y, int buttons) {

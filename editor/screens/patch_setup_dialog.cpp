@@ -4,12 +4,12 @@
 // click, Enter, or Left from the background) closes the dialog; there is no cancel.
 #include "editor/screens/patch_setup_dialog.h"
 #include "editor/screens/edit_screen_draw.h"
-#include "editor/screens/edit_tone.h"
 #include "editor/screens/patch_setup_parts.h"
-#include "editor/tone/tone_record.h"
+#include "editor/tone/editor_state.h"
+#include "editor/ui/drawing_toolkit.h"
+#include "editor/ui/events.h"
 #include "editor/ui/input.h"
 #include "platform/runtime/service.h"
-#include "platform/input/keyboard.h"
 
 namespace {
 
@@ -19,45 +19,28 @@ constexpr int okPressMillis = 150;
 // Only the setting controls have anything to draw; a selection outside the table
 // (or one that happens to equal the draw-everything number) draws nothing.
 void drawSelection(int colour, int selection) {
-  if (isPatchSettingControl(selection)) drawControl(colour, 2, selection);
+  if (isPatchSettingControl(selection)) drawControl(colour, screenPatchSetup, selection);
 }
 
-struct PatchEvent {
-  int key;   // as read; a space when no key was waiting
-  int x, y;
-  int buttons;
-};
-
-// Waits up to one blink step; ends early when a key or a button arrives, so that an
-// event is handled at once and held keys never pile up.
-void blinkWait() {
-  uint64_t end = monotonicMillis() + blinkStepMillis;
-  while (monotonicMillis() < end) {
-    if (keyWaiting()) return;
-    int x, y, buttons;
-    mouseRead(x, y, buttons);
-    if (buttons) return;
-  }
-}
-
-PatchEvent waitForEvent(int selection, int& phase) {
-  PatchEvent e{' ', 0, 0, 0};
+// Blinks the selection until a key or a button arrives.
+InputEvent waitForEvent(int selection, int& phase) {
+  InputEvent e{noKey, 0, 0, 0};
   for (;;) {
-    e.key = keyWaiting() ? readKey() : ' ';
+    e.key = keyIfWaiting();
     if (selection != patchOkButton) {
       drawSelection(blinkColours[phase], selection);
-      if (e.key == ' ') blinkWait();
+      if (e.key == noKey) blinkWait(blinkStepMillis);
       phase = phase == blinkColourCount - 1 ? 0 : phase + 1;
     }
     mouseShow();
     mouseRead(e.x, e.y, e.buttons);
-    if (e.key != ' ') e.buttons = 0;   // an event from a key has no mouse button
-    if (e.key != ' ' || e.buttons != 0) return e;
+    if (e.key != noKey) e.buttons = 0;   // an event from a key has no mouse button
+    if (e.key != noKey || e.buttons != 0) return e;
   }
 }
 
-// Step 2: Tab, Esc, Enter or the mouse choose the selection.
-int chooseSelection(PatchEvent& e, int selection) {
+// Tab, Esc, Enter or the mouse choose the selection.
+int chooseSelection(InputEvent& e, int selection) {
   switch (e.key) {
     case keyTab: return patchSelectionForward(selection);
     case keyEsc: return patchTimeSlider;
@@ -67,11 +50,11 @@ int chooseSelection(PatchEvent& e, int selection) {
   if (e.buttons == 0) return selection;
   mouseRead(e.x, e.y, e.buttons);
   mouseHide();
-  return hitTest(2, e.x, e.y);
+  return hitTest(screenPatchSetup, e.x, e.y);
 }
 
 // One event, handled to its end; returns the selection it leaves.
-int handleEvent(PatchEvent& e, int selection) {
+int handleEvent(InputEvent& e, int selection) {
   int previous = selection;
   selection = chooseSelection(e, selection);
   if (selection != previous) drawSelection(16, previous);
@@ -88,22 +71,21 @@ int handleEvent(PatchEvent& e, int selection) {
   actOnPatchControl(selection, key, e.x, e.y, e.buttons);
   if (isPatchSettingControl(selection)) {
     drawSelection(16, selection);   // also brings a switch back to one of its positions
-    toneModified = 1;
-    confirmNew = 0;
+    patchEdited();
     sendPatchSetting(selection);
   }
-  waitForPatchButtonsUp();
+  waitButtonsUp();
   mouseShow();
   return selection;
 }
 
 void closeDialog() {
   mouseHide();
-  drawControlFrame(2, patchOkButton, 1, 7, 0);
+  drawControlFrame(screenPatchSetup, patchOkButton, panelPressed, panelGrey, panelPlain);
   drawPatchOkLabel();
   waitMillis(okPressMillis);
   restoreCentreArea();
-  for (int i = 0; i < redrawUnderDialogCount; i++) drawControl(16, 1, redrawUnderDialog[i]);
+  for (int i = 0; i < redrawUnderDialogCount; i++) drawControl(controlNormalLook, screenEditTone, redrawUnderDialog[i]);
   mouseSetXRange(0, 639);
   mouseSetYRange(0, 479);
   mouseShow();
@@ -144,7 +126,7 @@ void patchSetupDialog() {
   int selection = patchTimeSlider;
   int phase = 0;
   while (selection != patchOkButton) {
-    PatchEvent e = waitForEvent(selection, phase);
+    InputEvent e = waitForEvent(selection, phase);
     selection = handleEvent(e, selection);
   }
   closeDialog();

@@ -9,7 +9,7 @@ constexpr int patchDetuneBox = 7;
 constexpr int patchOkButton = 9;
 constexpr int patchBackground = 10;
 
-// Opening steps: the box, the frames, the dark background, the pointer limits, the
+// The opening picture: the box, the frames, the dark background, the pointer limits, the
 // title, "OK", every caption, scale and bracket, and the controls with their values.
 void drawPatchSetupPicture();
 // "OK" on its button, drawn again over a pressed button.
@@ -25,11 +25,6 @@ bool isPatchSettingControl(int selection);
 // Sends the setting of control 1..7 (patch parameter control - 1) unless in NO MIDI mode.
 void sendPatchSetting(int control);
 
-// Step 5 of an event: the translated key and the event's mouse on the selection.
-// Holds and drags run here to their end.
+// What an event does to the selection, given the translated key and the event's
+// mouse. Holds and drags run here to their end.
 void actOnPatchControl(int selection, int key, int x, int y, int buttons);
-
-// Mouse readings inside a loop that waits for the hand (a hold, a drag, a release):
-// the platform brings the pointer and buttons up to date between readings.
-void readPatchMouseWhileHeld(int& x, int& y, int& buttons);
-void waitForPatchButtonsUp();

@@ -54,7 +54,7 @@ void drawLetterings(const PlacedText (&texts)[N], int colour) {
 
 void drawBox() {
   drawCentreBoxOutline();
-  for (int k = 0; k < patchControlCount; k++) drawControlFrame(2, k, 0, 7, 0);
+  for (int k = 0; k < patchControlCount; k++) drawControlFrame(screenPatchSetup, k, panelRaised, panelGrey, panelPlain);
   // The background turns dark grey; the tracks, framed in colour 7, stay black.
   setFillColour(8);
   floodFill(163, 152, 7);
@@ -101,5 +101,5 @@ void drawPatchSetupPicture() {
   setTextJustify(justifyRight, justifyTop);
   drawTexts(rightScale);
 
-  drawControl(16, 2, controlAll);
+  drawControl(controlNormalLook, screenPatchSetup, controlAll);
 }

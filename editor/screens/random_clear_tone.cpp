@@ -7,19 +7,17 @@
 #include "editor/midi/mpu_port.h"
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/screens/save_tone_dialog.h"
+#include "editor/tone/editor_state.h"
 #include "editor/tone/synth_messages.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
+#include "editor/ui/events.h"
 #include "editor/ui/input.h"
 #include "platform/runtime/service.h"
 #include "platform/video/graphics.h"
-#include "platform/input/keyboard.h"
 
 namespace {
 
-constexpr int buttonPressMillis = 250;
-constexpr int firstToneParameter = 10;
-constexpr int lastToneParameter = 58;
 constexpr int vcaLevel = 41;
 constexpr int vcfCutoff = 34;
 constexpr int audibleMinimum = 64;
@@ -62,14 +60,15 @@ int randomParameterValue() {
 
 void makeRandomTone() {
   seedFromTimeOfDay();
-  for (int i = firstToneParameter; i <= lastToneParameter; i++) tone.slots[i] = int16_t(randomParameterValue());
-  for (int i = 0; i < 10; i++) tone.slots[i] = ' ';
-  tone.slots[13] = 64;   // DCO-1 tune "0"
-  tone.slots[19] = 64;   // DCO-2 tune "0"
-  tone.slots[20] = 64;   // fine tune "+0"
-  tone.slots[65] = 96;   // patch settings as a new tone has them
-  for (int i = 66; i <= 70; i++) tone.slots[i] = 0;
-  tone.slots[71] = 64;
+  for (int i = firstToneParameterSlot; i <= lastToneParameterSlot; i++)
+    tone.slots[i] = int16_t(randomParameterValue());
+  for (int i = 0; i < toneNameLength; i++) tone.slots[i] = ' ';
+  tone.slots[dco1TuneSlot] = 64;       // "0"
+  tone.slots[dco2TuneSlot] = 64;       // "0"
+  tone.slots[dco2FineTuneSlot] = 64;   // "+0"
+  tone.slots[firstPatchSlot] = 96;     // patch settings as a new tone has them
+  for (int i = firstPatchSlot + 1; i <= firstPatchSlot + 5; i++) tone.slots[i] = 0;
+  tone.slots[firstPatchSlot + 6] = 64;
   // Never a silent tone: the amplifier and the filter are at least half open.
   if (tone.slots[vcaLevel] < audibleMinimum) tone.slots[vcaLevel] = audibleMinimum;
   if (tone.slots[vcfCutoff] < audibleMinimum) tone.slots[vcfCutoff] = audibleMinimum;
@@ -77,17 +76,10 @@ void makeRandomTone() {
   if (!mpu.noMidi) sendWholeTone();
 }
 
-void pressButton(int control) {
-  mouseHide();
-  drawButton(control, 1);
-  waitMillis(buttonPressMillis);
-  drawButton(control, 0);
-}
-
 }  // namespace
 
 void askReplaceTone(const char* title) {
-  confirmNew = 0;
+  newAnswered(false);
   drawCentreDialogBox();
   promptText(title, 330, 164, 6, 11, 3);
   promptText("W A R N I N G:", 319, 219, 7, 12, 4);
@@ -95,49 +87,50 @@ void askReplaceTone(const char* title) {
   promptText("C(ancel), S(ave), N(ew Tone)", 320, 289, 6, 12, 4);
   traceAction(title);
   // Only a key typed while the box is up answers it.
-  while (keyWaiting()) readKey();
-  int answer = readKey();
-  // An extended key cancels as a whole: its scan code must not reach the screen
-  // as a command of its own.
-  if (answer == 0) readKey();
+  discardWaitingKeys();
+  // An extended key cancels as a whole.
+  int answer = readWholeKey();
   if (answer == 's' || answer == 'S') {
     saveToneDialog('n');
     clearScreen();
-    drawEditScreen(1);
-    drawControl(16, 1, controlAll);
+    drawEditScreen(editScreenWhole);
+    drawControl(controlNormalLook, screenEditTone, controlAll);
     return;
   }
-  confirmNew = answer == 'n' || answer == 'N';
+  newAnswered(answer == 'n' || answer == 'N');
   restoreCentreArea();
 }
 
-void randomToneAction() {
-  pressButton(controlRandom);
-  if (toneModified)
-    askReplaceTone("R A N D O M I Z E R");
+namespace {
+
+// The button pressed, then the prompt when the tone is unsaved; true when the tone
+// may be replaced.
+bool mayReplaceTone(int button, const char* title) {
+  clickButton(drawButton, button);
+  if (editorState.toneModified)
+    askReplaceTone(title);
   else
-    confirmNew = 1;
-  if (confirmNew) {
+    newAnswered(true);
+  return editorState.confirmNew;
+}
+
+}  // namespace
+
+void randomToneAction() {
+  if (mayReplaceTone(controlRandom, "R A N D O M I Z E R")) {
     makeRandomTone();
-    confirmLoad = 0;
-    toneModified = 1;
+    toneRandomised();
   }
-  drawControl(16, 1, controlAll);
+  drawControl(controlNormalLook, screenEditTone, controlAll);
   mouseShow();
 }
 
 void clearToneAction() {
-  pressButton(controlClear);
-  if (toneModified)
-    askReplaceTone("C L E A R  T O N E");
-  else
-    confirmNew = 1;
-  if (confirmNew) {
+  if (mayReplaceTone(controlClear, "C L E A R  T O N E")) {
     clearTone();
     if (!mpu.noMidi) sendWholeTone();
-    confirmLoad = 1;
-    toneModified = 0;
-    drawControl(16, 1, controlAll);
+    toneCleared();
+    drawControl(controlNormalLook, screenEditTone, controlAll);
   }
   mouseShow();
 }

@@ -2,6 +2,7 @@
 #include "editor/screens/save_key_table.h"
 
 #include "editor/tone/tone_record.h"
+#include "editor/ui/input.h"
 
 const char fileNameChars[] = "!-0123456789=@ABCDEFGHIJKLMNOPQRSTUVWXYZ_";
 
@@ -49,7 +50,9 @@ bool isFileNameChar(int ch) {
   return false;
 }
 
-bool isFileNameKey(int ch) { return isFileNameChar(fileNameUpper(ch)) || ch == 8 || ch == 13 || ch == 27; }
+bool isFileNameKey(int ch) {
+  return isFileNameChar(fileNameUpper(ch)) || ch == keyBackspace || ch == keyEnter || ch == keyEsc;
+}
 
 void buildSaveProposal(char out[saveNameMax + 1]) {
   int n = 0;

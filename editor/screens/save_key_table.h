@@ -24,7 +24,7 @@ extern const SaveKey saveKeyTable[saveKeyCount];
 // Index of the first entry holding (x, y), or -1 off the screen.
 int hitSaveKey(int x, int y);
 // True for a character whose upper-case form is in fileNameChars, and for
-// Backspace (8), Enter (13) and Esc (27).
+// Backspace, Enter and Esc.
 bool isFileNameKey(int ch);
 bool isFileNameChar(int ch);   // exactly as given, no case folding
 int fileNameUpper(int ch);     // a..z as A..Z, anything else unchanged

@@ -6,33 +6,29 @@
 
 #include "editor/frame/editor_settings.h"
 #include "editor/screens/save_key_table.h"
+#include "editor/tone/editor_state.h"
 #include "editor/tone/tone_files.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
+#include "editor/ui/events.h"
 #include "editor/ui/input.h"
 #include "platform/runtime/service.h"
 #include "platform/host/files.h"
 #include "platform/video/graphics.h"
-#include "platform/input/keyboard.h"
-#include "platform/presentation/presenter.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-constexpr int buttonPressMillis = 250;
 constexpr int overwriteDeclinedMillis = 200;
 
-struct TextStyle {
-  int size, highlight, shadow, face;
-};
-constexpr TextStyle titleStyle = {12, 11, 8, 3};
-constexpr TextStyle buttonStyle = {8, 10, 8, 2};
-constexpr TextStyle buttonPressedStyle = {8, 7, 8, 2};
-constexpr TextStyle keyStyle = {7, 15, 8, 7};
-constexpr TextStyle nameStyle = {12, 14, 8, 6};
-constexpr TextStyle proposalTakenStyle = {12, 12, 8, 4};
+constexpr EmbossStyle titleStyle = {12, 11, 8, 3};
+constexpr EmbossStyle buttonStyle = {8, 10, 8, 2};
+constexpr EmbossStyle buttonPressedStyle = {8, 7, 8, 2};
+constexpr EmbossStyle keyStyle = {7, 15, 8, 7};
+constexpr EmbossStyle nameStyle = {12, 14, 8, 6};
+constexpr EmbossStyle proposalTakenStyle = {12, 12, 8, 4};
 
 // The dialog's state while it runs; nothing of it outlives one opening.
 struct SaveDialog {
@@ -41,38 +37,33 @@ struct SaveDialog {
   bool armed;
   bool finished;
 };
-SaveDialog dialog;
-
-void emboss(const char* text, int x, int y, const TextStyle& s) {
-  drawEmbossedText(text, x, y, fontSmall, s.size, s.highlight, s.shadow, s.face, justifyCentreH);
-}
 
 // The dialog's messages in the name panel: small red letters with a dark shadow.
 void panelMessage(const char* text) { drawShadowText(320, 350, text, 12, 8, fontSmall, 6, justifyCentreH, justifyCentreV); }
 
-void drawCancelButton(bool pressed) {
-  drawPanel(4, 430, 316, 475, pressed, 7, 1);
-  emboss("CANCEL", 160, 451, pressed ? buttonPressedStyle : buttonStyle);
+void drawCancelButton(int, int pressed) {
+  drawOutlinedPanel(4, 430, 316, 475, pressed);
+  drawEmbossedCentred("CANCEL", 160, 451, pressed ? buttonPressedStyle : buttonStyle);
 }
 
 void drawSaveButton(bool pressed) {
-  drawPanel(322, 430, 634, 475, pressed, 7, 1);
-  if (!pressed) emboss("S A V E", 480, 451, buttonStyle);   // blank while saving
+  drawOutlinedPanel(322, 430, 634, 475, pressed);
+  if (!pressed) drawEmbossedCentred("S A V E", 480, 451, buttonStyle);   // blank while saving
 }
 
-void blankNamePanel() { drawPanel(4, 300, 634, 400, 0, 7, 1); }
+void blankNamePanel() { drawOutlinedPanel(4, 300, 634, 400, panelRaised); }
 
-void drawName(const TextStyle& style) {
+void drawName(const SaveDialog& dialog, const EmbossStyle& style) {
   char text[saveNameMax + 5];
   snprintf(text, sizeof text, "%s.SYX", dialog.name);
   blankNamePanel();
-  emboss(text, 320, 340, style);
+  drawEmbossedCentred(text, 320, 340, style);
 }
 
 void drawCharKey(const SaveKey& k) {
   char text[2] = {k.ch, 0};
-  drawPanel(k.x1, k.y1, k.x1 + 100, k.y1 + 26, 0, 7, 1);
-  emboss(text, k.x1 + 50, k.y1 + (k.ch == '_' ? 7 : 12), keyStyle);
+  drawOutlinedPanel(k.x1, k.y1, k.x1 + 100, k.y1 + 26, panelRaised);
+  drawEmbossedCentred(text, k.x1 + 50, k.y1 + (k.ch == '_' ? 7 : 12), keyStyle);
 }
 
 // The hint under the name panel, size 6 where the small font's letters leave it
@@ -87,79 +78,55 @@ void drawHint() {
   drawShadowText(322, 413, hint, 11, 8, fontSmall, size, justifyCentreH, justifyCentreV);
 }
 
-void drawDialogScreen() {
-  setBackgroundColour(0);
-  clearScreen();
-  setFillColour(7);
-  fillBar(0, 0, 639, 479);
-  setColour(15);
-  drawRectangle(0, 0, 639, 479);
-  drawPanel(40, 10, 600, 65, 0, 7, 1);
-  emboss("S A V E  T O N E", 320, 30, titleStyle);
-  drawCancelButton(false);
+void drawDialogScreen(const SaveDialog& dialog) {
+  drawGreyPage(0);
+  drawOutlinedPanel(40, 10, 600, 65, panelRaised);
+  drawEmbossedCentred("S A V E  T O N E", 320, 30, titleStyle);
+  drawCancelButton(0, panelRaised);
   drawSaveButton(false);
   blankNamePanel();
   drawHint();
   for (int k = 0; k < saveCharKeyCount; k++) drawCharKey(saveKeyTable[k]);
-  drawPanel(428, 266, 634, 292, 0, 7, 1);
-  emboss(dialog.proposal, 531, 277, keyStyle);
-  emboss(".SYX", 320, 340, nameStyle);
+  drawOutlinedPanel(428, 266, 634, 292, panelRaised);
+  drawEmbossedCentred(dialog.proposal, 531, 277, keyStyle);
+  drawEmbossedCentred(".SYX", 320, 340, nameStyle);
 }
 
 // A changed name is drawn with the pointer out of the way.
-void showName(const TextStyle& style) {
+void showName(const SaveDialog& dialog, const EmbossStyle& style) {
   mouseHide();
-  drawName(style);
+  drawName(dialog, style);
   mouseShow();
 }
 
-void waitForButtonsUp() {
-  int x, y, buttons;
-  mouseRead(x, y, buttons);
-  while (buttons != 0) {
-    dosReleaseTimeSlice();
-    mouseRead(x, y, buttons);
-  }
-}
-
-// A key read as the dialog's answer; an extended key counts as one key, its scan
-// code is not left behind to be typed into the name.
-int readOneKey() {
-  int key = readKey();
-  if (key == 0) readKey();
-  return key;
-}
-
-void appendChar(char ch) {
+void appendChar(SaveDialog& dialog, char ch) {
   size_t n = strlen(dialog.name);
   if (n < saveNameMax) {
     dialog.name[n] = ch;
     dialog.name[n + 1] = 0;
   }
-  showName(nameStyle);
+  showName(dialog, nameStyle);
   dialog.armed = true;
-  waitForButtonsUp();
+  waitButtonsUp();
 }
 
-void eraseLastChar() {
+void eraseLastChar(SaveDialog& dialog) {
   size_t n = strlen(dialog.name);
   if (n > 0) dialog.name[n - 1] = 0;
-  showName(nameStyle);
+  showName(dialog, nameStyle);
   if (dialog.name[0] == 0) dialog.armed = false;
 }
 
-void takeProposal() {
+void takeProposal(SaveDialog& dialog) {
   strcpy(dialog.name, dialog.proposal);
-  showName(proposalTakenStyle);
+  showName(dialog, proposalTakenStyle);
   dialog.armed = dialog.name[0] != 0;
-  waitForButtonsUp();
+  waitButtonsUp();
 }
 
 void cancel() {
-  mouseHide();
-  drawCancelButton(true);
-  waitMillis(buttonPressMillis);
-  dialogCancelled = 1;
+  pressButton(drawCancelButton, 0);
+  dialogCancel();
 }
 
 // Back to composing after a save that did not happen; the pointer comes back with
@@ -169,7 +136,8 @@ void raiseSaveButton() {
   waitMillis(overwriteDeclinedMillis);
 }
 
-void save(char purpose) {
+// The tone written under the name; the flags follow when the dialog closes.
+void save(SaveDialog& dialog) {
   if (!dialog.armed) return;
   mouseHide();
   drawSaveButton(true);
@@ -181,7 +149,7 @@ void save(char purpose) {
   if (fileExists(path)) {
     blankNamePanel();
     panelMessage("FILE EXISTS!!! ESC to CANCEL, O to OVERWRITE!");
-    int answer = readOneKey();
+    int answer = readWholeKey();   // an extended key is one key, typed into nothing
     blankNamePanel();
     if (answer != 'O' && answer != 'o') {
       raiseSaveButton();
@@ -192,7 +160,7 @@ void save(char purpose) {
   char saving[32];
   snprintf(saving, sizeof saving, "Saving... %s", fileName);
   blankNamePanel();
-  emboss(saving, 320, 340, nameStyle);
+  drawEmbossedCentred(saving, 320, 340, nameStyle);
   waitMillis(buttonPressMillis);
   if (!saveToneFile(path)) {
     // Nothing was written and any old file is as it was: say so and stay, so the
@@ -206,20 +174,16 @@ void save(char purpose) {
   }
 
   dialog.finished = true;
-  toneModified = 0;
-  if (purpose == 'n') confirmNew = 1;
-  if (purpose == 'q') confirmQuit = 1;
-  if (purpose == 'l') confirmLoad = 1;
 }
 
-void act(int entry, char purpose) {
+void act(SaveDialog& dialog, int entry) {
   if (entry < 0) return;
   const SaveKey& k = saveKeyTable[entry];
   switch (k.meaning) {
-    case saveKeyChar: appendChar(k.ch); break;
-    case saveKeyProposal: takeProposal(); break;
+    case saveKeyChar: appendChar(dialog, k.ch); break;
+    case saveKeyProposal: takeProposal(dialog); break;
     case saveKeyCancel: cancel(); break;
-    case saveKeySave: save(purpose); break;
+    case saveKeySave: save(dialog); break;
     case saveKeyNothing: break;
   }
 }
@@ -227,50 +191,42 @@ void act(int entry, char purpose) {
 }  // namespace
 
 void saveToneDialog(char purpose) {
-  confirmNew = 0;
-  confirmQuit = 0;
+  answersWithdrawn();
   syncImageFromSlots();
-  dialog = SaveDialog{};
+  SaveDialog dialog{};
   buildSaveProposal(dialog.proposal);
   mouseHide();
-  drawDialogScreen();
+  drawDialogScreen(dialog);
 
-  while (!dialog.finished && !dialogCancelled) {
-    int key, x, y, buttons;
-    pollInput(key, x, y, buttons);
+  while (!dialog.finished && !editorState.dialogCancelled) {
+    // An extended key's scan code must not be typed as a letter.
+    InputEvent e = pollEventWholeKey();
     mouseShow();
-    if (key == 0) {
-      readKey();   // an extended key's scan code must not be typed as a letter
-      key = ' ';
-    }
-    if (!isFileNameKey(key) && buttons == 0) continue;
+    if (!isFileNameKey(e.key) && e.buttons == 0) continue;
 
-    int upper = fileNameUpper(key);
+    int upper = fileNameUpper(e.key);
     if (isFileNameChar(upper)) {
-      appendChar(char(upper));
-      buttons = 0;   // appendChar waited for the buttons to come up
-    } else if (key == keyBackspace) {
-      eraseLastChar();
-    } else if (key == keyEsc) {
+      appendChar(dialog, char(upper));
+      e.buttons = 0;   // appendChar waited for the buttons to come up
+    } else if (e.key == keyBackspace) {
+      eraseLastChar(dialog);
+    } else if (e.key == keyEsc) {
       cancel();
-    } else if (key == keyEnter) {
-      save(purpose);
-    } else if (buttons == 1) {
-      act(hitSaveKey(x, y), purpose);
-      mouseRead(x, y, buttons);
+    } else if (e.key == keyEnter) {
+      save(dialog);
+    } else if (e.buttons == 1) {
+      act(dialog, hitSaveKey(e.x, e.y));
+      mouseRead(e.x, e.y, e.buttons);
     }
 
-    if (buttons == 2 && y < 430 && !dialog.finished && !dialogCancelled) {
-      eraseLastChar();
-      waitForButtonsUp();
+    if (e.buttons == 2 && e.y < 430 && !dialog.finished && !editorState.dialogCancelled) {
+      eraseLastChar(dialog);
+      waitButtonsUp();
     }
   }
 
   // A save sets the flags its purpose asks for; a dialog left without one leaves
   // toneModified and confirmLoad as they were, so the caller's warning still holds.
-  if (dialog.finished) {
-    toneModified = 0;
-    confirmLoad = 1;
-  }
-  dialogCancelled = 0;
+  if (dialog.finished) toneSaved(purpose);
+  dialogClosed();
 }

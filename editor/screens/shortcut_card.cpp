@@ -4,6 +4,7 @@
 #include "editor/screens/help_page_parts.h"
 #include "editor/screens/help_pages.h"
 #include "editor/ui/drawing_toolkit.h"
+#include "editor/ui/events.h"
 #include "editor/ui/input.h"
 #include "platform/runtime/service.h"
 #include "platform/video/graphics.h"
@@ -67,8 +68,8 @@ void drawShortcutCard() {
   for (unsigned i = 0; i < sizeof groupKeys / sizeof groupKeys[0]; ++i) {
     drawRow(groupKeys[i], 100, 130);
     if (i == 0) {
-      drawLogo(55, 25, 1);
-      drawLogo(500, 25, 1);
+      drawLogo(55, 25, logoAtRest);
+      drawLogo(500, 25, logoAtRest);
     }
   }
   drawEtchedDivider();
@@ -84,15 +85,15 @@ void showShortcutCard() {
   mouseHide();
   drawShortcutCard();
   mouseSetPos(320, 200);
-  int key, x, y, buttons;
+  InputEvent e;
   bool armed = false;
   do {
     mouseShow();
-    pollInput(key, x, y, buttons);
-    if (key == 0) key = translateKey(0);
+    e = pollEvent();
+    if (e.key == 0) e.key = translateKey(0);
     // As in the footers: a button held from before the card opened does not count.
-    if (buttons == 0) armed = true;
-  } while (key != 27 && key != 13 && !(armed && buttons == 1 && insideFooter(x, y)));
+    if (e.buttons == 0) armed = true;
+  } while (e.key != keyEsc && e.key != keyEnter && !(armed && e.buttons == 1 && insideFooter(e.x, e.y)));
   mouseHide();
   drawOkFooter(1);
   waitMillis(100);

@@ -8,21 +8,21 @@
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/screens/patch_control_rects.h"
 #include "editor/screens/tone_name_keys.h"
+#include "editor/tone/editor_state.h"
 #include "editor/tone/synth_messages.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
+#include "editor/ui/events.h"
 #include "editor/ui/input.h"
 #include "platform/runtime/service.h"
 #include "platform/video/graphics.h"
-#include "platform/input/keyboard.h"
-#include "platform/presentation/presenter.h"
 #include <cstring>
 
 namespace {
 
-constexpr int nameLength = 10;
+constexpr int nameLength = toneNameLength;
 constexpr int closeMillis = 250;
-constexpr int noKey = '~';   // not a tone name character, so it stands for no key
+constexpr int noNameKey = '~';   // not a tone name character, so it stands for no key
 
 // One run of the editor.
 struct NameEditor {
@@ -32,13 +32,11 @@ struct NameEditor {
   bool finished;
 };
 
-NameEditor editor;
-
 bool inToneNameChars(char ch) { return ch != 0 && strchr(toneNameChars, ch) != nullptr; }
 
-void buildProposal() {
+void buildProposal(NameEditor& editor) {
   int n = 0;
-  for (int i = 0; i < nameLength; i++) {
+  for (int i = 0; i < toneNameLength; i++) {
     char ch = char(tone.slots[i] & 0xFF);
     if (ch != ' ' && inToneNameChars(ch)) editor.proposal[n++] = ch;
   }
@@ -47,7 +45,7 @@ void buildProposal() {
 
 void drawBox() {
   drawCentreBoxOutline();
-  drawControlFrame(2, 9, 0, 7, 0);   // OK, where the Patch setup dialog has it
+  drawControlFrame(screenPatchSetup, 9, panelRaised, panelGrey, panelPlain);   // OK, where the Patch setup dialog has it
   setFillColour(0);
   floodFill(163, 152, 7);            // the box stays black
   setColour(15);
@@ -60,50 +58,41 @@ void drawCharKeys() {
   for (int k = 0; k < nameCharKeyCount; k++) {
     int c = k % nameKeyColumns, r = k / nameKeyColumns;
     int x = 171 + 24 * c, y = 181 + 27 * r;
-    drawPanel(x, y, x + 19, y + 22, 0, 7, 1);
+    drawOutlinedPanel(x, y, x + 19, y + 22, panelRaised);
     char text[2] = {nameKeyTable[k].ch, 0};
     drawEmbossedText(text, x + 10, text[0] == '_' ? y + 8 : y + 9, fontSmall, 7, 15, 8, 7, justifyCentreH);
   }
 }
 
-void drawNewName() {
+void drawNewName(const NameEditor& editor) {
   drawNameField();
   drawEmbossedText(editor.newName, 310, 322, fontSmall, 8, 14, 8, 6, justifyCentreH);
 }
 
-void waitForButtonsUp() {
-  int x, y, buttons;
-  mouseRead(x, y, buttons);
-  while (buttons != 0) {
-    dosReleaseTimeSlice();
-    mouseRead(x, y, buttons);
-  }
-}
-
-void append(char ch) {
+void append(NameEditor& editor, char ch) {
   size_t n = strlen(editor.newName);
   if (n < nameLength) {
     editor.newName[n] = ch;
     editor.newName[n + 1] = 0;
   }
-  drawNewName();
-  waitForButtonsUp();
+  drawNewName(editor);
+  waitButtonsUp();
 }
 
-void eraseLast() {
+void eraseLast(NameEditor& editor) {
   size_t n = strlen(editor.newName);
   if (n > 0) editor.newName[n - 1] = 0;
-  drawNewName();
+  drawNewName(editor);
 }
 
-void takeProposal() {
+void takeProposal(NameEditor& editor) {
   strcpy(editor.newName, editor.proposal);
-  drawNewName();
-  waitForButtonsUp();
+  drawNewName(editor);
+  waitButtonsUp();
 }
 
-void accept() {
-  drawNewName();
+void accept(NameEditor& editor) {
+  drawNewName(editor);
   editor.finished = true;
   size_t n = strlen(editor.newName);
   for (size_t i = 0; i < n; i++) editor.buffer[i] = normaliseChar(editor.newName[i]);
@@ -111,32 +100,31 @@ void accept() {
 
 void cancel() {
   waitMillis(closeMillis);
-  dialogCancelled = 1;
+  dialogCancel();
 }
 
-void actOnNameKey(int hit) {
+void actOnNameKey(NameEditor& editor, int hit) {
   if (hit == nameKeyNone) return;
   if (hit == nameKeyOk) {
-    accept();
+    accept(editor);
   } else if (hit == nameKeyProposal) {
-    takeProposal();
+    takeProposal(editor);
   } else {
-    append(nameKeyTable[hit].ch);
+    append(editor, nameKeyTable[hit].ch);
   }
 }
 
-void openEditor() {
+void openEditor(NameEditor& editor) {
   mouseHide();
   drawBox();
   drawEmbossedText("T O N E   N A M E", 330, 164, fontSmall, 6, 14, 8, 6, justifyCentreH);
   drawOkLabel();
-  confirmNew = 0;
-  confirmQuit = 0;
+  answersWithdrawn();
   syncImageFromSlots();
   drawCharKeys();
-  drawPanel(315, 262, 478, 289, 0, 7, 1);
+  drawOutlinedPanel(315, 262, 478, 289, panelRaised);
   drawNameField();
-  buildProposal();
+  buildProposal(editor);
   drawEmbossedText(editor.proposal, 397, 272, fontSmall, 7, 15, 8, 7, justifyCentreH);
   memset(editor.buffer, ' ', sizeof editor.buffer);
   drawShadowText(322, 300, "The RIGHT Mouse button erases the last character.", 11, 8, fontSmall, 4,
@@ -148,34 +136,30 @@ void openEditor() {
 }
 
 // One poll: a key (or no key) and the mouse, acted on when either means something.
-void poll() {
-  int key = noKey;
-  if (keyWaiting()) {
-    key = readKey();
-    if (key == 0) {
-      readKey();   // an extended key's scan code must not be typed as a letter
-      key = noKey;
-    }
-  }
-  int x, y, buttons;
+void poll(NameEditor& editor) {
+  // A typed space is a key here; an extended key is none, its scan code read so
+  // that it is not typed as a letter.
+  int key = wholeKeyIfWaiting(noNameKey);
+  if (key == 0) key = noNameKey;
+  InputEvent e{key, 0, 0, 0};
   mouseShow();
-  mouseRead(x, y, buttons);
-  if (!isToneNameKey(key) && buttons == 0) return;
+  mouseRead(e.x, e.y, e.buttons);
+  if (!isToneNameKey(key) && e.buttons == 0) return;
   mouseHide();
   char upper = char(toneNameUpper(key));
   if (inToneNameChars(upper)) {
-    append(upper);
+    append(editor, upper);
   } else if (key == keyBackspace) {
-    eraseLast();
+    eraseLast(editor);
   } else if (key == keyEsc) {
     cancel();
   } else if (key == keyEnter) {
-    accept();
-  } else if (buttons == 1) {
-    actOnNameKey(hitNameKey(x, y));
-  } else if (buttons == 2) {
-    eraseLast();
-    waitForButtonsUp();
+    accept(editor);
+  } else if (e.buttons == 1) {
+    actOnNameKey(editor, hitNameKey(e.x, e.y));
+  } else if (e.buttons == 2) {
+    eraseLast(editor);
+    waitButtonsUp();
   }
 }
 
@@ -190,32 +174,31 @@ void clearNameCellRing(int cell) {
   setColour(keep);
 }
 
-void closeEditor(bool cancelled) {
-  toneModified = 1;
-  dialogCancelled = 0;
+void closeEditor(const NameEditor& editor, bool cancelled) {
+  nameEditorClosed();
   mouseHide();
-  drawControlFrame(2, 9, 1, 7, 0);
+  drawControlFrame(screenPatchSetup, 9, panelPressed, panelGrey, panelPlain);
   drawOkLabel();
   waitMillis(closeMillis);
 
   setFillColour(0);
   fillBar(160, 150, 490, 350);
   const ControlRect& logo = editControlRects[controlLogo];
-  drawLogo(logo.left + 9, logo.top + 13, 1);
-  for (int i = 0; i < redrawUnderDialogCount; i++) drawControl(16, 1, redrawUnderDialog[i]);
+  drawLogo(logo.left + 9, logo.top + 13, logoAtRest);
+  for (int i = 0; i < redrawUnderDialogCount; i++) drawControl(controlNormalLook, screenEditTone, redrawUnderDialog[i]);
   if (!cancelled) {
-    for (int i = 0; i < nameLength; i++) {
+    for (int i = 0; i < toneNameLength; i++) {
       tone.slots[i] = int16_t(uint8_t(editor.buffer[i]));
       clearNameCellRing(i);
-      drawControl(16, 1, i);
+      drawControl(controlNormalLook, screenEditTone, i);
       if (!mpu.noMidi) sendToneParameter(uint16_t(i));
     }
   }
-  drawEditScreen(2);
+  drawEditScreen(editScreenUnderDialog);
   // The static texts just drawn again reach into the tracks beside them, where the
   // knobs had cleared them: draw every control once more so that the screen is
   // exactly as it was, apart from the new name.
-  drawControl(16, 1, controlAll);
+  drawControl(controlNormalLook, screenEditTone, controlAll);
   mouseSetXRange(0, 639);
   mouseSetYRange(0, 479);
   mouseShow();
@@ -233,8 +216,8 @@ void drawNameField() {
 }
 
 void toneNameEditor() {
-  editor = NameEditor{};
-  openEditor();
-  while (!editor.finished && !dialogCancelled) poll();
-  closeEditor(!editor.finished);
+  NameEditor editor{};
+  openEditor(editor);
+  while (!editor.finished && !editorState.dialogCancelled) poll(editor);
+  closeEditor(editor, !editor.finished);
 }

@@ -1,5 +1,6 @@
 // The tone name's characters and the hit rectangles of the Tone name editor.
 #include "editor/screens/tone_name_keys.h"
+#include "editor/ui/input.h"
 
 const char toneNameChars[] = " *-/0123456789=@ABCDEFGHIJKLMNOPQRSTUVWXYZ\\_";
 
@@ -55,7 +56,7 @@ const NameKey nameKeyTable[nameKeyCount] = {
 int toneNameUpper(int ch) { return ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch; }
 
 bool isToneNameKey(int ch) {
-  if (ch == 8 || ch == 13 || ch == 27) return true;
+  if (ch == keyBackspace || ch == keyEnter || ch == keyEsc) return true;
   int upper = toneNameUpper(ch);
   for (const char* p = toneNameChars; *p; p++)
     if (*p == upper) return true;

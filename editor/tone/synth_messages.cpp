@@ -13,8 +13,6 @@ static const uint8_t jx8pFormat = 0x21;
 static const uint8_t levelTone = 0x20;
 static const uint8_t levelPatch = 0x30;
 static const uint8_t groupOne = 0x01;
-static const int patchSlotBase = 65;
-static const int toneValueCount = 59;
 static const uint16_t patchAfterTouch = 4;
 static const uint16_t controllerAllNotesOff = 123;
 
@@ -45,9 +43,9 @@ void sendIndividualParameter(uint16_t kind, uint16_t number) {
     level = levelTone;
     value = static_cast<uint16_t>(tone.slots[number]);
   } else if (kind == individualPatchParameter) {
-    if (patchSlotBase + number >= toneRecordSize) return;
+    if (firstPatchSlot + number >= toneRecordSize) return;
     level = levelPatch;
-    value = static_cast<uint16_t>(tone.slots[patchSlotBase + number]);
+    value = static_cast<uint16_t>(tone.slots[firstPatchSlot + number]);
   } else if (kind == individualAfterTouch) {
     level = levelPatch;
     value = number;

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int toneValueCount = 59;        // name and tone parameters, image 0..58
-constexpr int patchValueCount = 7;        // patch settings, image 65..71
-constexpr int firstPatchSlot = 65;
 constexpr long toneValuesOffset = 7;      // after F0 41 35 cc 21 20 01
 constexpr long patchHeaderOffset = 67;    // F0 41 36 cc 21 30 01
 constexpr long patchPairsOffset = 74;

@@ -59,6 +59,23 @@ void drawPanel(int x1, int y1, int x2, int y2, int pressed, int fill, int outlin
   setColour(remembered);
 }
 
+void drawEmbossedCentred(const char* text, int x, int y, const EmbossStyle& style) {
+  drawEmbossedText(text, x, y, fontSmall, style.size, style.highlight, style.shadow, style.face, justifyCentreH);
+}
+
+void drawOutlinedPanel(int x1, int y1, int x2, int y2, int pressed) {
+  drawPanel(x1, y1, x2, y2, pressed, panelGrey, panelOutlined);
+}
+
+void drawGreyPage(int frameInset) {
+  setBackgroundColour(0);
+  clearScreen();
+  setFillColour(panelGrey);
+  fillBar(0, 0, screenWidth - 1, screenHeight - 1);
+  setColour(15);
+  drawRectangle(frameInset, frameInset, screenWidth - 1 - frameInset, screenHeight - 1 - frameInset);
+}
+
 void drawGroove(int x1, int y1, int x2, int y2) {
   setColour(15);
   drawRectangle(x1 - 1, y1 - 1, x2 - 1, y2 - 1);

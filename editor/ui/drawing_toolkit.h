@@ -34,10 +34,27 @@ void drawShadowText(int x, int y, const char* text, int colour, int shadowColour
 // Embossed text, centred vertically on y. Leaves the current colour at face.
 void drawEmbossedText(const char* text, int x, int y, int font, int size, int highlight, int shadow, int face,
                       int hJust);
+// How the grey screens emboss their texts: the size of the small stroked font and
+// the three colours of drawEmbossedText.
+struct EmbossStyle {
+  int size, highlight, shadow, face;
+};
+// Embossed text in the small stroked font, centred on x and vertically on y.
+void drawEmbossedCentred(const char* text, int x, int y, const EmbossStyle& style);
 // A bevelled rectangle two pixels deep, raised (pressed 0) or sunken, filled inside;
 // outlined 1 adds a dark grey outline one pixel outside. Leaves the fill solid in
 // fill and the current colour as it was.
 void drawPanel(int x1, int y1, int x2, int y2, int pressed, int fill, int outlined);
+constexpr int panelRaised = 0;
+constexpr int panelPressed = 1;
+constexpr int panelGrey = 7;       // the fill of every panel on the grey screens
+constexpr int panelOutlined = 1;
+constexpr int panelPlain = 0;      // no outline
+// The panel of the grey screens' buttons and fields: grey, outlined.
+void drawOutlinedPanel(int x1, int y1, int x2, int y2, int pressed);
+// The grey full-screen page behind the menu and the full-screen dialogs: cleared
+// to black, filled grey, framed in white inset pixels from the edge.
+void drawGreyPage(int frameInset);
 // An etched frame. Leaves the current colour at 7.
 void drawGroove(int x1, int y1, int x2, int y2);
 
@@ -58,6 +75,8 @@ void drawGlyph(int32_t glyph, int x, int y, int colour);
 // edges and a white line on dark grey; variant 0 (the logo's button held down)
 // swaps the two edge colours and draws the line dark on white. Leaves font 2 size 4, centre/top
 // justification, colour 15 (variant 1) or 8 (variant 0).
+constexpr int logoAtRest = 1;
+constexpr int logoHeld = 0;
 void drawLogo(int x, int y, int variant);
 
 // Digits, A..Z, space, "@_!/\.,*+-" unchanged; a..z as A..Z; anything else a space.

@@ -51,8 +51,3 @@ int translateKey(int ch) {
     default: return ' ';
   }
 }
-
-void pollInput(int& key, int& x, int& y, int& buttons) {
-  key = keyWaiting() ? readKey() : ' ';
-  mouseRead(x, y, buttons);
-}

@@ -1,6 +1,7 @@
 // Mouse and keyboard input of the editor. The mouse goes through the mouse driver;
-// screens poll, there is no event queue. Without a mouse the guarded operations do
-// nothing and reads report no button at (0, 0), so every wait ends by key.
+// screens poll through editor/ui/events.h, there is no event queue. Without a
+// mouse the guarded operations do nothing and reads report no button at (0, 0), so
+// every wait ends by key.
 #pragma once
 
 // Whether a mouse driver answered at start-up; set by mouseDetect.
@@ -43,8 +44,3 @@ constexpr int keyCodePageDown = 'd';
 // navigation code, or a space for any other extended key. Otherwise "+" and "-"
 // come back as themselves and anything else as a space.
 int translateKey(int ch);
-
-// One step of a wait loop: key is the key read when one is waiting (0 for an
-// extended key, whose scan code stays waiting for translateKey), else a space;
-// then the mouse position and buttons.
-void pollInput(int& key, int& x, int& y, int& buttons);

@@ -7,6 +7,7 @@
 #include "editor/midi/mpu_port.h"
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/tone/tone_files.h"
+#include "editor/tone/editor_state.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/input.h"
 #include "platform/input/keyboard.h"
@@ -107,9 +108,9 @@ inline std::string repeated(const std::string& line, int n) {
 
 // Nothing unsaved: the tone may be replaced without asking.
 inline void markToneUnmodified() {
-  toneModified = 0;
-  confirmLoad = 1;
-  confirmNew = 1;
+  editorState.toneModified = 0;
+  editorState.confirmLoad = 1;
+  editorState.confirmNew = 1;
 }
 
 // The Edit Tone screen drawn afresh with every control.

@@ -100,23 +100,23 @@ TEST_F(EditToneRun, DirectKeysChooseSectionsAndCaseMatters) {
     SCOPED_TRACE(c.script);
     SetUp();
     EXPECT_EQ(c.sent, parametersOf(runParameters(c.script)));
-    EXPECT_EQ(c.modified, toneModified != 0);
-    EXPECT_EQ(!c.modified, confirmLoad != 0);
-    EXPECT_EQ(!c.modified, confirmNew != 0);
+    EXPECT_EQ(c.modified, editorState.toneModified != 0);
+    EXPECT_EQ(!c.modified, editorState.confirmLoad != 0);
+    EXPECT_EQ(!c.modified, editorState.confirmNew != 0);
   }
 }
 
 // N opens the tone name editor at once; afterwards the first name cell is current
 // and sent. Leaving the editor marks the tone modified even with Esc, and keeps
-// confirmLoad.
+// editorState.confirmLoad.
 TEST_F(EditToneRun, NameKeyOpensTheNameEditorInEitherCase) {
   for (const char* script : {"key n\nwait 300\nkey Esc\nwait 300", "key N\nwait 300\nkey Esc\nwait 300"}) {
     SCOPED_TRACE(script);
     SetUp();
     EXPECT_EQ(std::vector<int>{0}, parametersOf(runParameters(script)));
-    EXPECT_NE(0, toneModified);
-    EXPECT_EQ(0, confirmNew);
-    EXPECT_NE(0, confirmLoad);
+    EXPECT_NE(0, editorState.toneModified);
+    EXPECT_EQ(0, editorState.confirmNew);
+    EXPECT_NE(0, editorState.confirmLoad);
   }
 }
 
@@ -165,7 +165,7 @@ class EditToneKinds : public EditToneRun {
       Sent sent = runParameters(c.script);
       EXPECT_EQ(c.sent, valuesOf(sent, c.control));
       EXPECT_EQ(c.stored, tone.slots[c.control]);
-      EXPECT_EQ(c.modified, toneModified != 0);
+      EXPECT_EQ(c.modified, editorState.toneModified != 0);
     }
   }
 };
@@ -324,7 +324,7 @@ TEST_F(EditToneRun, SoundCheckPlaysItsNotesAndRestoresAfterTouch) {
               sent);
     EXPECT_EQ(2, tone.slots[69]);
     EXPECT_GE(monotonicMillis() - start, 4200u);
-    EXPECT_FALSE(toneModified);
+    EXPECT_FALSE(editorState.toneModified);
   }
 }
 
@@ -339,7 +339,7 @@ TEST_F(EditToneRun, NoMidiSendsNothingWhileEditingWorks) {
   EXPECT_EQ(16, tone.slots[28]);
   EXPECT_EQ(45, tone.slots[34]);
   EXPECT_GT(tone.slots[20], 64);
-  EXPECT_TRUE(toneModified);
+  EXPECT_TRUE(editorState.toneModified);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "editor/ui/events.h"
 #include "editor/ui/input.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse.h"
@@ -117,10 +118,9 @@ TEST_F(Input, WithoutADriverReadsReportNothing) {
   EXPECT_EQ(dy, 0);
   // A wait loop still ends by key.
   keyboardPush(13);
-  int key;
-  pollInput(key, x, y, b);
-  EXPECT_EQ(key, 13);
-  EXPECT_EQ(b, 0);
+  InputEvent e = pollEvent();
+  EXPECT_EQ(e.key, 13);
+  EXPECT_EQ(e.buttons, 0);
 }
 
 // ---- keys ----
@@ -163,20 +163,19 @@ TEST_F(Input, PollTakesOneWaitingKeyAndReadsTheMouse) {
   mouseFeedButtons(2);
   keyboardPush('s');
   keyboardPushExtended(scanDown);
-  int key, x, y, b;
-  pollInput(key, x, y, b);
-  EXPECT_EQ(key, 's');
-  EXPECT_EQ(x, 100);
-  EXPECT_EQ(y, 200);
-  EXPECT_EQ(b, 2);
-  pollInput(key, x, y, b);
-  EXPECT_EQ(key, 0);             // an extended key
+  InputEvent e = pollEvent();
+  EXPECT_EQ(e.key, 's');
+  EXPECT_EQ(e.x, 100);
+  EXPECT_EQ(e.y, 200);
+  EXPECT_EQ(e.buttons, 2);
+  e = pollEvent();
+  EXPECT_EQ(e.key, 0);             // an extended key
   EXPECT_EQ(peekKey(), scanDown);  // its scan code waits for translateKey
-  EXPECT_EQ(translateKey(key), 'D');
+  EXPECT_EQ(translateKey(e.key), 'D');
   mouseFeedButtons(0);
-  pollInput(key, x, y, b);
-  EXPECT_EQ(key, ' ');  // nothing waiting
-  EXPECT_EQ(b, 0);
+  e = pollEvent();
+  EXPECT_EQ(e.key, ' ');  // nothing waiting
+  EXPECT_EQ(e.buttons, 0);
 }
 
 }  // namespace

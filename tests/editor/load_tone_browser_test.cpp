@@ -75,7 +75,7 @@ class LoadToneBrowser : public RecordedScreenRun {
     dir = pattern;
     snprintf(editorSettings.sysexDir, sizeof editorSettings.sysexDir, "%s/", dir.c_str());
     clearTone();
-    dialogCancelled = 0;
+    editorState.dialogCancelled = 0;
   }
   void TearDown() override {
     RecordedScreenRun::TearDown();
@@ -113,7 +113,7 @@ class LoadToneBrowser : public RecordedScreenRun {
   // Plays the script through loadToneBrowser(); returns the bytes sent.
   Bytes run(const std::string& script) {
     Bytes sent = play(script, loadToneBrowser, "the browser closed before its script ended");
-    EXPECT_EQ(0, dialogCancelled);
+    EXPECT_EQ(0, editorState.dialogCancelled);
     return sent;
   }
 

@@ -5,6 +5,7 @@
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/main_menu.h"
 #include "editor/midi/mpu_port.h"
+#include "editor/tone/editor_state.h"
 #include "editor/tone/tone_record.h"
 #include "platform/machine/clock.h"
 #include "platform/video/graphics.h"
@@ -32,12 +33,10 @@ class MainMenuTest : public ::testing::Test {
     scriptStop();
     mpu.noMidi = 1;
     editorSettings.midiChannel = 1;
-    toneModified = 0;
-    confirmLoad = 1;
-    confirmNew = 0;
-    confirmQuit = 0;
-    menuKey = ' ';
-    menuMouseButtons = 0;
+    editorState.toneModified = 0;
+    editorState.confirmLoad = 1;
+    editorState.confirmNew = 0;
+    editorState.confirmQuit = 0;
   }
   // Keys typed once the program waits: "wait 500" (past the 250 ms press) lets a
   // warning discard the type-ahead first.
@@ -48,7 +47,7 @@ class MainMenuTest : public ::testing::Test {
   // Runs one action and returns its trace lines.
   static std::string traced(int action) {
     testing::internal::CaptureStderr();
-    runMenuAction(action);
+    runMenuAction(action, InputEvent{noKey, 0, 0, 0});
     return testing::internal::GetCapturedStderr();
   }
 };
@@ -91,17 +90,17 @@ TEST_F(MainMenuTest, AnswersOtherThanGoOnCancelEveryWarning) {
       SCOPED_TRACE(std::string(w.prompt) + " answered " + answer);
       SetUp();
       mpu.noMidi = 0;   // GET TONE asks only when it could fetch
-      toneModified = 1;
+      editorState.toneModified = 1;
       keyboardPush('q');   // type-ahead: thrown away before the warning waits
       typeLater((std::string("key ") + answer).c_str());
       std::string trace = traced(w.action);
       EXPECT_NE(std::string::npos, trace.find(w.prompt)) << trace;
       for (const char* onward : {"load tone browser", "edit tone", "get tone", "save tone dialog"})
         EXPECT_EQ(std::string::npos, trace.find(onward)) << trace;
-      EXPECT_FALSE(confirmQuit);
-      EXPECT_FALSE(confirmNew);
-      if (w.action == menuLoadTone || w.action == menuGetTone) { EXPECT_FALSE(confirmLoad); }
-      EXPECT_TRUE(toneModified);
+      EXPECT_FALSE(editorState.confirmQuit);
+      EXPECT_FALSE(editorState.confirmNew);
+      if (w.action == menuLoadTone || w.action == menuGetTone) { EXPECT_FALSE(editorState.confirmLoad); }
+      EXPECT_TRUE(editorState.toneModified);
       EXPECT_EQ(0, keysBuffered()) << "an extended answer left its scan code behind";
     }
   }
@@ -109,23 +108,23 @@ TEST_F(MainMenuTest, AnswersOtherThanGoOnCancelEveryWarning) {
 
 TEST_F(MainMenuTest, QuitAsksUnlessLoadConfirmedAndUnmodified) {
   traced(menuQuit);
-  EXPECT_TRUE(confirmQuit);
+  EXPECT_TRUE(editorState.confirmQuit);
 
   SetUp();
-  confirmLoad = 0;   // an edit cleared it; QUIT asks even though nothing is marked
+  editorState.confirmLoad = 0;   // an edit cleared it; QUIT asks even though nothing is marked
   typeLater("key q");
   std::string trace = traced(menuQuit);
   EXPECT_NE(std::string::npos, trace.find("Q(uit)")) << trace;
-  EXPECT_TRUE(confirmQuit);
+  EXPECT_TRUE(editorState.confirmQuit);
 }
 
 TEST_F(MainMenuTest, EditToneKeepsAnUnsavedToneMarked) {
-  toneModified = 1;
+  editorState.toneModified = 1;
   keyboardPush(13);   // leaves the Edit Tone screen at once
   traced(menuEditTone);
   keyboardClear();
-  EXPECT_TRUE(toneModified);
-  EXPECT_TRUE(confirmLoad);
+  EXPECT_TRUE(editorState.toneModified);
+  EXPECT_TRUE(editorState.confirmLoad);
 }
 
 TEST_F(MainMenuTest, GetToneInNoMidiModeFetchesNothing) {
@@ -143,15 +142,13 @@ TEST_F(MainMenuTest, MidiChannelWrapsAndOnlyARightClickGoesDown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);
     editorSettings.midiChannel = static_cast<uint8_t>(c.from);
-    menuKey = c.key;
-    menuMouseButtons = c.buttons;
-    changeMidiChannel();
+    changeMidiChannel(InputEvent{c.key, 0, 0, c.buttons});
     EXPECT_EQ(c.to, editorSettings.midiChannel);
   }
 }
 
 TEST_F(MainMenuTest, CloseButtonIsQuitWithItsWarning) {
-  toneModified = 1;
+  editorState.toneModified = 1;
   inputRequestClose();
   typeLater("key q");
   testing::internal::CaptureStderr();
@@ -159,7 +156,7 @@ TEST_F(MainMenuTest, CloseButtonIsQuitWithItsWarning) {
   std::string trace = testing::internal::GetCapturedStderr();
   EXPECT_NE(std::string::npos, trace.find("close request")) << trace;
   EXPECT_NE(std::string::npos, trace.find("Q(uit)")) << trace;
-  EXPECT_TRUE(confirmQuit);
+  EXPECT_TRUE(editorState.confirmQuit);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(PatchSetupRun, TabAndRightWalkTheOddCycleAndLeftWalksItBack) {
 
 TEST_F(PatchSetupRun, EscSelectsPortamentoTimeAndEnterCloses) {
   EXPECT_EQ((std::vector<int>{2, 5, 1}), parametersOf(runParameters("key Tab\nkey Tab\nkey Esc")));
-  EXPECT_TRUE(toneModified);
+  EXPECT_TRUE(editorState.toneModified);
 }
 
 TEST_F(PatchSetupRun, ClicksOnTitleBarAndBackgroundSendAndMarkNothing) {
@@ -76,8 +76,8 @@ TEST_F(PatchSetupRun, ClicksOnTitleBarAndBackgroundSendAndMarkNothing) {
     SCOPED_TRACE(click);
     SetUp();
     EXPECT_TRUE(run(click).empty());
-    EXPECT_FALSE(toneModified);
-    EXPECT_TRUE(confirmNew);
+    EXPECT_FALSE(editorState.toneModified);
+    EXPECT_TRUE(editorState.confirmNew);
   }
 }
 
@@ -103,7 +103,7 @@ TEST_F(PatchSetupRun, TabBeyondTheTableIsHarmlessUntilItComesRound) {
   std::string script = "click 170 250\nwait 200\nsnap " + at10 + "\n" + repeated("key Tab", 246) +
                        "sync\nwait 200\nsnap " + beyond + "\n";
   EXPECT_TRUE(run(script).empty());
-  EXPECT_FALSE(toneModified);
+  EXPECT_FALSE(editorState.toneModified);
   Bytes a = fileBytes(at10), b = fileBytes(beyond);
   ASSERT_FALSE(a.empty());
   EXPECT_TRUE(a == b) << "something was drawn while the selection was outside the table";
@@ -134,9 +134,9 @@ class PatchSetupControls : public PatchSetupRun {
       Sent sent = runParameters(c.script);
       EXPECT_EQ(c.sent, valuesOf(sent, c.parameter));
       EXPECT_EQ(c.stored, tone.slots[65 + c.parameter]);
-      EXPECT_EQ(c.modified, toneModified != 0);
-      EXPECT_EQ(!c.modified, confirmNew != 0);
-      EXPECT_TRUE(confirmLoad) << "the dialog leaves confirmLoad alone";
+      EXPECT_EQ(c.modified, editorState.toneModified != 0);
+      EXPECT_EQ(!c.modified, editorState.confirmNew != 0);
+      EXPECT_TRUE(editorState.confirmLoad) << "the dialog leaves confirmLoad alone";
     }
   }
 };
@@ -250,7 +250,7 @@ TEST_F(PatchSetupRun, OpeningBringsStrayValuesToPositionsAndSendsNothing) {
   setPatch({100, 200, 100, 3, 3, -5, 64});
   EXPECT_TRUE(run("").empty());
   EXPECT_EQ((std::vector<int16_t>{96, 127, 64, 0, 0, 0, 64}), std::vector<int16_t>(tone.slots + 65, tone.slots + 72));
-  EXPECT_FALSE(toneModified);
+  EXPECT_FALSE(editorState.toneModified);
 }
 
 TEST_F(PatchSetupRun, KnobsStandAtTheirPositionsAndTheDetuneBoxShowsItsText) {
@@ -285,7 +285,7 @@ TEST_F(PatchSetupRun, KnobsStandAtTheirPositionsAndTheDetuneBoxShowsItsText) {
 
 TEST_F(PatchSetupRun, ClosingRestoresTheEditToneScreenPixelForPixel) {
   run("key Tab\nkey Down\nkey Tab\nkey PgUp\nclick 365 325\nclick 360 240 right");
-  EXPECT_TRUE(toneModified);
+  EXPECT_TRUE(editorState.toneModified);
   EXPECT_EQ(0, differingPixels(screenBefore, screenPixels())) << "patch settings do not show on the Edit Tone screen";
   // the pointer may reach the whole screen again
   std::string error;
@@ -300,7 +300,7 @@ TEST_F(PatchSetupRun, ClosingRestoresTheEditToneScreenPixelForPixel) {
 TEST_F(PatchSetupRun, PointerIsKeptInsideTheBoxWhileOpen) {
   // a click at the screen's corner lands on the box's corner, the background
   EXPECT_TRUE(run("click 5 5\nclick 635 475").empty());
-  EXPECT_FALSE(toneModified);
+  EXPECT_FALSE(editorState.toneModified);
 }
 
 TEST_F(PatchSetupRun, NoMidiSendsNothingWhileEditingWorks) {
@@ -313,7 +313,7 @@ TEST_F(PatchSetupRun, NoMidiSendsNothingWhileEditingWorks) {
   EXPECT_EQ(64, tone.slots[67]);
   EXPECT_EQ(32, tone.slots[65]);
   EXPECT_EQ(65, tone.slots[71]);
-  EXPECT_TRUE(toneModified);
+  EXPECT_TRUE(editorState.toneModified);
 }
 
 }  // namespace

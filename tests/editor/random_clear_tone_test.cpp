@@ -32,9 +32,9 @@ class ReplaceToneRun : public RecordedScreenRun {
   void SetUp() override {
     startRecording();
     ASSERT_TRUE(loadFirstFactoryTone());
-    toneModified = 1;
-    confirmLoad = 0;
-    confirmNew = 0;
+    editorState.toneModified = 1;
+    editorState.confirmLoad = 0;
+    editorState.confirmNew = 0;
     drawWholeEditScreen();
     before = slotsNow();
     picture = screenPixels();
@@ -68,32 +68,32 @@ void expectRandomToneShape() {
 }
 
 TEST_F(ReplaceToneRun, RandomWithNothingUnsavedMakesAToneAtOnceAndSendsIt) {
-  toneModified = 0;
+  editorState.toneModified = 0;
   run(randomToneAction, "wait 300\nkey c");   // a prompt would take the c and cancel
   expectRandomToneShape();
   EXPECT_EQ(wholeToneOf(slotsNow()), device.data);
   EXPECT_NE(before, slotsNow());
-  EXPECT_EQ(1, toneModified);
-  EXPECT_EQ(0, confirmLoad);
+  EXPECT_EQ(1, editorState.toneModified);
+  EXPECT_EQ(0, editorState.confirmLoad);
   EXPECT_TRUE(scriptRunning()) << "the prompt was shown";
 }
 
 TEST_F(ReplaceToneRun, ClearWithNothingUnsavedClearsAtOnce) {
-  toneModified = 0;
+  editorState.toneModified = 0;
   run(clearToneAction, "wait 300\nkey c");
   Slots cleared = slotsNow();
   clearTone();
   EXPECT_EQ(slotsNow(), cleared);
   EXPECT_EQ(wholeToneOf(cleared), device.data);
-  EXPECT_EQ(0, toneModified);
-  EXPECT_EQ(1, confirmLoad);
+  EXPECT_EQ(0, editorState.toneModified);
+  EXPECT_EQ(1, editorState.confirmLoad);
   EXPECT_TRUE(scriptRunning()) << "the prompt was shown";
 }
 
 // The generator starts afresh from the time of day for every tone.
 TEST_F(ReplaceToneRun, RandomToneDependsOnlyOnTheTimeOfDay) {
   auto randomAt = [](int hundredths) {
-    toneModified = 0;   // no prompt
+    editorState.toneModified = 0;   // no prompt
     useVirtualClock(9, 30, 15, hundredths);
     randomToneAction();
   };
@@ -109,7 +109,7 @@ TEST_F(ReplaceToneRun, RandomToneDependsOnlyOnTheTimeOfDay) {
 TEST_F(ReplaceToneRun, RandomValuesCoverZeroTo125) {
   std::vector<int> seen(128, 0);
   for (int n = 0; n < 300; n++) {
-    toneModified = 0;
+    editorState.toneModified = 0;
     randomToneAction();   // the clock moves on by the button's 250 ms each time
     for (int i = 10; i <= 58; i++)
       if (i != 13 && i != 19 && i != 20 && i != 34 && i != 41) seen[tone.slots[i]]++;
@@ -138,13 +138,13 @@ TEST_F(ReplaceToneRun, PromptAnswers) {
     if (c.replaced) {
       EXPECT_NE(before, slotsNow());
       EXPECT_EQ(wholeToneOf(slotsNow()), device.data);
-      EXPECT_EQ(c.action == randomToneAction, toneModified != 0);
-      EXPECT_EQ(c.action == clearToneAction, confirmLoad != 0);
+      EXPECT_EQ(c.action == randomToneAction, editorState.toneModified != 0);
+      EXPECT_EQ(c.action == clearToneAction, editorState.confirmLoad != 0);
     } else {
       EXPECT_EQ(before, slotsNow());
       EXPECT_TRUE(device.data.empty());
-      EXPECT_EQ(1, toneModified);
-      EXPECT_EQ(0, confirmNew);
+      EXPECT_EQ(1, editorState.toneModified);
+      EXPECT_EQ(0, editorState.confirmNew);
       EXPECT_EQ(0, differingPixels(picture, screenPixels())) << "the box was not removed";
     }
   }
@@ -163,8 +163,8 @@ TEST_F(ReplaceToneRun, SaveFirstThenCancelKeepsTheToneAndRedrawsTheScreen) {
     EXPECT_FALSE(scriptRunning());
     EXPECT_EQ(before, slotsNow());
     EXPECT_TRUE(device.data.empty());
-    EXPECT_EQ(1, toneModified);
-    EXPECT_EQ(0, confirmLoad);
+    EXPECT_EQ(1, editorState.toneModified);
+    EXPECT_EQ(0, editorState.confirmLoad);
     EXPECT_EQ(0, differingPixels(picture, screenPixels()));
   }
 }
@@ -183,7 +183,7 @@ TEST_F(ReplaceToneRun, SaveFirstThenSaveWritesTheOldToneAndReplacesIt) {
     EXPECT_EQ(wholeToneOf(before), Bytes(file.begin(), file.begin() + 67));
     EXPECT_NE(before, slotsNow());
     EXPECT_EQ(wholeToneOf(slotsNow()), device.data);
-    EXPECT_EQ(c.modified, toneModified);
+    EXPECT_EQ(c.modified, editorState.toneModified);
   }
   std::string cmd = std::string("rm -rf '") + pattern + "'";
   EXPECT_EQ(0, system(cmd.c_str()));

@@ -202,15 +202,15 @@ TEST_F(SaveDialogRun, ExistingFileIsReplacedOnlyAfterO) {
 
 TEST_F(SaveDialogRun, FailedSaveSaysSoAndStaysOpen) {
   useDir(dir + "/missing/");
-  toneModified = 1;
-  confirmLoad = 0;
+  editorState.toneModified = 1;
+  editorState.confirmLoad = 0;
   // After the failure the dialog still takes keys: a second SAVE fails again,
   // then Esc leaves.
   run('n', "keys PAD1\nkey Enter\nwait 600\nkey Enter\nwait 600\nkey Esc");
   EXPECT_GT(namePanelPixels(12), 200);   // the message, red, still in the name panel
-  EXPECT_EQ(1, toneModified);
-  EXPECT_EQ(0, confirmLoad);
-  EXPECT_EQ(0, confirmNew);
+  EXPECT_EQ(1, editorState.toneModified);
+  EXPECT_EQ(0, editorState.confirmLoad);
+  EXPECT_EQ(0, editorState.confirmNew);
   EXPECT_TRUE(files().empty());
 }
 
@@ -233,20 +233,20 @@ TEST_F(SaveDialogRun, FlagsAfterEachWayOut) {
         useDir(dir + (w.way == failed ? "/missing/" : "/"));
         std::remove((dir + "/PAD1.syx").c_str());
         ASSERT_TRUE(replaceFile((dir + "/OLD.syx").c_str(), old.data(), old.size()));
-        toneModified = s.modified;
-        confirmLoad = s.load;
-        confirmNew = 1;
-        confirmQuit = 1;
-        dialogCancelled = 0;
+        editorState.toneModified = s.modified;
+        editorState.confirmLoad = s.load;
+        editorState.confirmNew = 1;
+        editorState.confirmQuit = 1;
+        editorState.dialogCancelled = 0;
         run(purpose, w.script);
         bool wrote = w.way == saved;
         EXPECT_EQ(wrote, fileExists((dir + "/PAD1.syx").c_str()));
         EXPECT_EQ(1u, savedBytes("OLD.syx").size());
-        EXPECT_EQ(wrote ? 0 : s.modified, toneModified);
-        EXPECT_EQ(wrote ? 1 : s.load, confirmLoad);
-        EXPECT_EQ(wrote && purpose == 'n', confirmNew != 0);
-        EXPECT_EQ(wrote && purpose == 'q', confirmQuit != 0);
-        EXPECT_EQ(0, dialogCancelled);
+        EXPECT_EQ(wrote ? 0 : s.modified, editorState.toneModified);
+        EXPECT_EQ(wrote ? 1 : s.load, editorState.confirmLoad);
+        EXPECT_EQ(wrote && purpose == 'n', editorState.confirmNew != 0);
+        EXPECT_EQ(wrote && purpose == 'q', editorState.confirmQuit != 0);
+        EXPECT_EQ(0, editorState.dialogCancelled);
       }
     }
   }

@@ -79,8 +79,8 @@ class ToneNameRun : public RecordedScreenRun {
     startRecording();
     ASSERT_TRUE(loadFirstFactoryTone());
     markToneUnmodified();
-    confirmQuit = 1;
-    dialogCancelled = 0;
+    editorState.confirmQuit = 1;
+    editorState.dialogCancelled = 0;
     drawWholeEditScreen();
     screenBefore = screenPixels();
   }
@@ -99,10 +99,10 @@ TEST_F(ToneNameRun, TheProposalDropsSpacesAndTakingItStoresItPadded) {
   Bytes sent = run("click 400 275\nkey Enter\n");
   EXPECT_EQ("JUNOBASS  ", toneName());
   EXPECT_EQ(nameMessages("JUNOBASS  "), sent);
-  EXPECT_TRUE(toneModified);
-  EXPECT_FALSE(confirmNew);
-  EXPECT_FALSE(confirmQuit);
-  EXPECT_FALSE(dialogCancelled);
+  EXPECT_TRUE(editorState.toneModified);
+  EXPECT_FALSE(editorState.confirmNew);
+  EXPECT_FALSE(editorState.confirmQuit);
+  EXPECT_FALSE(editorState.dialogCancelled);
 }
 
 TEST_F(ToneNameRun, ComposingByKeysAndClicks) {
@@ -135,7 +135,7 @@ TEST_F(ToneNameRun, ComposingByKeysAndClicks) {
     Bytes sent = run(c.script);
     EXPECT_EQ(c.stored, toneName());
     EXPECT_EQ(nameMessages(c.stored), sent);
-    EXPECT_TRUE(toneModified);
+    EXPECT_TRUE(editorState.toneModified);
   }
 }
 
@@ -159,8 +159,8 @@ TEST_F(ToneNameRun, EscLeavesTheNameButMarksTheTone) {
   Bytes sent = run("keys XYZ\nsync\nwait 50\nclick 400 275\nkey Esc\n");
   EXPECT_EQ(" PIANO 1  ", toneName());
   EXPECT_TRUE(sent.empty());
-  EXPECT_TRUE(toneModified);
-  EXPECT_FALSE(dialogCancelled) << "reset when the editor ends";
+  EXPECT_TRUE(editorState.toneModified);
+  EXPECT_FALSE(editorState.dialogCancelled) << "reset when the editor ends";
   EXPECT_EQ(0, differingPixels(screenBefore, screenPixels()));
 }
 

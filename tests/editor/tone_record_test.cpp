@@ -1,4 +1,5 @@
 // The tone record: new-tone defaults, the two copies, the flags' start values.
+#include "editor/tone/editor_state.h"
 #include "editor/tone/tone_record.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +8,11 @@ namespace {
 
 // Runs first in this program, before any test changes a flag.
 TEST(ToneRecord, FlagsStartAsAtProgramStart) {
-  EXPECT_EQ(toneModified, 0);
-  EXPECT_EQ(confirmLoad, 1);
-  EXPECT_EQ(confirmNew, 0);
-  EXPECT_EQ(confirmQuit, 0);
-  EXPECT_EQ(dialogCancelled, 0);
+  EXPECT_EQ(editorState.toneModified, 0);
+  EXPECT_EQ(editorState.confirmLoad, 1);
+  EXPECT_EQ(editorState.confirmNew, 0);
+  EXPECT_EQ(editorState.confirmQuit, 0);
+  EXPECT_EQ(editorState.dialogCancelled, 0);
 }
 
 TEST(ToneRecord, ClearToneSetsTheDefaultsInBothCopies) {

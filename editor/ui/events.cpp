@@ -1,0 +1,119 @@
+// The event layer over the keyboard, the mouse driver and the clock. The only
+// place of the editor's screens that hands the platform an idle step.
+#include "editor/ui/events.h"
+
+#include "editor/ui/input.h"
+#include "platform/runtime/service.h"
+#include "platform/runtime/service.h"
+#include "platform/runtime/service.h"
+
+const uint8_t blinkColours[blinkColourCount] = {0, 4, 12, 4, 0, 0};
+
+namespace {
+
+void idleStep() { dosReleaseTimeSlice(); }
+
+}  // namespace
+
+int keyIfWaiting() {
+  return keyWaiting() ? readKey() : noKey;   // lets the platform run when no key waits
+}
+
+InputEvent pollEvent() {
+  InputEvent e{keyIfWaiting(), 0, 0, 0};
+  mouseRead(e.x, e.y, e.buttons);
+  return e;
+}
+
+int readWholeKey() {
+  int key = readKey();
+  if (key == 0) readKey();
+  return key;
+}
+
+int wholeKeyIfWaiting(int none) { return keyWaiting() ? readWholeKey() : none; }
+
+InputEvent pollEventWholeKey() {
+  InputEvent e{wholeKeyIfWaiting(noKey), 0, 0, 0};
+  if (e.key == 0) e.key = noKey;
+  mouseRead(e.x, e.y, e.buttons);
+  return e;
+}
+
+void discardWaitingKeys() {
+  while (keyWaiting()) readKey();
+}
+
+void waitForKeyOrButton() {
+  for (;;) {
+    if (keyWaiting()) return;   // lets the platform run while nothing happens
+    int x, y, buttons;
+    mouseRead(x, y, buttons);
+    if (buttons != 0) return;
+  }
+}
+
+void blinkWait(int millis) {
+  uint64_t end = monotonicMillis() + uint64_t(millis);
+  while (monotonicMillis() < end) {
+    if (keyWaiting()) return;   // lets the platform run for about a millisecond
+    int x, y, buttons;
+    mouseRead(x, y, buttons);
+    if (buttons) return;
+  }
+}
+
+void blinkWaitForNewPress(int millis, bool held) {
+  uint64_t end = monotonicMillis() + uint64_t(millis);
+  for (;;) {
+    int x, y, buttons;
+    mouseRead(x, y, buttons);
+    if (buttons == 0)
+      held = false;
+    else if (!held)
+      return;
+    if (monotonicMillis() >= end) return;
+    idleStep();
+  }
+}
+
+void mouseReadWhileHeld(int& x, int& y, int& buttons) {
+  idleStep();
+  mouseRead(x, y, buttons);
+}
+
+void waitButtonsUp() {
+  int x, y, buttons;
+  mouseRead(x, y, buttons);
+  while (buttons != 0) mouseReadWhileHeld(x, y, buttons);
+}
+
+void pressButton(DrawButton draw, int button) {
+  mouseHide();
+  draw(button, 1);
+  waitMillis(buttonPressMillis);
+}
+
+void clickButton(DrawButton draw, int button) {
+  pressButton(draw, button);
+  draw(button, 0);
+}
+
+void repeatWhileHeld(int button, int millis, RepeatStep step, int target, int amount) {
+  int x, y, buttons = button;
+  while (buttons == button) {
+    step(target, amount);
+    waitMillis(millis);
+    mouseRead(x, y, buttons);
+  }
+}
+
+void dragKnob(int buttons, KnobMoved moved, int target, int pointerX) {
+  int dx, dy, x, y;
+  mouseMotion(dx, dy);   // only motion made while the button is held counts
+  while (buttons != 0) {
+    mouseReadWhileHeld(x, y, buttons);
+    mouseMotion(dx, dy);
+    if (dy != 0) moved(target, dy, pointerX);
+  }
+}
