@@ -1,35 +1,38 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with libFuzzer, AddressSanitizer and UBSan and runs each
-# briefly. FUZZ_SECONDS sets the time per target (default 30).
+# Builds every fuzz target (tests/fuzz, libFuzzer with AddressSanitizer and UBSan)
+# with clang and runs each for FUZZ_SECONDS (default 12) on its corpus: the cases
+# in tests/fuzz/corpus/<name>/ (earlier faults among them) plus what earlier runs
+# found. The five targets take about a minute, the first build a minute more.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${FUZZ_BUILD_DIR:-$top/build-fuzz}
-seconds=${FUZZ_SECONDS:-30}
+seconds=${FUZZ_SECONDS:-12}
 fixtures=${TIMBRIX_FIXTURES:-$top/tests/fixtures}
-mkdir -p "$out"
-flags=(-std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I "$top")
+targets=(tone_files editor_settings utility_settings script machine)
 
-# Tone files: the tone modules and the platform file layer, nothing that needs SDL.
-clang++ "${flags[@]}" -o "$out/tone_files_fuzz" \
-  "$top/tests/fuzz/tone_files_fuzz.cpp" \
-  "$top/editor/tone/tone_files.cpp" "$top/editor/tone/tone_record.cpp" \
-  "$top/editor/frame/editor_settings.cpp" "$top/platform/files.cpp"
+CC=clang CXX=clang++ cmake -S "$top" -B "$out" -DBUILD_TESTING=OFF -DTIMBRIX_FUZZ=ON >/dev/null
+cmake --build "$out" -j"$(nproc)" --target "${targets[@]/%/_fuzz}" >/dev/null
 
-corpus="$out/tone_files_corpus"
-mkdir -p "$corpus"
+# The tone files' corpus starts from the factory bank and two pieces of it.
+mkdir -p "$out/corpus/tone_files"
 if [ -f "$fixtures/jx8p-factory-bank-1-32.syx" ]; then
-  cp "$fixtures/jx8p-factory-bank-1-32.syx" "$corpus/factory-bank.syx"
-  head -c 67 "$fixtures/jx8p-factory-bank-1-32.syx" >"$corpus/one-tone.syx"
-  head -c 89 "$fixtures/jx8p-factory-bank-1-32.syx" >"$corpus/tone-89.syx"
+  cp "$fixtures/jx8p-factory-bank-1-32.syx" "$out/corpus/tone_files/factory-bank.syx"
+  head -c 67 "$fixtures/jx8p-factory-bank-1-32.syx" >"$out/corpus/tone_files/one-tone.syx"
+  head -c 89 "$fixtures/jx8p-factory-bank-1-32.syx" >"$out/corpus/tone_files/tone-89.syx"
 fi
-mkdir -p "$out/tmp"
-echo "fuzzing tone files for ${seconds}s"
-log="$out/tone_files_fuzz.log"
-if ! TMPDIR="$out/tmp" "$out/tone_files_fuzz" -max_total_time="$seconds" -max_len=9000 \
-    -artifact_prefix="$out/" -print_final_stats=1 "$corpus" >"$log" 2>&1; then
-  tail -n 60 "$log"
-  echo "tone files fuzzing found a fault (input saved in $out/)"
-  exit 1
-fi
-grep -E '^(Done|stat::number_of_executed_units)' "$log" || true
-rm -rf "$out/tmp"
+
+for name in "${targets[@]}"; do
+  corpus="$out/corpus/$name"
+  mkdir -p "$corpus" "$out/tmp"
+  [ -d "$top/tests/fuzz/corpus/$name" ] && cp "$top/tests/fuzz/corpus/$name"/* "$corpus"/
+  log="$out/$name.log"
+  echo "fuzzing $name for ${seconds}s"
+  if ! TMPDIR="$out/tmp" "$out/tests/fuzz/${name}_fuzz" -max_total_time="$seconds" -max_len=9000 \
+      -artifact_prefix="$out/$name-" -print_final_stats=1 "$corpus" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "$name fuzzing found a fault (input saved in $out/)"
+    exit 1
+  fi
+  grep -E '^(Done|stat::number_of_executed_units)' "$log" || true
+  rm -rf "$out/tmp"
+done
