@@ -7,7 +7,7 @@ jack_dump_start
 cd "$E2E_TMP"
 printf 'wait 200\nkey q\n' >quit.script   # leave the main menu at once
 JXP_VIDEO=headless JXP_CLOCK=virtual JXP_SCRIPT=quit.script JXP_MACHINE="mpu401 base=330 irq=2 midi=\"jack:$JACK_DUMP_PORT|\"" \
-  "$TIMBRIX_BUILD_DIR/timbrix" </dev/null >"$E2E_TMP/timbrix.log" 2>&1 || fail "timbrix exit code $?"
+  bounded "$TIMBRIX_BUILD_DIR/timbrix" </dev/null >"$E2E_TMP/timbrix.log" 2>&1 || fail "timbrix exit code $?"
 grep -q "Checking for MPU. Please wait..." timbrix.log || fail "no MPU check"
 ! grep -q "MPU not found" timbrix.log || fail "interface not found"
 
