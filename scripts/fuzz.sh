@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds every fuzz target (tests/fuzz, libFuzzer with AddressSanitizer and UBSan)
-# with clang and runs each for FUZZ_SECONDS (default 12) on its corpus: the cases
+# with clang and runs each for FUZZ_SECONDS (default 20) on its corpus: the cases
 # in tests/fuzz/corpus/<name>/ (earlier faults among them) plus what earlier runs
-# found. The five targets take about a minute, the first build a minute more.
+# found. The five targets run at the same time, so this takes FUZZ_SECONDS plus
+# the build (about a minute the first time).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${FUZZ_BUILD_DIR:-$top/build-fuzz}
-seconds=${FUZZ_SECONDS:-12}
+seconds=${FUZZ_SECONDS:-20}
 fixtures=${TIMBRIX_FIXTURES:-$top/tests/fixtures}
 targets=(tone_files editor_settings utility_settings script machine)
 
@@ -21,18 +22,27 @@ if [ -f "$fixtures/jx8p-factory-bank-1-32.syx" ]; then
   head -c 89 "$fixtures/jx8p-factory-bank-1-32.syx" >"$out/corpus/tone_files/tone-89.syx"
 fi
 
+# The targets run side by side, each on one core.
+pids=()
 for name in "${targets[@]}"; do
   corpus="$out/corpus/$name"
-  mkdir -p "$corpus" "$out/tmp"
+  mkdir -p "$corpus" "$out/tmp-$name"
   [ -d "$top/tests/fuzz/corpus/$name" ] && cp "$top/tests/fuzz/corpus/$name"/* "$corpus"/
-  log="$out/$name.log"
-  echo "fuzzing $name for ${seconds}s"
-  if ! TMPDIR="$out/tmp" "$out/tests/fuzz/${name}_fuzz" -max_total_time="$seconds" -max_len=9000 \
-      -artifact_prefix="$out/$name-" -print_final_stats=1 "$corpus" >"$log" 2>&1; then
-    tail -n 60 "$log"
-    echo "$name fuzzing found a fault (input saved in $out/)"
-    exit 1
-  fi
-  grep -E '^(Done|stat::number_of_executed_units)' "$log" || true
-  rm -rf "$out/tmp"
+  TMPDIR="$out/tmp-$name" "$out/tests/fuzz/${name}_fuzz" -max_total_time="$seconds" -max_len=9000 \
+    -artifact_prefix="$out/$name-" -print_final_stats=1 "$corpus" >"$out/$name.log" 2>&1 &
+  pids+=($!)
 done
+echo "fuzzing ${targets[*]} for ${seconds}s"
+failed=0
+for i in "${!targets[@]}"; do
+  name=${targets[$i]}
+  if wait "${pids[$i]}"; then
+    echo "$name: $(grep -E '^stat::number_of_executed_units' "$out/$name.log" | awk '{print $2}') runs"
+  else
+    tail -n 60 "$out/$name.log"
+    echo "$name fuzzing found a fault (input saved in $out/)"
+    failed=1
+  fi
+  rm -rf "$out/tmp-$name"
+done
+exit $failed
