@@ -11,7 +11,12 @@ seconds=${FUZZ_SECONDS:-20}
 fixtures=${TIMBRIX_FIXTURES:-$top/tests/fixtures}
 targets=(tone_files editor_settings utility_settings script machine)
 
-CC=clang CXX=clang++ cmake -S "$top" -B "$out" -DBUILD_TESTING=OFF -DTIMBRIX_FUZZ=ON >/dev/null
+# A build directory made by scripts/test.sh (tests and fuzz targets) is used as it is.
+if [ -f "$out/CMakeCache.txt" ]; then
+  cmake -S "$top" -B "$out" -DTIMBRIX_FUZZ=ON >/dev/null
+else
+  CC=clang CXX=clang++ cmake -S "$top" -B "$out" -DBUILD_TESTING=OFF -DTIMBRIX_FUZZ=ON >/dev/null
+fi
 cmake --build "$out" -j"$(nproc)" --target "${targets[@]/%/_fuzz}" >/dev/null
 
 # The tone files' corpus starts from the factory bank and two pieces of it.
