@@ -98,10 +98,11 @@ jack_start() {
   else
     export JACK_DEFAULT_SERVER="timbrix-e2e-$(id -un)-$$-$RANDOM"
   fi
-  # A long period and client time limit: on a busy machine a client that misses a
-  # short cycle has that cycle's MIDI events dropped.
+  # A long period (21 ms) and client time limit: on a busy machine a client that
+  # misses a short cycle has that cycle's MIDI events dropped.
   export JACK_PERIOD=${JACK_PERIOD:-1024}
-  JACK_NO_AUDIO_RESERVATION=1 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -t 5000 -d dummy -r 48000 -p "$JACK_PERIOD" \
+  JACK_NO_AUDIO_RESERVATION=1 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -t 5000 \
+    -d dummy -r 48000 -p "$JACK_PERIOD" \
     >"$E2E_TMP/jackd.log" 2>&1 &
   _jack_server=$!
   for _ in $(seq 100); do

@@ -5,6 +5,7 @@
 #include "editor/midi/mpu_port.h"
 #include "editor/tone/synth_messages.h"
 #include "editor/tone/tone_record.h"
+#include "platform/clock.h"
 #include "platform/machine.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -37,5 +38,6 @@ TEST(JackToneMessages, WholeToneAndParametersLeaveThroughTheMachine) {
   sendToneParameter(34);
   tone.slots[71] = 0x12;
   sendPatchParameter(6);
+  waitMillis(300);   // the host port hands the last bytes on in JACK's next cycles
   machineStop();
 }
