@@ -34,8 +34,8 @@ for m in messages:
     out.send_message([0xF8])
     out.send_message([0xF8])
     time.sleep(0.01)
-time.sleep(0.5)
-print('sent', len(messages))
+print('sent', len(messages), flush=True)
+time.sleep(30)   # the port stays until the test stops it
 PY
 jack_client $!
 jack_wait_port '^bank-sender:out$'
