@@ -6,7 +6,6 @@ jack_dump_start
 
 cd "$E2E_TMP"
 # The real clock: the program must not end before JACK has passed the bytes on.
-# The real clock: the program ends only after JACK has had time to pass its bytes on.
 printf 'wait 200\nkey q\n' >quit.script   # leave the main menu at once
 JXP_VIDEO=headless JXP_SCRIPT=quit.script JXP_MACHINE="mpu401 base=330 irq=2 midi=\"jack:$JACK_DUMP_PORT|\"" \
   bounded "$TIMBRIX_BUILD_DIR/timbrix" </dev/null >"$E2E_TMP/timbrix.log" 2>&1 || fail "timbrix exit code $?"
