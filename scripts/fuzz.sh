@@ -1,34 +1,53 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with libFuzzer, AddressSanitizer and UBSan and runs each
-# briefly. FUZZ_SECONDS sets the time per target (default 30).
+# Builds every fuzz target (tests/fuzz, libFuzzer with AddressSanitizer and UBSan)
+# with clang and runs each for FUZZ_SECONDS (default 20) on its corpus: the cases
+# in tests/fuzz/corpus/<name>/ (earlier faults among them) plus what earlier runs
+# found. The five targets run at the same time, so this takes FUZZ_SECONDS plus
+# the build (about a minute the first time).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${FUZZ_BUILD_DIR:-$top/build-fuzz}
-seconds=${FUZZ_SECONDS:-30}
+seconds=${FUZZ_SECONDS:-20}
 fixtures=${TIMBRIX_FIXTURES:-$top/tests/fixtures}
-mkdir -p "$out"
+targets=(tone_files editor_settings utility_settings script machine)
 
-# The fuzz targets are CMake targets of a clang build with TIMBRIX_FUZZ; the tone
-# files target links the tone library, nothing that needs SDL.
-CC=clang CXX=clang++ cmake -S "$top" -B "$out" -DTIMBRIX_FUZZ=ON >/dev/null
-cmake --build "$out" -j8 --target tone_files_fuzz >/dev/null
-cp "$out/tests/tone_files_fuzz" "$out/tone_files_fuzz"
+# A build directory made by scripts/test.sh (tests and fuzz targets) is used as it is.
+if [ -f "$out/CMakeCache.txt" ]; then
+  cmake -S "$top" -B "$out" -DTIMBRIX_FUZZ=ON >/dev/null
+else
+  CC=clang CXX=clang++ cmake -S "$top" -B "$out" -DBUILD_TESTING=OFF -DTIMBRIX_FUZZ=ON >/dev/null
+fi
+cmake --build "$out" -j"$(nproc)" --target "${targets[@]/%/_fuzz}" >/dev/null
 
-corpus="$out/tone_files_corpus"
-mkdir -p "$corpus"
+# The tone files' corpus starts from the factory bank and two pieces of it.
+mkdir -p "$out/corpus/tone_files"
 if [ -f "$fixtures/jx8p-factory-bank-1-32.syx" ]; then
-  cp "$fixtures/jx8p-factory-bank-1-32.syx" "$corpus/factory-bank.syx"
-  head -c 67 "$fixtures/jx8p-factory-bank-1-32.syx" >"$corpus/one-tone.syx"
-  head -c 89 "$fixtures/jx8p-factory-bank-1-32.syx" >"$corpus/tone-89.syx"
+  cp "$fixtures/jx8p-factory-bank-1-32.syx" "$out/corpus/tone_files/factory-bank.syx"
+  head -c 67 "$fixtures/jx8p-factory-bank-1-32.syx" >"$out/corpus/tone_files/one-tone.syx"
+  head -c 89 "$fixtures/jx8p-factory-bank-1-32.syx" >"$out/corpus/tone_files/tone-89.syx"
 fi
-mkdir -p "$out/tmp"
-echo "fuzzing tone files for ${seconds}s"
-log="$out/tone_files_fuzz.log"
-if ! TMPDIR="$out/tmp" "$out/tone_files_fuzz" -max_total_time="$seconds" -max_len=9000 \
-    -artifact_prefix="$out/" -print_final_stats=1 "$corpus" >"$log" 2>&1; then
-  tail -n 60 "$log"
-  echo "tone files fuzzing found a fault (input saved in $out/)"
-  exit 1
-fi
-grep -E '^(Done|stat::number_of_executed_units)' "$log" || true
-rm -rf "$out/tmp"
+
+# The targets run side by side, each on one core.
+pids=()
+for name in "${targets[@]}"; do
+  corpus="$out/corpus/$name"
+  mkdir -p "$corpus" "$out/tmp-$name"
+  [ -d "$top/tests/fuzz/corpus/$name" ] && cp "$top/tests/fuzz/corpus/$name"/* "$corpus"/
+  TMPDIR="$out/tmp-$name" "$out/tests/fuzz/${name}_fuzz" -max_total_time="$seconds" -max_len=9000 \
+    -artifact_prefix="$out/$name-" -print_final_stats=1 "$corpus" >"$out/$name.log" 2>&1 &
+  pids+=($!)
+done
+echo "fuzzing ${targets[*]} for ${seconds}s"
+failed=0
+for i in "${!targets[@]}"; do
+  name=${targets[$i]}
+  if wait "${pids[$i]}"; then
+    echo "$name: $(grep -E '^stat::number_of_executed_units' "$out/$name.log" | awk '{print $2}') runs"
+  else
+    tail -n 60 "$out/$name.log"
+    echo "$name fuzzing found a fault (input saved in $out/)"
+    failed=1
+  fi
+  rm -rf "$out/tmp-$name"
+done
+exit $failed

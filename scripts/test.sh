@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: once normally, once with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets briefly.
+# AddressSanitizer and UndefinedBehaviorSanitizer (clang), then the fuzz targets briefly.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bash "$top/scripts/deps.sh"
+bash "$top/scripts/deps.sh" test
 bash "$top/scripts/check-layering.sh"
 
-bash "$top/scripts/build.sh" "$top/build"
-(cd "$top/build" && ctest --output-on-failure -j2)
+bash "$top/scripts/build.sh" "$top/build" -DBUILD_TESTING=ON
+(cd "$top/build" && ctest --output-on-failure -j4)
 
-bash "$top/scripts/build.sh" "$top/build-asan" -DTIMBRIX_SANITIZE=ON
-(cd "$top/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j2)
+# The sanitizer build is clang's with the fuzz targets: one build serves the tests
+# under AddressSanitizer and UBSan and the fuzzing after them.
+CC=clang CXX=clang++ bash "$top/scripts/build.sh" "$top/build-fuzz" -DBUILD_TESTING=ON -DTIMBRIX_FUZZ=ON
+(cd "$top/build-fuzz" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j4)
 
-if [ -x "$top/scripts/fuzz.sh" ] || [ -f "$top/scripts/fuzz.sh" ]; then
-  bash "$top/scripts/fuzz.sh"
-fi
+FUZZ_BUILD_DIR="$top/build-fuzz" bash "$top/scripts/fuzz.sh"

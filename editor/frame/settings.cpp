@@ -64,6 +64,7 @@ static void copyText(char* field, const std::string& value) {
 }
 
 static void setSysexDir(std::string dir) {
+  dir = dir.substr(0, dir.find('\0'));   // the directory is text: it ends at a NUL byte
   if (dir.empty() || dir.back() != '\\') dir += '\\';
   copyText(editorSettings.sysexDir, dir);
 }

@@ -24,7 +24,7 @@ enum StepKind { stepCodes, stepMove, stepMotion, stepPress, stepRelease, stepSna
 
 struct ScriptStep {
   StepKind kind = stepCodes;
-  int delay = 0;      // ms after the step before it ran
+  int64_t delay = 0;  // ms after the step before it ran
   int line = 0;
   int a = 0, b = 0;   // coordinates, motion or button mask
   std::string text;   // key codes, or the snapshot file
@@ -37,6 +37,7 @@ struct ScriptState {
   size_t next = 0;
   bool started = false;
   uint64_t lastStepMs = 0;
+  bool lastStepVirtual = false;   // which clock lastStepMs was read from
   int buttons = 0;
   bool buttonsEverChanged = false;
   unsigned readsAtChange = 0;
@@ -118,7 +119,7 @@ bool parseButton(const std::vector<std::string>& words, size_t at, int fallback,
 
 struct Parser {
   std::vector<ScriptStep> steps;
-  int pendingDelay = 0;
+  int64_t pendingDelay = 0;   // a sum of waits, each at most 10^9 ms
   int pace = 0;
   int line = 0;
 
@@ -136,6 +137,7 @@ struct Parser {
     if (first == std::string::npos || text[first] == '#') return true;
     text = text.substr(first);
     std::vector<std::string> words = splitWords(text);
+    if (words.empty()) return true;   // only blanks the line start did not count (form feed, vertical tab)
     const std::string& command = words[0];
     ScriptStep step;
     int n = int(words.size());
@@ -310,9 +312,15 @@ bool scriptServiceStep() {
   readEnvironment();
   if (!script.loaded) return false;
   uint64_t now = monotonicMillis();
-  if (!script.started) {
+  bool onVirtual = virtualClockActive();
+  // Times count from the script's start, or from the switch to another clock (a
+  // time read on one clock means nothing on the other, and a restarted virtual
+  // clock goes back to 0).
+  if (!script.started || onVirtual != script.lastStepVirtual || now < script.lastStepMs) {
     script.started = true;
     script.lastStepMs = now;
+    script.lastStepVirtual = onVirtual;
+    script.changeMs = now;
   }
   bool ran = false, buttonsChanged = false, blockedOnSync = false;
   while (script.next < script.steps.size()) {

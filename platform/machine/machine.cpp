@@ -67,6 +67,8 @@ bool parseCard(const std::string& text, CardConfig& card, std::string& error) {
   return true;
 }
 
+}  // namespace
+
 bool parseMachine(const std::string& text, std::vector<CardConfig>& cards, std::string& error) {
   std::string part;
   bool quoted = false;
@@ -90,7 +92,7 @@ bool parseMachine(const std::string& text, std::vector<CardConfig>& cards, std::
   return true;
 }
 
-std::string describe(const CardConfig& card) {
+std::string describeCard(const CardConfig& card) {
   std::string text = card.kind;
   for (const auto& option : card.options) {
     text += " " + option.first + "=";
@@ -99,6 +101,8 @@ std::string describe(const CardConfig& card) {
   }
   return text;
 }
+
+namespace {
 
 bool parseNumber(const std::string& text, int base, int& value) {
   if (text.empty()) return false;
@@ -169,7 +173,7 @@ std::string machineResolvedDescription() {
   std::string text;
   for (const BuiltCard& card : machineCards()) {
     if (!text.empty()) text += "; ";
-    text += describe(card.resolved);
+    text += describeCard(card.resolved);
   }
   return text.empty() ? "none" : text;
 }

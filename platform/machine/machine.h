@@ -5,11 +5,17 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 struct CardConfig {
   std::string kind;                             // "mpu401", "sb", "gus"
   std::map<std::string, std::string> options;   // base, irq, midi, dsp, ...
 };
+
+// The text of JXP_MACHINE as card configurations ("none" and empty parts left
+// out); false with a message when it is unusable. describeCard writes one back.
+bool parseMachine(const std::string& text, std::vector<CardConfig>& cards, std::string& error);
+std::string describeCard(const CardConfig& card);
 
 // Builds the cards and claims their ports; host ports open through the opener given
 // to midiLinkUseHostPorts (machineStart, platform/host/machine_start.h, sets it).

@@ -27,7 +27,7 @@ key q
 SCRIPT
 
 (cd "$E2E_TMP" && JXP_VIDEO=headless JXP_CLOCK=virtual JXP_SCRIPT="$E2E_TMP/script.txt" JXP_SCRIPT_IDLE_EXIT=3000 \
-  JXP_MACHINE="mpu401 midi=\"jack:$JACK_DUMP_PORT|\"" "$TIMBRIX_BUILD_DIR/timbrix" >"$E2E_TMP/timbrix.log" 2>&1) \
+  JXP_MACHINE="mpu401 midi=\"jack:$JACK_DUMP_PORT|\"" bounded "$TIMBRIX_BUILD_DIR/timbrix" >"$E2E_TMP/timbrix.log" 2>&1) \
   || fail "timbrix ended with $?"
 
 # 32 all-notes-off at start-up, then the drag's messages

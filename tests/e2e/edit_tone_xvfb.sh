@@ -2,48 +2,42 @@
 # a Tab walk and a drag on VCF CUTOFF, with MIDI going to a file cable. A real
 # window runs on the host clock, so this test waits in real time.
 set -u
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "SKIP: xvfb-run or xdotool not installed"
-  exit 0
-fi
-if [ -z "${EDIT_TONE_XVFB_INSIDE:-}" ]; then
-  export EDIT_TONE_XVFB_INSIDE=1
-  exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0"
-fi
-
+source "$(dirname "$0")/lib/xvfb.sh"
 work=$(mktemp -d /tmp/timbrix-xvfb.XXXXXX)
-trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null; rm -rf "$work"' EXIT
+pid=
+trap '[ -n "$pid" ] && { kill $pid 2>/dev/null; wait $pid 2>/dev/null; }; _xvfb_stop; rm -rf "$work"' EXIT
+xvfb_start "$work" 800x600x24
 cd "$work"
 unset JXP_VIDEO
-JXP_SCALE=1 JXP_MACHINE="mpu401 midi=file:$work/midi.out" "$TIMBRIX_BUILD_DIR/timbrix" >"$work/log" 2>&1 &
+JXP_SCALE=1 JXP_MACHINE="mpu401 midi=file:$work/midi.out" timeout -k 5 120 "$TIMBRIX_BUILD_DIR/timbrix" >"$work/log" 2>&1 &
 pid=$!
 win=
 for _ in $(seq 50); do
-  win=$(xdotool search --name TIMBRIX 2>/dev/null | head -1)
+  win=$(xdo search --name TIMBRIX 2>/dev/null | head -1)
   [ -n "$win" ] && break
   sleep 0.2
 done
 [ -n "$win" ] || { cat "$work/log"; echo "FAIL: no TIMBRIX window"; exit 1; }
 sleep 1
-xdotool windowfocus "$win" 2>/dev/null
-eval "$(xdotool getwindowgeometry --shell "$win")"
+xdo windowfocus "$win" 2>/dev/null
+eval "$(xdo getwindowgeometry --shell "$win")"
 
-xdotool key --window "$win" e
+xdo key --window "$win" e
 sleep 1
-for _ in 1 2 3; do xdotool key --window "$win" Tab; sleep 0.2; done
-xdotool mousemove $((X + 420)) $((Y + 120))   # the knob of VCF CUTOFF at 0
+for _ in 1 2 3; do xdo key --window "$win" Tab; sleep 0.2; done
+xdo mousemove $((X + 420)) $((Y + 120))   # the knob of VCF CUTOFF at 0
 sleep 0.3
-xdotool mousedown 1
+xdo mousedown 1
 sleep 0.3
-for _ in 1 2 3 4 5; do xdotool mousemove_relative -- 0 -2; sleep 0.1; done   # 4 mickeys each
+for _ in 1 2 3 4 5; do xdo mousemove_relative -- 0 -2; sleep 0.1; done   # 4 mickeys each
 sleep 0.3
-xdotool mouseup 1
+xdo mouseup 1
 sleep 0.5
-xdotool key --window "$win" Return
+xdo key --window "$win" Return
 sleep 0.8
-xdotool key --window "$win" q
+xdo key --window "$win" q
 sleep 0.5
-xdotool key --window "$win" q
+xdo key --window "$win" q
 for _ in $(seq 30); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
 
 sent=$(od -An -tx1 -v "$work/midi.out" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')

@@ -6,10 +6,11 @@
 source "$(dirname "$0")/jacklib.sh"
 jack_start
 
-# The install layout: both programs side by side under a prefix of our choice.
-cmake --install "$TIMBRIX_BUILD_DIR" --prefix "$E2E_TMP/inst" >"$E2E_TMP/install.log" 2>&1 || fail "install failed"
+# The install layout: both programs side by side (copied, so that nothing is
+# written into the build tree).
 BIN="$E2E_TMP/inst/bin"
-[ -x "$BIN/timbrix" ] && [ -x "$BIN/syxdump" ] || fail "install did not put timbrix and syxdump side by side"
+mkdir -p "$BIN"
+cp "$TIMBRIX_BUILD_DIR/timbrix" "$TIMBRIX_BUILD_DIR/syxdump" "$BIN"/ || fail "timbrix and syxdump not built"
 FIXTURE="$TIMBRIX_FIXTURES/jx8p-factory-bank-1-32.syx"
 
 # The synthesizer: JACK client "synth" with port "out". Mode "tone N" sends the
@@ -18,7 +19,7 @@ FIXTURE="$TIMBRIX_FIXTURES/jx8p-factory-bank-1-32.syx"
 # (empty) hand-over file right before it waits for the first byte, and from then
 # on what arrives is kept, so the peer watches the sysex directory for that file.
 cat >"$E2E_TMP/synth.py" <<'PY'
-import os, sys, time
+import os, subprocess, sys, time
 import rtmidi
 mode, number, fixture, ready, syx_dir = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
 bank = open(fixture, "rb").read()
@@ -35,8 +36,16 @@ def utility_listens():
     except OSError:
         return False
 
+def connected():   # the utility's input (not only the editor's) is connected to synth:out
+    try:
+        ports = subprocess.run(["jack_lsp", "-c", "synth:out"], capture_output=True, text=True, timeout=3).stdout
+    except subprocess.TimeoutExpired:
+        return False
+    return "SYXDUMP" in ports
+
+# What is sent before the utility's connection is live is lost: wait for both.
 deadline = time.time() + 60
-while mode != "silent" and not utility_listens() and time.time() < deadline:
+while mode != "silent" and not (utility_listens() and connected()) and time.time() < deadline:
     time.sleep(0.02)
 if mode == "patch":
     out.send_message(list(patch))
@@ -51,16 +60,16 @@ synth_start() {   # mode number work-name (the peer watches $E2E_TMP/NAME/syx)
     _jack_stop "$SYNTH_PID"
     SYNTH_PID=
     # The new peer must get the name "synth" again, so the old one must be gone.
-    for _ in $(seq 100); do jack_lsp 2>/dev/null | grep -q '^synth:' || break; sleep 0.1; done
+    for _ in $(seq 100); do jack_ports | grep -q '^synth:' || break; sleep 0.1; done
   fi
   rm -f "$E2E_TMP/synth.ready"
   mkdir -p "$E2E_TMP/$3/syx"
   /usr/bin/python3 "$E2E_TMP/synth.py" "$1" "$2" "$FIXTURE" "$E2E_TMP/synth.ready" "$E2E_TMP/$3/syx" \
     >"$E2E_TMP/synth.log" 2>&1 &
   SYNTH_PID=$!
-  _jack_pids+=("$SYNTH_PID")
+  jack_client "$SYNTH_PID"
   for _ in $(seq 100); do [ -f "$E2E_TMP/synth.ready" ] && break; sleep 0.1; done
-  jack_lsp 2>/dev/null | grep -q '^synth:out$' || fail "synthesizer peer did not start as synth:out"
+  jack_wait_port '^synth:out$' 5 || fail "synthesizer peer did not start as synth:out"
 }
 
 # run_editor NAME SCRIPT [switches]: the installed editor in a fresh work directory
@@ -73,7 +82,7 @@ run_editor() {
   printf '%s\n' "$script" >"$WORK/script.txt"
   (cd "$WORK" && JXP_VIDEO=headless JXP_CLOCK=virtual JXP_SCRIPT=script.txt JXP_SCRIPT_IDLE_EXIT=3000 \
     JXP_TRACE=1 JXP_CONSOLE_TEXT=console.txt JXP_MACHINE='mpu401 midi="jack:|synth:out"' \
-    "$BIN/timbrix" "$@" </dev/null >timbrix.log 2>&1)
+    bounded "$BIN/timbrix" "$@" </dev/null >timbrix.log 2>&1)
   local code=$?
   [ $code -eq 0 ] || { cat "$WORK/timbrix.log" >&2; fail "$name: timbrix exit code $code"; }
 }

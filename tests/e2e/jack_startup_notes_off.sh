@@ -5,9 +5,10 @@ jack_start
 jack_dump_start
 
 cd "$E2E_TMP"
+# The real clock: the program must not end before JACK has passed the bytes on.
 printf 'wait 200\nkey q\n' >quit.script   # leave the main menu at once
-JXP_VIDEO=headless JXP_CLOCK=virtual JXP_SCRIPT=quit.script JXP_MACHINE="mpu401 base=330 irq=2 midi=\"jack:$JACK_DUMP_PORT|\"" \
-  "$TIMBRIX_BUILD_DIR/timbrix" </dev/null >"$E2E_TMP/timbrix.log" 2>&1 || fail "timbrix exit code $?"
+JXP_VIDEO=headless JXP_SCRIPT=quit.script JXP_MACHINE="mpu401 base=330 irq=2 midi=\"jack:$JACK_DUMP_PORT|\"" \
+  bounded "$TIMBRIX_BUILD_DIR/timbrix" </dev/null >"$E2E_TMP/timbrix.log" 2>&1 || fail "timbrix exit code $?"
 grep -q "Checking for MPU. Please wait..." timbrix.log || fail "no MPU check"
 ! grep -q "MPU not found" timbrix.log || fail "interface not found"
 

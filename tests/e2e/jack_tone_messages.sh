@@ -6,7 +6,7 @@ jack_dump_start
 
 sender="$TIMBRIX_BUILD_DIR/tests/editor_jack_tone_test"
 [ -x "$sender" ] || fail "$sender not built"
-TIMBRIX_JACK_E2E=1 JXP_MACHINE="mpu401 midi=\"jack:$JACK_DUMP_PORT|\"" "$sender" >"$E2E_TMP/sender.log" 2>&1 \
+TIMBRIX_JACK_E2E=1 JXP_MACHINE="mpu401 midi=\"jack:$JACK_DUMP_PORT|\"" bounded "$sender" >"$E2E_TMP/sender.log" 2>&1 \
   || fail "sender failed"
 grep -q "PASSED.*1 test" "$E2E_TMP/sender.log" || fail "sender did not run"
 

@@ -2,23 +2,44 @@
 #
 # Use from a test script:
 #   source "$(dirname "$0")/jacklib.sh"
-#   jack_start                      # dummy-driver server under a private name; exports
+#   jack_start                      # dummy-driver server of this test only; exports
 #                                   # JACK_DEFAULT_SERVER so every client uses it
 #   jack_dump_start                 # jack_midi_dump on its own port; sets JACK_DUMP_PORT
 #                                   # (e.g. "dump-1234:input") and JACK_DUMP_FILE
 #   ... run the program, its MIDI bound to "jack:$JACK_DUMP_PORT|" ...
 #   jack_dump_wait 32 [seconds]     # until that many events were dumped (default 10 s)
 #   jack_dump_bytes                 # one line per event: its bytes, lower-case hex
+#   jack_ports                      # jack_lsp, bounded in time and retried once
 #   jack_wait_port REGEX [seconds]  # until jack_lsp lists a matching port
+#   jack_client PID                 # a client started by the test: stopped before the server
+#   bounded COMMAND...              # COMMAND with the time limit of a program run
 #   fail "message"                  # prints the message and the logs, exits 1
-# The server is named timbrix-e2e-N, the first of N = 1..6 that is free.
-# Everything started here is stopped when the script exits, also on failure or a
-# signal. E2E_TMP is a scratch directory removed at the end. A test that cannot run
-# (no jackd installed) exits 0 after saying so.
+#
+# JACK keeps its servers' sockets and its table of 8 servers for the whole machine
+# in /dev/shm. Run as root, the test runs in a mount namespace of its own with a
+# private /dev/shm, so its server shares that table with nobody and can leave
+# nothing behind; otherwise the server gets a name no one else has (user, process
+# and a random number). Clients are stopped first and the server half a second
+# later: a server stopped right after a client went away may die of SIGPIPE
+# without giving its slot back. Every client call has a time limit. E2E_TMP is a
+# scratch directory removed at the end. A test that cannot run (no jackd installed)
+# exits 0 after saying so. TIMBRIX_E2E_NAMESPACE=off keeps the test in the
+# machine's namespace.
 
 set -u
+if [ "$(id -u)" -eq 0 ] && [ -z "${TIMBRIX_E2E_NAMESPACE:-}" ] && command -v unshare >/dev/null &&
+   unshare -m --propagation private true 2>/dev/null; then
+  export TIMBRIX_E2E_NAMESPACE=1
+  exec unshare -m --propagation private bash -c \
+    'mount -t tmpfs -o size=512m,mode=1777 timbrix-e2e-shm /dev/shm && exec bash "$@"' bash "$0" "$@"
+fi
+
 E2E_TMP=$(mktemp -d /tmp/timbrix-e2e.XXXXXX)
-_jack_pids=()
+E2E_LIMIT=${E2E_LIMIT:-120}   # seconds any one program run may take
+_jack_pids=()                 # clients and peers, stopped in reverse order
+_jack_server=
+
+bounded() { timeout -k 5 "$E2E_LIMIT" "$@"; }
 
 _jack_gone() {   # ended, or ended and not yet reaped
   local state
@@ -34,7 +55,12 @@ _jack_stop() {
 }
 
 _jack_cleanup() {
+  local i
   for ((i = ${#_jack_pids[@]} - 1; i >= 0; i--)); do _jack_stop "${_jack_pids[$i]}"; done
+  if [ -n "$_jack_server" ]; then
+    [ ${#_jack_pids[@]} -gt 0 ] && sleep 0.5
+    _jack_stop "$_jack_server"
+  fi
   rm -rf "$E2E_TMP"
 }
 trap _jack_cleanup EXIT
@@ -48,48 +74,75 @@ fail() {
   exit 1
 }
 
+jack_client() { _jack_pids+=("$1"); }
+
+# jack_lsp can block for good while another client is activating: each call gets
+# three seconds and one more try.
+jack_ports() {
+  local code
+  timeout -k 1 3 jack_lsp "$@" 2>/dev/null && return 0
+  code=$?
+  [ $code -eq 124 ] || [ $code -eq 137 ] || return $code
+  timeout -k 1 3 jack_lsp "$@" 2>/dev/null
+}
+
 jack_start() {
   if ! command -v jackd >/dev/null || ! command -v jack_midi_dump >/dev/null; then
     echo "SKIP: jackd or jack_midi_dump not installed"
     exit 0
   fi
-  # Server names come from a small pool: JACK keeps a fixed number of server slots,
-  # and a slot left behind by a server that died is only taken back under its name.
   export JACK_NO_START_SERVER=1
-  local slot pid
-  for slot in 1 2 3 4 5 6; do
-    export JACK_DEFAULT_SERVER="timbrix-e2e-$slot"
-    JACK_NO_AUDIO_RESERVATION=1 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 \
-      >"$E2E_TMP/jackd.log" 2>&1 &
-    pid=$!
-    for _ in $(seq 100); do
-      if _jack_gone "$pid"; then wait "$pid" 2>/dev/null; pid=; break; fi
-      # (the answer must come from our server, not one of the same name that was there)
-      if jack_lsp >/dev/null 2>&1 && sleep 0.3 && ! _jack_gone "$pid"; then _jack_pids+=("$pid"); return 0; fi
-      sleep 0.1
-    done
-    [ -n "$pid" ] && { _jack_pids+=("$pid"); fail "jackd did not answer within 10 s"; }
-    grep -q "already active\|Too many servers" "$E2E_TMP/jackd.log" || fail "jackd ended at start"
+  unset JACK_PROMISCUOUS_SERVER
+  if [ "${TIMBRIX_E2E_NAMESPACE:-}" = 1 ]; then
+    export JACK_DEFAULT_SERVER=timbrix-e2e
+  else
+    export JACK_DEFAULT_SERVER="timbrix-e2e-$(id -un)-$$-$RANDOM"
+  fi
+  # A long period (21 ms) and client time limit: on a busy machine a client that
+  # misses a short cycle has that cycle's MIDI events dropped.
+  export JACK_PERIOD=${JACK_PERIOD:-1024}
+  JACK_NO_AUDIO_RESERVATION=1 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -t 5000 \
+    -d dummy -r 48000 -p "$JACK_PERIOD" \
+    >"$E2E_TMP/jackd.log" 2>&1 &
+  _jack_server=$!
+  for _ in $(seq 100); do
+    if _jack_gone "$_jack_server"; then
+      wait "$_jack_server" 2>/dev/null
+      _jack_server=
+      grep -q "Too many servers" "$E2E_TMP/jackd.log" && fail "JACK's server table is full (8 servers on this machine)"
+      fail "jackd ended at start"
+    fi
+    jack_ports >/dev/null && return 0
+    sleep 0.1
   done
-  fail "no free JACK server name"
+  fail "jackd did not answer within 10 s"
 }
 
 jack_wait_port() {
-  local pattern=$1 seconds=${2:-10}
-  for _ in $(seq $((seconds * 10))); do
-    jack_lsp 2>/dev/null | grep -Eq "$pattern" && return 0
+  local pattern=$1 seconds=${2:-10} until=$((SECONDS + ${2:-10}))
+  while [ $SECONDS -le $until ]; do
+    jack_ports | grep -Eq "$pattern" && return 0
     sleep 0.1
   done
-  fail "no JACK port matching $pattern"
+  fail "no JACK port matching $pattern within $seconds s"
 }
 
+# jack_midi_dump sometimes never gets its port up: one more try after 5 s.
 jack_dump_start() {
-  local client="dump-$$"
+  local client="dump-$$" attempt pid
   JACK_DUMP_FILE="$E2E_TMP/dump.txt"
   JACK_DUMP_PORT="$client:input"
-  stdbuf -oL jack_midi_dump "$client" >"$JACK_DUMP_FILE" 2>"$E2E_TMP/jack_midi_dump.log" &
-  _jack_pids+=($!)
-  jack_wait_port "^$JACK_DUMP_PORT\$"
+  for attempt in 1 2; do
+    stdbuf -oL jack_midi_dump "$client" >"$JACK_DUMP_FILE" 2>"$E2E_TMP/jack_midi_dump.log" &
+    pid=$!
+    jack_client "$pid"
+    for _ in $(seq 50); do
+      jack_ports | grep -Eq "^$JACK_DUMP_PORT\$" && return 0
+      sleep 0.1
+    done
+    _jack_stop "$pid"
+  done
+  fail "jack_midi_dump did not open $JACK_DUMP_PORT"
 }
 
 # jack_midi_dump writes "<time>: <hex bytes> <description>"; keep the bytes.

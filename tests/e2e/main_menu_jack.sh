@@ -17,7 +17,7 @@ key Enter
 key q
 SCRIPT
 JXP_VIDEO=headless JXP_SCRIPT=script.txt JXP_MACHINE="mpu401 base=330 midi=\"jack:$JACK_DUMP_PORT|\"" \
-  "$TIMBRIX_BUILD_DIR/timbrix" </dev/null >"$E2E_TMP/timbrix.log" 2>&1 || fail "timbrix exit code $?"
+  bounded "$TIMBRIX_BUILD_DIR/timbrix" </dev/null >"$E2E_TMP/timbrix.log" 2>&1 || fail "timbrix exit code $?"
 grep -q "Thank you for using TIMBRIX, V2.3" timbrix.log || fail "no farewell"
 
 jack_dump_wait 66

@@ -4,13 +4,13 @@
 # before and after the click are compared where the number is drawn; with
 # TIMBRIX_SHOT_DIR set they are kept there.
 set -u
-for tool in Xvfb xdotool import compare; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool not installed"; exit 0; }
-done
+command -v import >/dev/null && command -v compare >/dev/null || { echo "SKIP: ImageMagick not installed"; exit 0; }
+source "$(dirname "$0")/lib/xvfb.sh"
 tmp=$(mktemp -d /tmp/timbrix-xvfb.XXXXXX)
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  _xvfb_stop
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -25,38 +25,31 @@ wait_for() {   # condition command, seconds
   return 1
 }
 
-display=""
-for n in $(seq $((100 + $$ % 100)) 299); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-[ -n "$display" ] || fail "no free X display number"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-wait_for "xdotool getmouselocation >/dev/null 2>&1" 10 || fail "Xvfb did not start"
+xvfb_start "$tmp"
+wait_for "xdo getmouselocation >/dev/null 2>&1" 10 || fail "Xvfb does not answer"
 
 cd "$tmp"
-env -u JXP_VIDEO JXP_SCALE=1 JXP_TRACE=1 JXP_MACHINE="mpu401 midi=none" "$TIMBRIX_BUILD_DIR/timbrix" \
+timeout -k 5 120 env -u JXP_VIDEO JXP_SCALE=1 JXP_TRACE=1 JXP_MACHINE="mpu401 midi=none" "$TIMBRIX_BUILD_DIR/timbrix" \
   </dev/null >"$tmp/timbrix.log" 2>"$tmp/trace.log" &
 timbrix=$!
 pids+=($timbrix)
 wait_for "grep -q 'main menu ready' trace.log" 20 || fail "no main menu"
-window=$(xdotool search --sync --onlyvisible --name '^TIMBRIX$' | head -n1)
+window=$(xdo search --sync --onlyvisible --name '^TIMBRIX$' | head -n1)
 [ -n "$window" ] || fail "no TIMBRIX window"
-eval "$(xdotool getwindowgeometry --shell "$window")"   # X, Y, WIDTH, HEIGHT
+eval "$(xdo getwindowgeometry --shell "$window")"   # X, Y, WIDTH, HEIGHT
 [ "$WIDTH" = 640 ] && [ "$HEIGHT" = 480 ] || fail "window is ${WIDTH}x${HEIGHT}"
 sleep 0.5
 number_region="40x30+$((X + 555))+$((Y + 327))"
-import -window root before.png || fail "screenshot failed"
+timeout 10 import -window root before.png || fail "screenshot failed"
 
-xdotool mousemove --window "$window" 445 345 click 1
+xdo mousemove --window "$window" 445 345 click 1
 wait_for "grep -q 'midi channel 2' trace.log" 10 || fail "the click did not change the channel"
 sleep 0.8   # the press shows for 250 ms, then the button is drawn at rest
-import -window root after.png || fail "screenshot failed"
+timeout 10 import -window root after.png || fail "screenshot failed"
 differing=$(compare -metric AE -crop "$number_region" before.png after.png null: 2>&1) || true
 [ "${differing%% *}" != 0 ] || fail "the number on MIDI CHANNEL looks the same"
 
-xdotool key q
+xdo key q
 wait_for "! kill -0 $timbrix 2>/dev/null" 10 || fail "Q did not end timbrix"
 wait "$timbrix"
 code=$?

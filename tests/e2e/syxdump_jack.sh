@@ -10,7 +10,7 @@ jack_start
 mkdir -p "$E2E_TMP/bin" "$E2E_TMP/work"
 cp "$TIMBRIX_BUILD_DIR/syxdump" "$E2E_TMP/bin/" || fail "syxdump not built"
 syxdump="$E2E_TMP/bin/syxdump"
-JXP_MACHINE="mpu401 midi=none" setsid -w "$syxdump" >"$E2E_TMP/firstrun.log" 2>&1 || fail "first run"
+JXP_MACHINE="mpu401 midi=none" bounded setsid -w "$syxdump" >"$E2E_TMP/firstrun.log" 2>&1 || fail "first run"
 cd "$E2E_TMP/work"
 
 # --- receiving -------------------------------------------------------------
@@ -34,14 +34,14 @@ for m in messages:
     out.send_message([0xF8])
     out.send_message([0xF8])
     time.sleep(0.01)
-time.sleep(0.5)
-print('sent', len(messages))
+print('sent', len(messages), flush=True)
+time.sleep(30)   # the port stays until the test stops it
 PY
-_jack_pids+=($!)
+jack_client $!
 jack_wait_port '^bank-sender:out$'
-JXP_MACHINE='mpu401 midi="jack:|bank-sender:out"' setsid "$syxdump" received >"$E2E_TMP/receive.log" 2>&1 &
+JXP_MACHINE='mpu401 midi="jack:|bank-sender:out"' bounded setsid -w "$syxdump" received >"$E2E_TMP/receive.log" 2>&1 &
 receiver=$!
-_jack_pids+=($receiver)
+jack_client $receiver
 for _ in $(seq 100); do grep -q "press any key" "$E2E_TMP/receive.log" && break; sleep 0.1; done
 grep -q "press any key" "$E2E_TMP/receive.log" || fail "syxdump did not start receiving"
 touch "$trigger"
@@ -53,14 +53,14 @@ echo "ok: bank received byte for byte"
 # --- sending ---------------------------------------------------------------
 dumpfile="$E2E_TMP/dump-a.txt"
 stdbuf -oL jack_midi_dump -a "dumpa-$$" >"$dumpfile" 2>"$E2E_TMP/jack_midi_dump.log" &
-_jack_pids+=($!)
+jack_client $!
 jack_wait_port "^dumpa-$$:input\$"
 cp "$bank" "$E2E_TMP/work/BANK.SYX"
-JXP_MACHINE="mpu401 midi=\"jack:dumpa-$$:input|\"" setsid -w "$syxdump" bank.syx >"$E2E_TMP/send.log" 2>&1 \
+JXP_MACHINE="mpu401 midi=\"jack:dumpa-$$:input|\"" bounded setsid -w "$syxdump" bank.syx >"$E2E_TMP/send.log" 2>&1 \
   || fail "syxdump sending failed"
-for _ in $(seq 100); do [ "$(wc -l <"$dumpfile")" -ge 64 ] && break; sleep 0.1; done
+for _ in $(seq 200); do [ "$(wc -l <"$dumpfile")" -ge 64 ] && break; sleep 0.1; done
 /usr/bin/python3 - "$bank" "$dumpfile" <<'PY' || fail "sent messages differ"
-import sys
+import os, sys
 data = open(sys.argv[1], 'rb').read()
 expected, start = [], None
 for i, b in enumerate(data):
@@ -75,7 +75,7 @@ got = [e[1] for e in events]
 if got != expected:
     sys.exit('got %d events, expected %d; first difference at %s' % (len(got), len(expected),
              next((i for i, (a, b) in enumerate(zip(got, expected)) if a != b), min(len(got), len(expected)))))
-period, rate, delay2 = 256, 48000, 50
+period, rate, delay2 = int(os.environ['JACK_PERIOD']), 48000, 50
 gaps = [(b[0] - a[0]) * 1000.0 / rate for a, b in zip(events, events[1:])]
 short = [g for g in gaps if g < delay2 - period * 1000.0 / rate]
 if short: sys.exit('gaps below Delay2: %s' % short[:5])

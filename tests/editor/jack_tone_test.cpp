@@ -6,6 +6,7 @@
 #include "editor/tone/synth_messages.h"
 #include "editor/tone/tone_record.h"
 #include "platform/host/machine_start.h"
+#include "platform/runtime/service.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <fstream>
@@ -37,5 +38,6 @@ TEST(JackToneMessages, WholeToneAndParametersLeaveThroughTheMachine) {
   sendToneParameter(34);
   tone.slots[71] = 0x12;
   sendPatchParameter(6);
+  waitMillis(300);   // the host port hands the last bytes on in JACK's next cycles
   machineStop();
 }

@@ -4,13 +4,30 @@
 # ok/FAIL lines with the list of failed checks. A script imports it with
 #   sys.dont_write_bytecode = True
 #   sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+import atexit
 import os
+import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import zlib
 
-TIMBRIX = os.path.join(os.environ.get("TIMBRIX_BUILD_DIR", "build"), "timbrix")
+
+def _private_programs():
+    """Copies of timbrix and syxdump side by side in a scratch directory of this
+    test: whatever the programs write beside themselves (the utility's settings
+    file on its first run) stays out of the build tree."""
+    build = os.environ.get("TIMBRIX_BUILD_DIR", "build")
+    bin_dir = tempfile.mkdtemp(prefix="timbrix-e2e-bin.")
+    atexit.register(shutil.rmtree, bin_dir, True)
+    for name in ("timbrix", "syxdump"):
+        if os.path.exists(os.path.join(build, name)):
+            shutil.copy2(os.path.join(build, name), bin_dir)
+    return os.path.join(bin_dir, "timbrix")
+
+
+TIMBRIX = _private_programs()
 # timbrix's first bytes: all notes off on all 16 channels, twice.
 STARTUP_NOTES_OFF = bytes(b for _ in range(2) for ch in range(16) for b in (0xB0 + ch, 0x7B, 0))
 TONE_PARAMETER_HEADER = bytes([0xF0, 0x41, 0x36, 0, 0x21, 0x20, 0x01])   # on channel 1

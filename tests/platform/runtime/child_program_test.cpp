@@ -7,6 +7,7 @@
 #include "platform/host/machine_start.h"
 #include "platform/video/text_console.h"
 #include "platform/presentation/graphics_mode.h"
+#include "platform/input/script_player.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -112,6 +113,7 @@ class ChildRunTest : public ::testing::Test {
   }
   void SetUp() override {
     useRealClock();
+    scriptStop();   // no script of the environment or of an earlier test
     keyboardClear();
     textConsoleClear();
   }
@@ -139,9 +141,11 @@ TEST_F(ChildRunTest, ChildGetsTheResolvedMachineAndNotOurScriptOrClock) {
   setenv("JXP_SCRIPT", scriptFile, 1);
   setenv("JXP_CLOCK", "virtual", 1);
   setenv("JXP_CHILD_TEST", "kept", 1);
-  ASSERT_TRUE(runChildProgram("/usr/bin/printenv", " JXP_MACHINE JXP_SCRIPT JXP_CLOCK JXP_SCRIPT_IDLE_EXIT JXP_CHILD_TEST"));
+  bool ran = runChildProgram("/usr/bin/printenv", " JXP_MACHINE JXP_SCRIPT JXP_CLOCK JXP_SCRIPT_IDLE_EXIT JXP_CHILD_TEST");
   unsetenv("JXP_SCRIPT");
   unsetenv("JXP_CLOCK");
+  unsetenv("JXP_CHILD_TEST");
+  ASSERT_TRUE(ran);
   unlink(scriptFile);
   EXPECT_EQ(row(0), machineResolvedDescription());
   EXPECT_EQ(row(1), "kept");

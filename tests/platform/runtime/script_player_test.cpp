@@ -221,6 +221,37 @@ TEST_F(Script, SyncThatNeverEndsStallsOut) {
       ::testing::ExitedWithCode(99), "script stalled at line 2");
 }
 
+TEST_F(Script, BlankLinesOfAnyWhitespaceAndHugeWaitsLoad) {
+  // Form feed and vertical tab alone on a line; waits that add up past 2^31 ms.
+  load("\f\n\v\n \f\v \nwait 1000000000\nwait 1000000000\nwait 1000000000\nkey a\n");
+  EXPECT_EQ(scriptStepsLeft(), 1);
+  runUntil(100);
+  EXPECT_TRUE(drainKeys().empty()) << "the key is three billion ms away, not due at once";
+}
+
+TEST_F(Script, IdleTimeCountsFromASwitchOfClocks) {
+  // A script started on the real clock, then the virtual clock (which starts at 0)
+  // is switched on: the program keeps polling and the exhausted script ends it.
+  scriptSetIdleExit(200);
+  useRealClock();
+  load("key a\n");
+  platformService(false);
+  EXPECT_EQ(drainKeys(), std::vector<int>{'a'});
+  useVirtualClock(12, 0, 0, 0);
+  EXPECT_EXIT(
+      {
+        runUntil(150);
+        fprintf(stderr, "still running\n");
+        exit(7);
+      },
+      ::testing::ExitedWithCode(7), "still running");
+  EXPECT_EXIT(
+      {
+        for (;;) platformService(true);
+      },
+      ::testing::ExitedWithCode(99), "script ended without exit");
+}
+
 TEST_F(Script, TextWaitKeyWaitsOnlyWhenAKeyCanCome) {
   int savedStdin = dup(STDIN_FILENO);
   int devNull = open("/dev/null", O_RDONLY);

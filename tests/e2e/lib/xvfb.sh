@@ -1,0 +1,35 @@
+# A private Xvfb for end-to-end tests in a real window.
+#   source "$(dirname "$0")/lib/xvfb.sh"
+#   xvfb_start DIR [SCREEN]   # Xvfb on a display number the server picks itself
+#                             # (-displayfd); exports DISPLAY; logs to DIR/xvfb.log
+#   xdo ARGS...               # xdotool with a time limit, retried once when it hangs
+# The server is stopped when the script exits. A test that cannot run (Xvfb or
+# xdotool missing) exits 0 after saying so.
+set -u
+for _tool in Xvfb xdotool; do
+  command -v "$_tool" >/dev/null || { echo "SKIP: $_tool not installed"; exit 0; }
+done
+_xvfb_pid=
+_xvfb_stop() { [ -n "$_xvfb_pid" ] && { kill "$_xvfb_pid" 2>/dev/null; wait "$_xvfb_pid" 2>/dev/null; }; _xvfb_pid=; }
+
+xdo() {
+  local code
+  timeout -k 1 5 xdotool "$@" && return 0
+  code=$?
+  [ $code -eq 124 ] || [ $code -eq 137 ] || return $code
+  timeout -k 1 5 xdotool "$@"
+}
+
+xvfb_start() {
+  local dir=$1 screen=${2:-1024x768x24} number=
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+  _xvfb_pid=$!
+  for _ in $(seq 100); do
+    number=$(head -n1 "$dir/display" 2>/dev/null)
+    [ -n "$number" ] && break
+    kill -0 "$_xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$number" ] || { echo "FAIL: Xvfb did not start"; cat "$dir/xvfb.log" >&2; exit 1; }
+  export DISPLAY=":$number"
+}
