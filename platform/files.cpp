@@ -165,6 +165,18 @@ bool deleteFile(const char* path) {
   return unlink(hostPath(path).c_str()) == 0;
 }
 
+bool createDirectory(const char* path) {
+  if (!path || !*path) return false;
+  std::string host = hostPath(path);
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  if (mkdir(host.c_str(), 0777) == 0) return true;
+  int error = errno;
+  struct stat st;
+  if (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  recordFileError(error);
+  return false;
+}
+
 bool listDirectory(const char* dir, const char* pattern, std::vector<DirectoryEntry>& entries) {
   entries.clear();
   std::string hostDir = hostPath(dir ? dir : "");
@@ -202,9 +214,9 @@ HostFile* openRegular(const std::string& host, int flags, const char* mode) {
     recordFileError(errno);
     return nullptr;
   }
-  struct stat st;
+  struct stat st = {};
   bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (!regular) recordFileError(S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file");
+  if (!regular) recordNotRegular(st);
   bool ok = regular && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 &&
             (!(flags & O_TRUNC) || ftruncate(fd, 0) == 0);
   FILE* s = ok ? fdopen(fd, mode) : nullptr;

@@ -75,6 +75,12 @@ struct ReplacingFile {
 const char* lastFileError() { return lastError.c_str(); }
 void recordFileError(int error) { lastError = strerror(error); }
 void recordFileError(const char* text) { lastError = text; }
+void recordNotRegular(const struct stat& st) {
+  if (S_ISDIR(st.st_mode))
+    recordFileError(EISDIR);
+  else
+    recordFileError("Not a regular file");
+}
 
 bool isTemporaryFileName(const std::string& name) {
   return name.size() > temporaryPrefixLength + uniqueSuffixLength &&
@@ -88,14 +94,15 @@ ReplacingFile* replacingFileOpen(const char* path) {
     return nullptr;
   }
   std::string target = hostPath(path);
-  if (target.empty() || target.back() == '/' || !followLinks(target)) {
-    if (!target.empty() && target.back() == '/') recordFileError(EISDIR);
+  if (target.empty() || target.back() == '/') {
+    recordFileError(target.empty() ? ENOENT : EISDIR);
     return nullptr;
   }
+  if (!followLinks(target)) return nullptr;
   struct stat st;
   bool exists = stat(target.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) {
-    recordFileError(S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file");
+    recordNotRegular(st);
     return nullptr;
   }
   std::string dir = directoryOf(target);

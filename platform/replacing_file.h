@@ -30,6 +30,8 @@ void replacingFileDiscard(ReplacingFile* f);
 const char* lastFileError();
 void recordFileError(int error);
 void recordFileError(const char* text);
+struct stat;
+void recordNotRegular(const struct stat& st);   // a directory, a FIFO, a device
 
 constexpr int staleTemporaryAgeSeconds = 60;
 // Removes the temporary files of this naming older than a minute from the

@@ -2,6 +2,7 @@
 // hand-over file, and the first whole-tone message in it becomes the tone.
 #include "editor/frame/get_tone.h"
 #include "editor/frame/editor_settings.h"
+#include "editor/frame/tone_folder.h"
 #include "editor/tone/tone_files.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
@@ -26,8 +27,10 @@ void getToneFromSynth() {
   suspendGraphics();
   textClear();
   clearTone();
-  // The utility receives only into a name that does not exist yet.
+  // The utility receives only into a name that does not exist yet, and only into
+  // a folder that does (when it cannot be made, the utility says why).
   if (fileExists(handOverPath)) deleteFile(handOverPath);
+  ensureToneFolder();
 
   // The editor installs no interrupt handlers of its own; the child starts with
   // the default signal handling (child_program.cpp). Its exit code is not used.

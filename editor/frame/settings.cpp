@@ -3,6 +3,7 @@
 #include "editor/frame/editor_settings.h"
 #include "editor/midi/mpu_port.h"
 #include "platform/files.h"
+#include "platform/replacing_file.h"
 #include "platform/textscreen.h"
 #include <cstdio>
 #include <cstdlib>
@@ -196,5 +197,6 @@ bool writeSettingsFile() {
   text += std::string("U:") + (editorSettings.utilityPath[0] ? editorSettings.utilityPath : "syxdump.exe") + "\r\n";
   if (replaceFile(settingsFileName, reinterpret_cast<const uint8_t*>(text.data()), text.size())) return true;
   textWriteLine("TIMBRIX.INI could not be written - settings not saved!");
+  textWriteLine(lastFileError());
   return false;
 }
