@@ -52,7 +52,9 @@ void enterRawMode() {
   if (tcsetattr(console.fd, TCSANOW, &raw) == 0) console.raw = true;
 }
 
-// Bytes typed so far become keys: an escape sequence (ESC [ or ESC O followed by
+constexpr unsigned char ctrlC = 3;
+
+// Bytes typed so far become keys (Ctrl-C is dropped): an escape sequence (ESC [ or ESC O followed by
 // more) is one extended key, a lone ESC is Esc.
 void readTerminalKeys() {
   if (!console.raw) return;
@@ -66,6 +68,7 @@ void readTerminalKeys() {
       console.keys.push_back(bytes[i]);
       continue;
     }
+    if (bytes[i] == ctrlC) continue;   // as the break handler set to continue: nothing
     console.keys.push_back(bytes[i] == '\n' ? 13 : bytes[i]);
   }
 }
