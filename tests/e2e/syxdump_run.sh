@@ -37,10 +37,11 @@ timeout 30 setsid -w "$tmp/bin/syxdump" >"$tmp/usage.log" 2>&1; rc=$?
 grep -qx "Usage: SYXDUMP filename\[.ext\]..." "$tmp/usage.log" || fail "usage line"
 
 cp "$tmp/bin/syxdump.ini" "$tmp/good.ini"
-printf 'Interface=MPU\nDelay1=abc\nEcho= True\n' >"$tmp/bin/syxdump.ini"
+printf 'Interface=MPU\nDelay1=abc\nEcho= True\nTimeout=40000\n' >"$tmp/bin/syxdump.ini"
 timeout 30 setsid -w "$tmp/bin/syxdump" x >"$tmp/bad.out" 2>"$tmp/bad.err"; rc=$?
 [ $rc -eq 1 ] || fail "bad settings: exit $rc"
 grep -q "invalid format:" "$tmp/bad.err" && grep -q "invalid boolean:" "$tmp/bad.err" \
+  && grep -A1 "value out of range:" "$tmp/bad.err" | grep -qx "Timeout=40000" \
   && [ "$(tail -n 1 "$tmp/bad.err")" = "Terminating program!" ] || fail "bad settings messages: $(cat "$tmp/bad.err")"
 cp "$tmp/good.ini" "$tmp/bin/syxdump.ini"
 
