@@ -18,6 +18,13 @@ static const int toneValueCount = 59;
 static const uint16_t patchAfterTouch = 4;
 static const uint16_t controllerAllNotesOff = 123;
 
+static const uint8_t highestDataByte = 0x7F;
+
+uint8_t sysexDataByte(uint16_t value) {
+  uint8_t low = static_cast<uint8_t>(value & 0xFF);
+  return low > highestDataByte ? highestDataByte : low;
+}
+
 static uint8_t channelByte() { return static_cast<uint8_t>((editorSettings.midiChannel - 1) & 0x0F); }
 
 static void sendHeader(uint8_t operation, uint8_t level) {
@@ -33,7 +40,7 @@ static void sendHeader(uint8_t operation, uint8_t level) {
 void sendWholeTone() {
   syncSlotsFromImage();
   sendHeader(operationAllParameters, levelTone);
-  for (int i = 0; i < toneValueCount; i++) sendByte(static_cast<uint16_t>(tone.slots[i]) & 0xFF);
+  for (int i = 0; i < toneValueCount; i++) sendByte(sysexDataByte(static_cast<uint16_t>(tone.slots[i])));
   sendByte(sysexEnd);
 }
 
@@ -56,8 +63,8 @@ void sendIndividualParameter(uint16_t kind, uint16_t number) {
     return;
   }
   sendHeader(operationParameterPairs, level);
-  sendByte(number & 0xFF);
-  sendByte(value & 0xFF);
+  sendByte(sysexDataByte(number));
+  sendByte(sysexDataByte(value));
   sendByte(sysexEnd);
 }
 

@@ -10,6 +10,11 @@ enum IndividualParameterKind : uint16_t {
   individualAfterTouch = 3
 };
 
+// A value as a data byte of a system-exclusive message: its low byte, and the top
+// of the 7-bit range (7Fh, the end every control shows) for 80h..FFh, which would
+// end the message or start another one.
+uint8_t sysexDataByte(uint16_t value);
+
 void sendWholeTone();                                   // slots 0..58 after syncSlotsFromImage
 void sendIndividualParameter(uint16_t kind, uint16_t number);   // other kinds send nothing
 void sendToneParameter(uint16_t parameter);             // slot parameter, 0..58
