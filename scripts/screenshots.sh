@@ -227,8 +227,24 @@ key q
 EOF
 [ -f "$tmp/inst/bin/syxdump.ini" ] || echo "screenshots: the utility wrote no settings file" >&2
 
+# A file too short to hold a tone, first in the listing, refused by the browser.
+head -c 50 "$fixture" >"$syx/AAA.syx"
+session load-refused <<'EOF'
+wait 1000
+key l
+sync
+wait 800
+key L
+wait 400
+snap load-tone-refused.png
+key Esc
+wait 600
+key q
+EOF
+rm "$syx/AAA.syx"
+
 for png in main-menu edit-tone-new edit-tone-piano1 patch-setup tone-name save-empty save-name save-overwrite \
-           replace-random replace-clear load-tone load-tone-help help-1 help-2 help-3 help-4 help-5 help-info \
+           replace-random replace-clear load-tone load-tone-help load-tone-refused help-1 help-2 help-3 help-4 help-5 help-info \
            shortcut-card get-tone-console; do
   [ -s "$shots/$png.png" ] || { echo "screenshots: no picture $png.png" >&2; exit 1; }
   cp "$shots/$png.png" "$images/$png.png"

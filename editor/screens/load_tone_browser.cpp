@@ -29,6 +29,7 @@ struct BrowserEvent {
 };
 
 int lastButtons = 0;   // the buttons of the browser's latest mouse reading
+bool refusalShown = false;   // the title panel tells of a refused file until the next event
 
 void readMouse(int& x, int& y, int& buttons) {
   mouseRead(x, y, buttons);
@@ -174,6 +175,7 @@ void loadSlotFile(int slot) {
   char path[600];
   int n = loadBrowser.page * loadSlotsPerPage + slot + 1;
   bool listed = listEntryPath(n, path, sizeof path);
+  ToneRecord before = tone;
   clearTone();   // before the file is looked at: a missing file leaves the defaults
   traceActionNumber("load tone slot", slot);
   if (listed && fileExists(path)) {
@@ -182,6 +184,13 @@ void loadSlotFile(int slot) {
     if (loadToneFile(path, isCurrentListEntry(*listingEntry(n)))) {
       traceAction("load tone read");
       transmitLoadedTone();
+    } else {
+      // A file that holds no tone changes nothing: the tone in memory stays what
+      // the synthesizer plays.
+      tone = before;
+      traceAction("load tone refused");
+      showLoadRefusal(listingEntry(n)->fileName);
+      refusalShown = true;
     }
   }
   drawLoadSlotPanel(slot, 0);
@@ -192,6 +201,7 @@ void loadSlotFile(int slot) {
 
 void loadToneBrowser() {
   lastButtons = 0;
+  refusalShown = false;
   drawLoadBrowserScreen();
   readListing('f');
   bool confirmed = false;
@@ -199,6 +209,8 @@ void loadToneBrowser() {
     BrowserEvent e = waitForEvent();
     drawCursorFrame(loadBrowser.cursor, loadFrameErase);
     mouseHide();
+    if (refusalShown) drawLoadTitle();
+    refusalShown = false;
     int action = actionFor(e);
     if (action == loadHitCancel) {
       cancelBrowser();

@@ -67,6 +67,9 @@ void drawNextPageButton(int pressed);
 void drawPrevPageButton(int pressed);
 void drawOkButton(int pressed);
 void showLoadHelp();
+// The title panel says that the file holds no tone and nothing changed; the
+// browser draws the title again at its next event.
+void showLoadRefusal(const char* fileName);
 
 // The browser (load_tone_browser.cpp).
 void readListing(char sortKey);
