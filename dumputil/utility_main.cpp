@@ -62,7 +62,8 @@ int utilityMain(int argc, char** argv) {
   if (!nameTaken(path)) {
     if (!writeSettingsFile(path)) return 1;
     printf("%s created, please check the settings!\n", path);
-    return 0;
+    // Names given are not transferred in this run: no success for whoever asked.
+    return argc < 2 ? 0 : 1;
   }
   if (argc < 2) {
     printf("Usage: SYXDUMP filename[.ext]...\n");

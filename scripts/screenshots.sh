@@ -218,6 +218,9 @@ session get-tone <<'EOF'
 wait 1500
 key g
 wait 3000
+snap get-tone-first-run.png
+key x
+wait 1000
 key g
 wait 2000
 snap get-tone-console.png
@@ -245,7 +248,7 @@ rm "$syx/AAA.syx"
 
 for png in main-menu edit-tone-new edit-tone-piano1 patch-setup tone-name save-empty save-name save-overwrite \
            replace-random replace-clear load-tone load-tone-help load-tone-refused help-1 help-2 help-3 help-4 help-5 help-info \
-           shortcut-card get-tone-console; do
+           shortcut-card get-tone-console get-tone-first-run; do
   [ -s "$shots/$png.png" ] || { echo "screenshots: no picture $png.png" >&2; exit 1; }
   cp "$shots/$png.png" "$images/$png.png"
   echo "docs/images/$png.png"

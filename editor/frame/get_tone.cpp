@@ -33,7 +33,8 @@ void getToneFromSynth() {
   ensureToneFolder();
 
   // The editor installs no interrupt handlers of its own; the child starts with
-  // the default signal handling (child_program.cpp). Its exit code is not used.
+  // the default signal handling (child_program.cpp). A failure of the child (a
+  // non-zero exit code) keeps its console on the screen until a key.
   bool started = runChildProgram(editorSettings.utilityPath, parameterText);
 
   if (!started) {
@@ -44,7 +45,14 @@ void getToneFromSynth() {
     textWriteLine("");
     textWriteLine("Please press a key to return to TIMBRIX ...");
     textWaitKey(false);   // the key stays for the main menu
-  } else if (fileExists(handOverPath)) {
+  } else if (lastChildExitCode() != 0) {
+    // The utility's console says what went wrong: it stays until the user has
+    // read it. The key is taken, it is no command for the main menu.
+    textWriteLine("");
+    textWriteLine("Please press a key to return to TIMBRIX ...");
+    textWaitKey(true);
+  }
+  if (started && fileExists(handOverPath)) {
     extractToneFromDump(handOverPath);
     confirmLoad = 0;
     toneModified = 1;

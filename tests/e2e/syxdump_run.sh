@@ -15,8 +15,9 @@ cd "$tmp/work"
 export JXP_MACHINE="mpu401 base=330 irq=2 midi=file:$tmp/out.bin,$tmp/in.bin"
 
 # Started through a link from elsewhere, it still writes beside the executable.
+# The names are not transferred in that run: exit code 1.
 timeout 30 setsid -w ./dumper a b >"$tmp/first.log" 2>&1; rc=$?
-[ $rc -eq 0 ] || fail "first run exit $rc"
+[ $rc -eq 1 ] || fail "first run exit $rc"
 grep -qx "$tmp/bin/syxdump.ini created, please check the settings!" "$tmp/first.log" || fail "created line: $(cat "$tmp/first.log")"
 printf '%s\n' \
   $'Interface=MPU\t\t; Supported types are: MPU, SB or GUS' \
