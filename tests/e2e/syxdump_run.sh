@@ -49,6 +49,8 @@ cp "$tmp/good.ini" "$tmp/bin/syxdump.ini"
 JXP_MACHINE=none timeout 30 setsid -w "$tmp/bin/syxdump" x >"$tmp/none.out" 2>"$tmp/none.err"; rc=$?
 [ $rc -eq 2 ] || fail "no interface: exit $rc"
 grep -qx "MPU interface not responding!" "$tmp/none.err" || fail "no interface message"
+JXP_MACHINE="mpu401 bsae=300" timeout 30 setsid -w "$tmp/bin/syxdump" x >"$tmp/key.out" 2>"$tmp/key.err"; rc=$?
+[ $rc -eq 2 ] && grep -q '"bsae"' "$tmp/key.err" || fail "misspelt machine key: exit $rc: $(cat "$tmp/key.err")"
 
 # Too long, unreadable and existing names: each reported, the run goes on.
 printf '\xf0\x41\x35\xf7' >tone.syx
