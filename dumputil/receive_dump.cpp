@@ -8,6 +8,8 @@
 #include "platform/machine/clock.h"
 #include "platform/host/console.h"
 #include "platform/host/files.h"
+#include "platform/runtime/service.h"
+#include "platform/host/replacing_file.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,22 +18,24 @@ namespace {
 
 constexpr size_t blockSize = 32000;
 
-// The file being received into; a program ended by a signal meanwhile removes it,
-// so that no half dump is taken for a whole one (or sent by the next run).
-char unfinishedFile[4096];
+// The new file's content is written beside it under a temporary name and takes
+// its name only when the whole of it is on disk; a program ended by a signal
+// meanwhile removes it, so that no half dump is taken for a whole one (or sent by
+// the next run).
+ReplacingFile* unfinishedFile = nullptr;
 bool removalRegistered = false;
 
 void removeUnfinishedFile() {
-  if (unfinishedFile[0]) deleteFile(unfinishedFile);
-  unfinishedFile[0] = 0;
+  replacingFileDiscard(unfinishedFile);
+  unfinishedFile = nullptr;
 }
 
-void markUnfinished(const char* path) {
+void markUnfinished(ReplacingFile* file) {
   if (!removalRegistered) {
     removalRegistered = true;
     atexit(removeUnfinishedFile);
   }
-  snprintf(unfinishedFile, sizeof unfinishedFile, "%s", path);
+  unfinishedFile = file;
 }
 constexpr double millisPerTick = 1000 / 18.2;
 
@@ -95,15 +99,18 @@ int nextByteWithinTimeout() {
   return b;
 }
 
-void writeChain(ReceiveLink* head, HostFile* file) {
+// False when a write failed; every link is freed either way.
+bool writeChain(ReceiveLink* head, ReplacingFile* file) {
   ReceiveLink* link = head->next;
   freeLink(head);
+  bool ok = true;
   while (link) {
-    fileWrite(file, link->data, link->fill);
+    if (ok) ok = replacingFileWrite(file, link->data, link->fill);
     ReceiveLink* next = link->next;
     freeLink(link);
     link = next;
   }
+  return ok;
 }
 
 void freeChain(ReceiveLink* head) {
@@ -116,19 +123,20 @@ void freeChain(ReceiveLink* head) {
 
 }  // namespace
 
-void receiveDump(const char* path) {
+bool receiveDump(const char* path) {
   ReceiveLink* head = newLink();
   if (!head) {
     fprintf(stderr, "Out of memory!");
-    return;
+    return true;
   }
-  HostFile* file = fileCreate(path);
+  removeStaleTemporaryFiles(path);
+  ReplacingFile* file = replacingFileOpen(path);
   if (!file) {
-    fprintf(stderr, "Error! Couldn't open file %s!\n", path);
+    fprintf(stderr, "Error! Couldn't open file %s!\n%s\n", path, lastFileError());
     freeChain(head);
-    return;
+    return false;
   }
-  markUnfinished(path);
+  markUnfinished(file);
   printf("Start dump of sysex data, or press any key to quit\n");
   fflush(stdout);   // whoever reads our output knows that we are listening
   int b = waitForFirstByte();
@@ -162,18 +170,22 @@ void receiveDump(const char* path) {
     if (b < 0) b = nextByteWithinTimeout();
   }
   total += current->fill;
-  unfinishedFile[0] = 0;
+  unfinishedFile = nullptr;
   printf("\nReceived bytes: %6ld  \n", total);
   if (total == 0) {
     printf("No data to put in file!\n");
-    fileClose(file);
-    deleteFile(path);
+    replacingFileDiscard(file);
     freeChain(head);
-    return;
+    return true;
   }
   if (inSysex && utilitySettings.sysexOnly)
     printf("Sysex message not properly terminated! Data is probably corrupted.\n");
-  writeChain(head, file);
-  fileClose(file);
+  bool written = writeChain(head, file);
+  if (!replacingFileCommit(file) || !written) {
+    fflush(stdout);
+    fprintf(stderr, "Error! Data could not be saved in file %s: %s\n", path, lastFileError());
+    return false;
+  }
   printf("Data saved in file %s\n", path);
+  return true;
 }

@@ -2,5 +2,7 @@
 // existing file, each through the selected interface driver.
 #pragma once
 
-void receiveDump(const char* path);
+// False when the received data could not be saved (the file could not be made or
+// written; an existing file of that name is then as it was).
+bool receiveDump(const char* path);
 void sendFile(const char* path);

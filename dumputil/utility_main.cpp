@@ -19,11 +19,12 @@ constexpr size_t maxNameLength = 79;
 // the way even though it cannot be read (then it must not be overwritten).
 bool nameTaken(const char* name) { return fileExists(name) || fileSize(name) >= 0; }
 
-void transferOne(const char* argument) {
+// False when a dump could not be saved.
+bool transferOne(const char* argument) {
   char name[maxNameLength + 1];
   if (strlen(argument) > maxNameLength) {
     fprintf(stderr, "File name too long: %s\n", argument);
-    return;
+    return true;
   }
   size_t i = 0;
   for (; argument[i]; i++) name[i] = char(toupper(static_cast<unsigned char>(argument[i])));
@@ -31,7 +32,7 @@ void transferOne(const char* argument) {
   if (!nameTaken(name) && !strchr(name, '.') && utilitySettings.extension[0]) {
     if (strlen(name) + 1 + strlen(utilitySettings.extension) > maxNameLength) {
       fprintf(stderr, "File name too long: %s.%s\n", name, utilitySettings.extension);
-      return;
+      return true;
     }
     strcat(name, ".");
     strcat(name, utilitySettings.extension);
@@ -41,7 +42,8 @@ void transferOne(const char* argument) {
   else if (nameTaken(name))
     fprintf(stderr, "Error! Couldn't read file %s!\n", name);
   else
-    receiveDump(name);
+    return receiveDump(name);
+  return true;
 }
 
 }  // namespace
@@ -60,7 +62,8 @@ int utilityMain(int argc, char** argv) {
   if (!nameTaken(path)) {
     if (!writeSettingsFile(path)) return 1;
     printf("%s created, please check the settings!\n", path);
-    return 0;
+    // Names given are not transferred in this run: no success for whoever asked.
+    return argc < 2 ? 0 : 1;
   }
   if (argc < 2) {
     printf("Usage: SYXDUMP filename[.ext]...\n");
@@ -72,8 +75,9 @@ int utilityMain(int argc, char** argv) {
   }
   consoleBegin();
   if (!selectedDriver.start()) return 2;
-  for (int i = 1; i < argc; i++) transferOne(argv[i]);
+  bool saved = true;
+  for (int i = 1; i < argc; i++) saved &= transferOne(argv[i]);
   echoInput();
   selectedDriver.stop();
-  return 0;
+  return saved ? 0 : 1;   // a dump that could not be saved is no success
 }

@@ -4,6 +4,7 @@
 #include "platform/host/program_path.h"
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 #include <vector>
@@ -21,13 +22,17 @@ struct SettingRow {
   const char* comment;
   int16_t* number;   // number and flag rows
   char* text;        // text rows, room for the default's length
+  long lowest = INT16_MIN;   // number rows: what the field takes
+  long highest = INT16_MAX;
 };
+
+constexpr long highestPort = 0xFFFF;   // the I/O address space
 
 const SettingRow settingRows[] = {
     {"Interface", SettingKind::text, "MPU", "Supported types are: MPU, SB or GUS", nullptr,
      utilitySettings.interfaceName},
     {"Port", SettingKind::number, "0x330", "Suggestions: MPU 0x330, SB 0x220, GUS 0x220", &utilitySettings.port,
-     nullptr},
+     nullptr, 0, highestPort},
     {"Irq", SettingKind::number, "2", "Use -1 for polling. Suggestions: MPU 2, SB 7, GUS 15", &utilitySettings.irq,
      nullptr},
     {"Delay1", SettingKind::number, "10", "Increase this to get slower overall sending", &utilitySettings.delay1,
@@ -95,27 +100,32 @@ std::vector<std::string> splitLines(const std::vector<uint8_t>& bytes) {
   return lines;
 }
 
+// Leading digits in the base; false when there are none. Values beyond what a long
+// long holds come back saturated, which no field's range takes.
+bool leadingNumber(const char* text, int base, long long& number) {
+  char* end;
+  number = strtoll(text, &end, base);
+  return end != text;
+}
+
 // Hexadecimal after "0X", else hexadecimal before a final "H", else signed decimal;
 // -999 marks nothing read.
-bool readNumber(const char* value, int16_t& field) {
+bool readNumber(const char* value, long long& number) {
   char upper[80];
   size_t length = strlen(value);
   if (length >= sizeof upper) length = sizeof upper - 1;
   for (size_t i = 0; i < length; i++) upper[i] = char(toupper(static_cast<unsigned char>(value[i])));
   upper[length] = 0;
-  const int nothing = -999;
-  int number = nothing;
-  unsigned hex;
-  if (strncmp(upper, "0X", 2) == 0 && sscanf(upper + 2, "%x", &hex) == 1) number = int(hex);
-  if (number == nothing && length > 0 && upper[length - 1] == 'H') {
+  const long long nothing = -999;
+  number = nothing;
+  bool got = upper[0] == '0' && upper[1] == 'X' && leadingNumber(upper + 2, 16, number);
+  if (!got && length > 0 && upper[length - 1] == 'H') {
     upper[length - 1] = 0;
-    if (sscanf(upper, "%x", &hex) == 1) number = int(hex);
+    got = leadingNumber(upper, 16, number);
     upper[length - 1] = 'H';
   }
-  if (number == nothing && sscanf(upper, "%d", &number) != 1) number = nothing;
-  if (number == nothing) return false;
-  field = int16_t(number);
-  return true;
+  if (!got) got = leadingNumber(upper, 10, number);
+  return got && number != nothing;
 }
 
 bool readFlag(const char* value, int16_t& field) {
@@ -146,10 +156,19 @@ bool readLine(const char* path, std::string line) {
   for (const SettingRow& row : settingRows) {
     if (strcasecmp(row.key, key.c_str()) != 0) continue;
     switch (row.kind) {
-      case SettingKind::number:
-        if (readNumber(value.c_str(), *row.number)) return true;
-        fprintf(stderr, "Error in %s, invalid format:\n%s=%s\n\n", path, key.c_str(), value.c_str());
-        return false;
+      case SettingKind::number: {
+        long long number;
+        if (!readNumber(value.c_str(), number)) {
+          fprintf(stderr, "Error in %s, invalid format:\n%s=%s\n\n", path, key.c_str(), value.c_str());
+          return false;
+        }
+        if (number < row.lowest || number > row.highest) {
+          fprintf(stderr, "Error in %s, value out of range:\n%s=%s\n\n", path, key.c_str(), value.c_str());
+          return false;
+        }
+        *row.number = int16_t(number);   // a port above 7FFFh keeps its 16 bits
+        return true;
+      }
       case SettingKind::flag:
         if (readFlag(value.c_str(), *row.number)) return true;
         fprintf(stderr, "Error in %s, invalid boolean:\n%s=%s\n\n", path, key.c_str(), value.c_str());

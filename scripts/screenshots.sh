@@ -22,10 +22,14 @@ else
 fi
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/timbrix-shots.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
-cmake --install "$build" --prefix "$tmp/inst" >"$tmp/install.log" 2>&1 ||
-  { cat "$tmp/install.log" >&2; echo "install into $tmp/inst failed" >&2; exit 1; }
-timbrix=$tmp/inst/bin/timbrix
+# The utility's first-run message names the folder it is installed in, so the
+# programs go to a fixed folder for the pictures to come out the same every time.
+inst=/tmp/timbrix
+trap 'rm -rf "$tmp" "$inst"' EXIT
+rm -rf "$inst"
+cmake --install "$build" --prefix "$inst" >"$tmp/install.log" 2>&1 ||
+  { cat "$tmp/install.log" >&2; echo "install into $inst failed" >&2; exit 1; }
+timbrix=$inst/bin/timbrix
 work=$tmp/work
 syx=$work/SYX
 shots=$tmp/shots
@@ -213,11 +217,14 @@ EOF
 
 # GET TONE twice: the first run of the utility writes its settings file and ends,
 # the second waits for a dump; x ends the wait.
-rm -f "$tmp/inst/bin/syxdump.ini"
+rm -f "$inst/bin/syxdump.ini"
 session get-tone <<'EOF'
 wait 1500
 key g
 wait 3000
+snap get-tone-first-run.png
+key x
+wait 1000
 key g
 wait 2000
 snap get-tone-console.png
@@ -225,11 +232,27 @@ key x
 wait 3000
 key q
 EOF
-[ -f "$tmp/inst/bin/syxdump.ini" ] || echo "screenshots: the utility wrote no settings file" >&2
+[ -f "$inst/bin/syxdump.ini" ] || echo "screenshots: the utility wrote no settings file" >&2
+
+# A file too short to hold a tone, first in the listing, refused by the browser.
+head -c 50 "$fixture" >"$syx/AAA.syx"
+session load-refused <<'EOF'
+wait 1000
+key l
+sync
+wait 800
+key L
+wait 400
+snap load-tone-refused.png
+key Esc
+wait 600
+key q
+EOF
+rm "$syx/AAA.syx"
 
 for png in main-menu edit-tone-new edit-tone-piano1 patch-setup tone-name save-empty save-name save-overwrite \
-           replace-random replace-clear load-tone load-tone-help help-1 help-2 help-3 help-4 help-5 help-info \
-           shortcut-card get-tone-console; do
+           replace-random replace-clear load-tone load-tone-help load-tone-refused help-1 help-2 help-3 help-4 help-5 help-info \
+           shortcut-card get-tone-console get-tone-first-run; do
   [ -s "$shots/$png.png" ] || { echo "screenshots: no picture $png.png" >&2; exit 1; }
   cp "$shots/$png.png" "$images/$png.png"
   echo "docs/images/$png.png"

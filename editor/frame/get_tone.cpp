@@ -3,6 +3,7 @@
 #include "editor/frame/get_tone.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/tone/editor_state.h"
+#include "editor/frame/tone_folder.h"
 #include "editor/tone/tone_files.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
@@ -26,11 +27,14 @@ void getToneFromSynth() {
   suspendGraphics();
   textClear();
   clearTone();
-  // The utility receives only into a name that does not exist yet.
+  // The utility receives only into a name that does not exist yet, and only into
+  // a folder that does (when it cannot be made, the utility says why).
   if (fileExists(handOverPath)) deleteFile(handOverPath);
+  ensureToneFolder();
 
   // The editor installs no interrupt handlers of its own; the child starts with
-  // the default signal handling (child_program.cpp). Its exit code is not used.
+  // the default signal handling (child_program.cpp). A failure of the child (a
+  // non-zero exit code) keeps its console on the screen until a key.
   bool started = runChildProgram(editorSettings.utilityPath, parameterText);
 
   if (!started) {
@@ -41,7 +45,14 @@ void getToneFromSynth() {
     textWriteLine("");
     textWriteLine("Please press a key to return to TIMBRIX ...");
     textWaitKey(false);   // the key stays for the main menu
-  } else if (fileExists(handOverPath)) {
+  } else if (lastChildExitCode() != 0) {
+    // The utility's console says what went wrong: it stays until the user has
+    // read it. The key is taken, it is no command for the main menu.
+    textWriteLine("");
+    textWriteLine("Please press a key to return to TIMBRIX ...");
+    textWaitKey(true);
+  }
+  if (started && fileExists(handOverPath)) {
     extractToneFromDump(handOverPath);
     toneFetched();
     syncSlotsFromImage();

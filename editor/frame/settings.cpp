@@ -4,6 +4,7 @@
 #include "editor/midi/mpu_port.h"
 #include "platform/host/files.h"
 #include "platform/runtime/textscreen.h"
+#include "platform/host/replacing_file.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -197,5 +198,6 @@ bool writeSettingsFile() {
   text += std::string("U:") + (editorSettings.utilityPath[0] ? editorSettings.utilityPath : "syxdump.exe") + "\r\n";
   if (replaceFile(settingsFileName, reinterpret_cast<const uint8_t*>(text.data()), text.size())) return true;
   textWriteLine("TIMBRIX.INI could not be written - settings not saved!");
+  textWriteLine(lastFileError());
   return false;
 }

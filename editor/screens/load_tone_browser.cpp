@@ -142,6 +142,7 @@ void loadSlotFile(int slot) {
   char path[600];
   int n = loadBrowser.page * loadSlotsPerPage + slot + 1;
   bool listed = listEntryPath(n, path, sizeof path);
+  ToneRecord before = tone;
   clearTone();   // before the file is looked at: a missing file leaves the defaults
   traceActionNumber("load tone slot", slot);
   if (listed && fileExists(path)) {
@@ -150,6 +151,13 @@ void loadSlotFile(int slot) {
     if (loadToneFile(path, isCurrentListEntry(*listingEntry(n)))) {
       traceAction("load tone read");
       transmitLoadedTone();
+    } else {
+      // A file that holds no tone changes nothing: the tone in memory stays what
+      // the synthesizer plays.
+      tone = before;
+      traceAction("load tone refused");
+      showLoadRefusal(listingEntry(n)->fileName);
+      loadBrowser.refusalShown = true;
     }
   }
   drawLoadSlotPanel(slot, panelRaised);
@@ -160,6 +168,7 @@ void loadSlotFile(int slot) {
 
 void loadToneBrowser() {
   loadBrowser.lastButtons = 0;
+  loadBrowser.refusalShown = false;
   drawLoadBrowserScreen();
   readListing('f');
   bool confirmed = false;
@@ -167,6 +176,8 @@ void loadToneBrowser() {
     InputEvent e = waitForEvent();
     drawCursorFrame(loadBrowser.cursor, loadFrameErase);
     mouseHide();
+    if (loadBrowser.refusalShown) drawLoadTitle();
+    loadBrowser.refusalShown = false;
     int action = actionFor(e);
     if (action == loadHitCancel) {
       cancelBrowser();

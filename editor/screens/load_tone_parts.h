@@ -31,6 +31,7 @@ struct LoadBrowserState {
   int cursor;       // 0..65 a slot, 66..70 as the hit table, above 70 nothing
   int blinkPhase;   // 0..5
   int lastButtons;  // the buttons of the browser's latest mouse reading
+  bool refusalShown;   // the title panel tells of a refused file until the next event
 };
 extern LoadBrowserState loadBrowser;
 
@@ -70,6 +71,9 @@ void drawOkButton(int pressed);
 // One of the four buttons by its hit number (loadHitCancel .. loadHitOk).
 void drawBrowserButton(int hit, int pressed);
 void showLoadHelp();
+// The title panel says that the file holds no tone and nothing changed; the
+// browser draws the title again at its next event.
+void showLoadRefusal(const char* fileName);
 
 // The browser (load_tone_browser.cpp).
 void readListing(char sortKey);

@@ -4,7 +4,9 @@
 // save sets, so that the caller can go on with the action it warned about.
 #include "editor/screens/save_tone_dialog.h"
 
+#include "editor/frame/action_trace.h"
 #include "editor/frame/editor_settings.h"
+#include "editor/frame/tone_folder.h"
 #include "editor/screens/save_key_table.h"
 #include "editor/tone/editor_state.h"
 #include "editor/tone/tone_files.h"
@@ -15,6 +17,7 @@
 #include "platform/runtime/service.h"
 #include "platform/host/files.h"
 #include "platform/video/graphics.h"
+#include "platform/host/replacing_file.h"
 
 #include <cstdio>
 #include <cstring>
@@ -39,7 +42,12 @@ struct SaveDialog {
 };
 
 // The dialog's messages in the name panel: small red letters with a dark shadow.
-void panelMessage(const char* text) { drawShadowText(320, 350, text, 12, 8, fontSmall, 6, justifyCentreH, justifyCentreV); }
+constexpr int messageLineY = 350;
+constexpr int failureLineY = 338;   // a failure and its reason below it
+constexpr int reasonLineY = 364;
+void panelMessage(const char* text, int y = messageLineY) {
+  drawShadowText(320, y, text, 12, 8, fontSmall, 6, justifyCentreH, justifyCentreV);
+}
 
 void drawCancelButton(int, int pressed) {
   drawOutlinedPanel(4, 430, 316, 475, pressed);
@@ -162,13 +170,17 @@ void save(SaveDialog& dialog) {
   blankNamePanel();
   drawEmbossedCentred(saving, 320, 340, nameStyle);
   waitMillis(buttonPressMillis);
-  if (!saveToneFile(path)) {
-    // Nothing was written and any old file is as it was: say so and stay, so the
-    // user can pick another name or cancel with the tone still marked unsaved.
+  if (!ensureToneFolder() || !saveToneFile(path)) {
+    // Nothing was written and any old file is as it was: say so and why, and stay,
+    // so the user can pick another name or cancel with the tone still unsaved.
     char failed[64];
     snprintf(failed, sizeof failed, "SAVE FAILED!!! %s could not be written.", fileName);
     blankNamePanel();
-    panelMessage(failed);
+    panelMessage(failed, failureLineY);
+    panelMessage(lastFileError(), reasonLineY);
+    char trace[160];
+    snprintf(trace, sizeof trace, "save failed: %s", lastFileError());
+    traceAction(trace);
     raiseSaveButton();
     return;
   }

@@ -31,7 +31,7 @@ static void sendHeader(uint8_t operation, uint8_t level) {
 void sendWholeTone() {
   syncSlotsFromImage();
   sendHeader(operationAllParameters, levelTone);
-  for (int i = 0; i < toneValueCount; i++) sendByte(static_cast<uint16_t>(tone.slots[i]) & 0xFF);
+  for (int i = 0; i < toneValueCount; i++) sendByte(sysexDataByte(static_cast<uint16_t>(tone.slots[i])));
   sendByte(sysexEnd);
 }
 
@@ -54,8 +54,8 @@ void sendIndividualParameter(uint16_t kind, uint16_t number) {
     return;
   }
   sendHeader(operationParameterPairs, level);
-  sendByte(number & 0xFF);
-  sendByte(value & 0xFF);
+  sendByte(sysexDataByte(number));
+  sendByte(sysexDataByte(value));
   sendByte(sysexEnd);
 }
 

@@ -1,6 +1,8 @@
 // Every MIDI message the editor sends to the JX-8P, built from the tone record and
 // the MIDI channel, byte by byte through sendByte.
 #pragma once
+#include "editor/tone/tone_record.h"
+
 #include <cstdint>
 
 // Kinds of the individual-parameter message.

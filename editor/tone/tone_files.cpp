@@ -52,11 +52,18 @@ bool loadCurrentFile(HostFile* f) {
   return true;
 }
 
+// Sysex data (the first byte F0h) gives the first whole-tone message in it; other
+// data, as older files of the editor, is a bare tone from its first byte.
 bool loadForeignFile(HostFile* f) {
-  uint8_t header[5];
+  uint8_t first;
   uint8_t values[toneValueCount];
-  if (!readAt(f, 0, header, 5)) return false;
-  long from = isWholeToneHeader(header) ? toneValuesOffset : 0;   // else a bare tone
+  if (!readAt(f, 0, &first, 1)) return false;
+  long from = 0;
+  if (first == 0xF0) {
+    long header = findWholeToneHeader(f);
+    if (header < 0) return false;
+    from = header + toneValuesOffset;
+  }
   if (!readAt(f, from, values, toneValueCount)) return false;
   clearTone();   // foreign data carries no patch settings: the defaults stand
   for (int i = 0; i < toneValueCount; i++) tone.image[i] = values[i];
@@ -71,13 +78,13 @@ bool saveToneFile(const char* path) {
   int n = 0;
   const uint8_t toneHeader[7] = {0xF0, 0x41, 0x35, cc, 0x21, 0x20, 0x01};
   for (uint8_t b : toneHeader) bytes[n++] = b;
-  for (int i = 0; i < toneValueCount; i++) bytes[n++] = tone.image[i];
+  for (int i = 0; i < toneValueCount; i++) bytes[n++] = sysexDataByte(tone.image[i]);
   bytes[n++] = 0xF7;
   const uint8_t patchHeader[7] = {0xF0, 0x41, 0x36, cc, 0x21, 0x30, 0x01};
   for (uint8_t b : patchHeader) bytes[n++] = b;
   for (int p = 0; p < patchValueCount; p++) {
     bytes[n++] = uint8_t(p);
-    bytes[n++] = tone.image[firstPatchSlot + p];
+    bytes[n++] = sysexDataByte(tone.image[firstPatchSlot + p]);
   }
   bytes[n++] = 0xF7;
   return replaceFile(path, bytes, size_t(n));

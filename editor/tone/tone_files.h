@@ -5,7 +5,8 @@
 
 constexpr long currentToneFileSize = 89;
 
-// Writes the image and midiChannel as the 89-byte layout. The file is replaced
+// Writes the image and midiChannel as the 89-byte layout, values of 80h and more
+// as 7Fh (sysexDataByte), so that a saved file is valid sysex. The file is replaced
 // only by a complete new one: false when it could not be written, and then an
 // existing file is left as it was.
 bool saveToneFile(const char* path);
@@ -13,9 +14,11 @@ bool saveToneFile(const char* path);
 bool isCurrentToneFile(long size);
 
 // Reads a tone into the image (current: the file was listed with 89 bytes).
-// True when a tone was taken. False when the file could not be read, a current
-// file lacks its headers, or a foreign file is too short for what it is taken
-// as: the image is not touched then, so the caller's cleared tone stays.
+// Foreign sysex data (first byte F0h) gives its first whole-tone message, other
+// foreign data is bare values from byte 0. True when a tone was taken. False when
+// the file could not be read, a current file lacks its headers, sysex data holds
+// no whole-tone message, or fewer than 59 values follow: the image is not touched
+// then.
 bool loadToneFile(const char* path, bool current);
 
 // Puts the 59 values of the first whole-tone message in a received dump into

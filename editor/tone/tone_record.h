@@ -28,3 +28,8 @@ extern ToneRecord tone;
 void clearTone();
 void syncImageFromSlots();
 void syncSlotsFromImage();
+
+// A value as a data byte of a system-exclusive message: its low byte, and the top
+// of the 7-bit range (7Fh, the end every control shows) for 80h..FFh, which would
+// end the message or start another one.
+uint8_t sysexDataByte(uint16_t value);

@@ -4,8 +4,6 @@
 
 #include "editor/ui/input.h"
 #include "platform/runtime/service.h"
-#include "platform/runtime/service.h"
-#include "platform/runtime/service.h"
 
 const uint8_t blinkColours[blinkColourCount] = {0, 4, 12, 4, 0, 0};
 

@@ -38,9 +38,18 @@ void enterRawMode() {
   rawTerminalBegin(console.terminal, true);
 }
 
+constexpr int ctrlC = 3;
+
+// Keys typed so far join the queue; Ctrl-C is dropped, as by a break handler set
+// to continue (an extended key's scan code after its 0 is kept whatever it is).
 void readTerminalKeys() {
   std::vector<int> codes;
-  if (rawTerminalRead(console.terminal, codes)) console.keys.insert(console.keys.end(), codes.begin(), codes.end());
+  if (!rawTerminalRead(console.terminal, codes)) return;
+  for (size_t i = 0; i < codes.size(); i++) {
+    bool scanCode = i > 0 && codes[i - 1] == 0;
+    if (codes[i] == ctrlC && !scanCode) continue;
+    console.keys.push_back(codes[i]);
+  }
 }
 
 }  // namespace

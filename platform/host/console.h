@@ -1,7 +1,7 @@
 // The console of a text-mode utility: its controlling terminal (/dev/tty), apart from
 // the standard streams, so that progress shows on the screen also when standard
-// output is redirected. Keys are read from the terminal in raw mode, in which Ctrl-C
-// and the other signal keys are plain keys; the terminal's own settings come back at
+// output is redirected. Keys are read from the terminal in raw mode, in which the
+// signal keys are plain keys, except Ctrl-C, which does nothing at all; the terminal's own settings come back at
 // every exit (normal end, exit(), SIGTERM, SIGHUP). Without a controlling terminal
 // the text goes nowhere and no key ever arrives.
 #pragma once

@@ -1,5 +1,6 @@
 // DOS-style file names on a case-sensitive host file system.
 #include "platform/host/files.h"
+#include "platform/host/replacing_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -82,22 +83,6 @@ uint32_t packDosDateTime(time_t when) {
          (uint32_t(t.tm_hour) << 11) | (uint32_t(t.tm_min) << 5) | uint32_t(t.tm_sec / 2);
 }
 
-bool isRegularFile(const std::string& hostName) {
-  struct stat st;
-  return stat(hostName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool writeAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= size_t(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string hostPath(const char* dosPath) {
@@ -168,39 +153,28 @@ bool readWholeFile(const char* path, std::vector<uint8_t>& bytes, size_t maxByte
 }
 
 bool replaceFile(const char* path, const uint8_t* data, size_t size) {
-  if (!path || !*path || (size > 0 && !data)) return false;
-  std::string target = hostPath(path);
-  if (target.empty() || target.back() == '/') return false;
-  size_t slash = target.rfind('/');
-  std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-
-  std::string temp = dir + "." + base + ".XXXXXX";
-  std::vector<char> tempName(temp.begin(), temp.end());
-  tempName.push_back('\0');
-  int fd = mkstemp(tempName.data());
-  if (fd < 0) return false;
-
-  // The new file gets the old one's permissions, or the usual ones for a new file.
-  struct stat st;
-  mode_t mode;
-  if (stat(target.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = fchmod(fd, mode) == 0 && writeAll(fd, data, size) && fsync(fd) == 0;
-  if (close(fd) != 0) ok = false;
-  if (ok && rename(tempName.data(), target.c_str()) != 0) ok = false;
-  if (!ok) unlink(tempName.data());
-  return ok;
+  if (size > 0 && !data) return false;
+  ReplacingFile* f = replacingFileOpen(path);
+  if (!f) return false;
+  replacingFileWrite(f, data, size);
+  return replacingFileCommit(f);
 }
 
 bool deleteFile(const char* path) {
   if (!path || !*path) return false;
   return unlink(hostPath(path).c_str()) == 0;
+}
+
+bool createDirectory(const char* path) {
+  if (!path || !*path) return false;
+  std::string host = hostPath(path);
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  if (mkdir(host.c_str(), 0777) == 0) return true;
+  int error = errno;
+  struct stat st;
+  if (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  recordFileError(error);
+  return false;
 }
 
 bool listDirectory(const char* dir, const char* pattern, std::vector<DirectoryEntry>& entries) {
@@ -229,20 +203,41 @@ struct HostFile {
   FILE* stream;
 };
 
+namespace {
+
+// Directories, devices and FIFOs are not files here. The open does not wait (a
+// FIFO without a peer would block it), and a truncation happens only once the
+// file is known to be a regular one.
+HostFile* openRegular(const std::string& host, int flags, const char* mode) {
+  int fd = open(host.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    recordFileError(errno);
+    return nullptr;
+  }
+  struct stat st = {};
+  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!regular) recordNotRegular(st);
+  bool ok = regular && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 &&
+            (!(flags & O_TRUNC) || ftruncate(fd, 0) == 0);
+  FILE* s = ok ? fdopen(fd, mode) : nullptr;
+  if (!s) {
+    if (regular) recordFileError(errno);
+    close(fd);
+    return nullptr;
+  }
+  return new HostFile{s};
+}
+
+}  // namespace
+
 HostFile* fileOpenRead(const char* path) {
   if (!path || !*path) return nullptr;
-  std::string host = hostPath(path);
-  if (!isRegularFile(host)) return nullptr;   // directories and devices are not files here
-  FILE* s = fopen(host.c_str(), "rb");
-  if (!s) return nullptr;
-  return new HostFile{s};
+  return openRegular(hostPath(path), O_RDONLY, "rb");
 }
 
 HostFile* fileCreate(const char* path) {
   if (!path || !*path) return nullptr;
-  FILE* s = fopen(hostPath(path).c_str(), "wb");
-  if (!s) return nullptr;
-  return new HostFile{s};
+  return openRegular(hostPath(path), O_WRONLY | O_CREAT | O_TRUNC, "wb");
 }
 
 long fileRead(HostFile* f, void* buffer, long n) {

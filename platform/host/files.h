@@ -15,6 +15,10 @@ bool readWholeFile(const char* path, std::vector<uint8_t>& bytes, size_t maxByte
 // target; on any failure the target is untouched and false comes back.
 bool replaceFile(const char* path, const uint8_t* data, size_t size);
 bool deleteFile(const char* path);
+// Creates the directory (the last component only; the ones above must exist).
+// True when it is there afterwards; the reason of a failure is lastFileError
+// (replacing_file.h).
+bool createDirectory(const char* path);
 
 struct DirectoryEntry {
   std::string name;       // real file name on the host

@@ -6,6 +6,8 @@
 #include "platform/machine/mpu401_card.h"
 #include "platform/machine/sb_card.h"
 #include "platform/machine/portbus.h"
+#include "platform/machine/cpu.h"
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -16,14 +18,52 @@ const char* const defaultMachine = "mpu401 base=330 irq=2 midi=auto";
 struct CardKind {
   const char* kind;
   CardBuilder build;
+  const char* keys;   // the options it takes, each followed by a blank
 };
 
 // One line per kind of card.
 const CardKind cardKinds[] = {
-    {"mpu401", buildMpu401Card},
-    {"sb", buildSoundBlasterCard},
-    {"gus", buildUltraSoundCard},
+    {"mpu401", buildMpu401Card, "base irq midi test "},
+    {"sb", buildSoundBlasterCard, "base irq dsp mpu midi test "},
+    {"gus", buildUltraSoundCard, "base irq memory midi "},
 };
+
+// What the numbers of the options hold; other numbers need only fit an int.
+struct NumberRange {
+  const char* key;
+  long lowest, highest;
+};
+const NumberRange numberRanges[] = {
+    {"base", 0, 0xFFFF},   // the I/O address space
+    {"mpu", 0, 0xFFFF},
+    {"irq", -1, 15},
+    {"memory", 0, 1024},
+};
+
+// False with a message naming the first option the card kind does not take.
+bool checkKeys(const CardConfig& config, const char* keys, std::string& error) {
+  std::string known = std::string(" ") + keys;
+  for (const auto& option : config.options) {
+    if (known.find(" " + option.first + " ") != std::string::npos) continue;
+    error = "JXP_MACHINE: " + config.kind + " has no option \"" + option.first + "\"";
+    return false;
+  }
+  return true;
+}
+
+// Within the option's range; otherwise false with a message naming it.
+bool inRange(const CardConfig& config, const char* key, const std::string& text, long value, std::string& error) {
+  for (const NumberRange& range : numberRanges) {
+    if (std::string(key) != range.key) continue;
+    if (value >= range.lowest && value <= range.highest) return true;
+    error = config.kind + ": " + key + "=" + text + " is out of range (" + std::to_string(range.lowest) + ".." +
+            std::to_string(range.highest) + ")";
+    return false;
+  }
+  if (value >= INT_MIN && value <= INT_MAX) return true;
+  error = config.kind + ": " + key + "=" + text + " is out of range";
+  return false;
+}
 
 std::vector<BuiltCard>& machineCards() {
   static std::vector<BuiltCard> cards;
@@ -86,6 +126,7 @@ bool parseMachine(const std::string& text, std::vector<CardConfig>& cards, std::
   for (const std::string& p : parts) {
     CardConfig card;
     if (!parseCard(p, card, error)) return false;
+    if ((card.kind.empty() || card.kind == "none") && !checkKeys(card, "", error)) return false;
     if (card.kind.empty() || card.kind == "none") continue;
     cards.push_back(card);
   }
@@ -104,13 +145,13 @@ std::string describeCard(const CardConfig& card) {
 
 namespace {
 
-bool parseNumber(const std::string& text, int base, int& value) {
+// A number of the base, all of the text; beyond a long it is LONG_MAX or LONG_MIN,
+// which no range takes.
+bool parseNumber(const std::string& text, int base, long& value) {
   if (text.empty()) return false;
   char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, base);
-  if (*end) return false;
-  value = static_cast<int>(v);
-  return true;
+  value = std::strtol(text.c_str(), &end, base);
+  return *end == 0;
 }
 
 }  // namespace
@@ -129,9 +170,14 @@ bool cardHexOption(const CardConfig& config, const char* key, int fallback, int&
   std::string text = it->second;
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text = text.substr(2);
   if (!text.empty() && (text.back() == 'h' || text.back() == 'H')) text.pop_back();
-  if (parseNumber(text, 16, value)) return true;
-  error = config.kind + ": " + key + "=" + it->second + " is not a hexadecimal number";
-  return false;
+  long number;
+  if (!parseNumber(text, 16, number)) {
+    error = config.kind + ": " + key + "=" + it->second + " is not a hexadecimal number";
+    return false;
+  }
+  if (!inRange(config, key, it->second, number, error)) return false;
+  value = int(number);
+  return true;
 }
 
 bool cardDecimalOption(const CardConfig& config, const char* key, int fallback, int& value, std::string& error) {
@@ -140,9 +186,14 @@ bool cardDecimalOption(const CardConfig& config, const char* key, int fallback, 
     value = fallback;
     return true;
   }
-  if (parseNumber(it->second, 10, value)) return true;
-  error = config.kind + ": " + key + "=" + it->second + " is not a number";
-  return false;
+  long number;
+  if (!parseNumber(it->second, 10, number)) {
+    error = config.kind + ": " + key + "=" + it->second + " is not a number";
+    return false;
+  }
+  if (!inRange(config, key, it->second, number, error)) return false;
+  value = int(number);
+  return true;
 }
 
 bool machineBuild(const char* programName, std::string& error) {
@@ -156,6 +207,10 @@ bool machineBuild(const char* programName, std::string& error) {
       if (config.kind == k.kind) kind = &k;
     if (!kind) {
       error = "JXP_MACHINE: unknown card kind \"" + config.kind + "\"";
+      machineStop();
+      return false;
+    }
+    if (!checkKeys(config, kind->keys, error)) {
       machineStop();
       return false;
     }

@@ -150,10 +150,13 @@ bool drainOutput(int master) {
   }
 }
 
-// Every key waiting in the keyboard buffer goes to the child. keyWaiting also
-// runs the platform's service step (window events, script steps, refresh).
-void forwardKeys(int master) {
+// Every key waiting in the keyboard buffer goes to the child; true when there
+// was one. keyWaiting also runs the platform's service step (window events,
+// script steps, refresh).
+bool forwardKeys(int master) {
+  bool any = false;
   while (keyWaiting()) {
+    any = true;
     int code = readKey();
     int scan = code == 0 && keysBuffered() > 0 ? readKey() : 0;
     std::string bytes = keyBytes(code, scan);
@@ -162,12 +165,37 @@ void forwardKeys(int master) {
       (void)ignored;
     }
   }
+  return any;
 }
+
+// A child that is still there some time after a key was typed for it does not
+// listen (it hangs in something it waits for): it is asked to end, then made to.
+struct ChildCancel {
+  uint64_t keyAt = 0;   // when the first key since the start was typed; 0: none yet
+  bool asked = false;
+  bool forced = false;
+  void keyTyped(uint64_t nowMs) {
+    if (keyAt == 0) keyAt = nowMs;
+  }
+  void check(pid_t pid, uint64_t nowMs) {
+    if (keyAt == 0) return;
+    if (!asked && nowMs - keyAt >= childCancelMillis) {
+      asked = true;
+      kill(pid, SIGTERM);
+    }
+    if (!forced && nowMs - keyAt >= childCancelMillis + childKillMillis) {
+      forced = true;
+      kill(pid, SIGKILL);
+    }
+  }
+};
 
 void sleepMillis(int ms) {
   struct timespec pause = {0, long(ms) * 1000000L};
   nanosleep(&pause, nullptr);
 }
+
+int lastExitCode = 0;
 
 // Until the child has ended: its output to the console, keys to the child, the
 // window kept alive. Each round sleeps in poll, so waiting costs no processor.
@@ -175,6 +203,7 @@ void waitForChild(pid_t pid, int master) {
   constexpr int roundMs = 10;
   bool outputOpen = true;
   uint64_t lastMs = hostMonotonicMillis();
+  ChildCancel cancel;
   for (;;) {
     if (outputOpen) {
       struct pollfd watch = {master, POLLIN, 0};
@@ -187,14 +216,16 @@ void waitForChild(pid_t pid, int master) {
     pid_t ended = waitpid(pid, &status, WNOHANG);
     if (ended == pid || (ended < 0 && errno == ECHILD)) {
       if (outputOpen) drainOutput(master);
+      lastExitCode = ended != pid ? 0 : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
       return;
     }
+    cancel.check(pid, hostMonotonicMillis());
     if (virtualClockActive()) {
       uint64_t nowMs = hostMonotonicMillis();
       advanceVirtualClock(int(nowMs - lastMs));
       lastMs = nowMs;
     }
-    forwardKeys(master);
+    if (forwardKeys(master)) cancel.keyTyped(hostMonotonicMillis());
   }
 }
 
@@ -226,7 +257,10 @@ std::vector<std::string> splitCommandTail(const char* parameterText) {
   return arguments;
 }
 
+int lastChildExitCode() { return lastExitCode; }
+
 bool runChildProgram(const char* program, const char* parameterText) {
+  lastExitCode = 0;
   std::string file = findProgram(program);
   if (file.empty()) return false;
 

@@ -32,4 +32,14 @@ std::vector<std::string> splitCommandTail(const char* parameterText);
 // program only: the child talks to real MIDI ports in real time. While waiting
 // the virtual clock, when in use, moves with real time. False when the program
 // was not found or could not be started.
+//
+// A key typed while the child runs normally ends it (the dump utility stops
+// waiting at any key). A child that is still there childCancelMillis after the
+// first key typed for it gets SIGTERM, and SIGKILL childKillMillis later, so that
+// a child that hangs can always be left with a key.
 bool runChildProgram(const char* program, const char* parameterText);
+constexpr int childCancelMillis = 3000;
+constexpr int childKillMillis = 2000;
+// How the latest child of runChildProgram ended: its exit code, or 128 + the
+// signal that ended it; 0 when none ran.
+int lastChildExitCode();

@@ -16,8 +16,9 @@ FIXTURE="$TIMBRIX_FIXTURES/jx8p-factory-bank-1-32.syx"
 # The synthesizer: JACK client "synth" with port "out". Mode "tone N" sends the
 # whole-tone message of factory tone N, "patch N" a patch message followed by it,
 # "silent" nothing. It sends once the utility listens: the utility creates the
-# (empty) hand-over file right before it waits for the first byte, and from then
-# on what arrives is kept, so the peer watches the sysex directory for that file.
+# (empty) temporary file of the hand-over file right before it waits for the first
+# byte, and from then on what arrives is kept, so the peer watches the sysex
+# directory for that file.
 cat >"$E2E_TMP/synth.py" <<'PY'
 import os, subprocess, sys, time
 import rtmidi
@@ -31,7 +32,7 @@ open(ready, "w").close()
 
 def utility_listens():
     try:
-        names = [n for n in os.listdir(syx_dir) if n.lower() == "getsysex.syx"]
+        names = [n for n in os.listdir(syx_dir) if n.lower().startswith(".jxptmp-getsysex.syx-")]
         return any(os.path.getsize(os.path.join(syx_dir, n)) == 0 for n in names)
     except OSError:
         return False
@@ -123,6 +124,8 @@ rm -f "$BIN/syxdump.ini"
 run_editor first-run "wait 1000
 key g
 wait 20000
+key x
+wait 500
 key q"
 [ -f "$BIN/syxdump.ini" ] || fail "first run: the utility wrote no settings file"
 grep -q "syxdump.ini created, please check the settings!" "$WORK/console.txt" || fail "first run: console shows $(cat "$WORK/console.txt")"

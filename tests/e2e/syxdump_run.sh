@@ -15,8 +15,9 @@ cd "$tmp/work"
 export JXP_MACHINE="mpu401 base=330 irq=2 midi=file:$tmp/out.bin,$tmp/in.bin"
 
 # Started through a link from elsewhere, it still writes beside the executable.
+# The names are not transferred in that run: exit code 1.
 timeout 30 setsid -w ./dumper a b >"$tmp/first.log" 2>&1; rc=$?
-[ $rc -eq 0 ] || fail "first run exit $rc"
+[ $rc -eq 1 ] || fail "first run exit $rc"
 grep -qx "$tmp/bin/syxdump.ini created, please check the settings!" "$tmp/first.log" || fail "created line: $(cat "$tmp/first.log")"
 printf '%s\n' \
   $'Interface=MPU\t\t; Supported types are: MPU, SB or GUS' \
@@ -37,16 +38,19 @@ timeout 30 setsid -w "$tmp/bin/syxdump" >"$tmp/usage.log" 2>&1; rc=$?
 grep -qx "Usage: SYXDUMP filename\[.ext\]..." "$tmp/usage.log" || fail "usage line"
 
 cp "$tmp/bin/syxdump.ini" "$tmp/good.ini"
-printf 'Interface=MPU\nDelay1=abc\nEcho= True\n' >"$tmp/bin/syxdump.ini"
+printf 'Interface=MPU\nDelay1=abc\nEcho= True\nTimeout=40000\n' >"$tmp/bin/syxdump.ini"
 timeout 30 setsid -w "$tmp/bin/syxdump" x >"$tmp/bad.out" 2>"$tmp/bad.err"; rc=$?
 [ $rc -eq 1 ] || fail "bad settings: exit $rc"
 grep -q "invalid format:" "$tmp/bad.err" && grep -q "invalid boolean:" "$tmp/bad.err" \
+  && grep -A1 "value out of range:" "$tmp/bad.err" | grep -qx "Timeout=40000" \
   && [ "$(tail -n 1 "$tmp/bad.err")" = "Terminating program!" ] || fail "bad settings messages: $(cat "$tmp/bad.err")"
 cp "$tmp/good.ini" "$tmp/bin/syxdump.ini"
 
 JXP_MACHINE=none timeout 30 setsid -w "$tmp/bin/syxdump" x >"$tmp/none.out" 2>"$tmp/none.err"; rc=$?
 [ $rc -eq 2 ] || fail "no interface: exit $rc"
 grep -qx "MPU interface not responding!" "$tmp/none.err" || fail "no interface message"
+JXP_MACHINE="mpu401 bsae=300" timeout 30 setsid -w "$tmp/bin/syxdump" x >"$tmp/key.out" 2>"$tmp/key.err"; rc=$?
+[ $rc -eq 2 ] && grep -q '"bsae"' "$tmp/key.err" || fail "misspelt machine key: exit $rc: $(cat "$tmp/key.err")"
 
 # Too long, unreadable and existing names: each reported, the run goes on.
 printf '\xf0\x41\x35\xf7' >tone.syx

@@ -272,8 +272,9 @@ TEST_F(EditToneKinds, SliderKeys) {
       {"PgDn at least 0", 34, 10, "key f\nkey Tab\nkey PgDn", {10, 0, 0}, 0, true},
       {"Home", 34, 40, "key f\nkey Tab\nkey Home", {40, 127}, 127, true},
       {"End", 34, 40, "key f\nkey Tab\nkey End", {40, 0}, 0, true},
-      {"a foreign value stays above 127 stepping down", 34, 200, "key f\nkey Tab\nkey Down", {200 & 0xFF, 199, 199},
-       199, true},
+      // The slot keeps a foreign value; the wire gets the top of the range.
+      {"a foreign value stays above 127 stepping down, sent as 127", 34, 200, "key f\nkey Tab\nkey Down",
+       {127, 127, 127}, 199, true},
   });
 }
 

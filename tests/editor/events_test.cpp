@@ -10,7 +10,6 @@
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"
 #include "platform/runtime/service.h"
-#include "platform/runtime/service.h"
 #include "platform/input/mouse.h"
 #include "platform/input/script_player.h"
 

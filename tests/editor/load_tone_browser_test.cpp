@@ -341,7 +341,10 @@ TEST_F(LoadToneBrowser, LoadingCases) {
       {"long name", "warm strings pad.syx", currentToneFile("WARM", 4, somePatch), false, "WARM      ", true,
        somePatch},
       {"dotted name", "pad.v2.syx", currentToneFile("PAD V2", 5, somePatch), false, "PAD V2    ", true, somePatch},
-      {"wrong headers", "BROKEN.syx", wrongHeaders, false, "", false, defaultPatch},
+      // A file that holds no tone changes nothing: the tone before it stays.
+      {"wrong headers", "BROKEN.syx", wrongHeaders, false, " PIANO 1  ", false, defaultPatch},
+      {"50 bytes", "SHORT.syx", Bytes(whole.begin(), whole.begin() + 50), false, " PIANO 1  ", false, defaultPatch},
+      {"sysex without a whole tone", "OTHER.syx", Bytes(70, 0xF0), false, " PIANO 1  ", false, defaultPatch},
       {"deleted after listing", "GONE.syx", currentToneFile("GONE", 6, somePatch), true, "", false, defaultPatch},
       {"empty directory", "", {}, false, "", false, defaultPatch},
   };

@@ -201,7 +201,7 @@ TEST_F(SaveDialogRun, ExistingFileIsReplacedOnlyAfterO) {
 }
 
 TEST_F(SaveDialogRun, FailedSaveSaysSoAndStaysOpen) {
-  useDir(dir + "/missing/");
+  useDir(dir + "/missing/deeper/");   // one level is made, two are not
   editorState.toneModified = 1;
   editorState.confirmLoad = 0;
   // After the failure the dialog still takes keys: a second SAVE fails again,
@@ -230,7 +230,7 @@ TEST_F(SaveDialogRun, FlagsAfterEachWayOut) {
     for (const WayCase& w : ways) {
       for (const Start& s : starts) {
         SCOPED_TRACE(testing::Message() << purpose << " way " << w.way << " from " << int(s.modified) << int(s.load));
-        useDir(dir + (w.way == failed ? "/missing/" : "/"));
+        useDir(dir + (w.way == failed ? "/missing/deeper/" : "/"));
         std::remove((dir + "/PAD1.syx").c_str());
         ASSERT_TRUE(replaceFile((dir + "/OLD.syx").c_str(), old.data(), old.size()));
         editorState.toneModified = s.modified;

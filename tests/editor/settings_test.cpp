@@ -220,7 +220,7 @@ TEST_F(SettingsTest, FailedWriteIsReportedAndLeavesTheOldFile) {
   testing::internal::CaptureStdout();
   EXPECT_FALSE(writeSettingsFile());
   out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ("TIMBRIX.INI could not be written - settings not saved!\n", out);
+  EXPECT_EQ("TIMBRIX.INI could not be written - settings not saved!\nIs a directory\n", out);
 }
 
 }  // namespace

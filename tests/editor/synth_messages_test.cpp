@@ -118,10 +118,25 @@ TEST_F(SynthMessagesTest, WholeToneSendsTheOlderImageWhenSlotsWereNotSynced) {
   EXPECT_EQ(34, tone.slots[34]) << "the image went back into the slots";
 }
 
-TEST_F(SynthMessagesTest, ValuesOfWholeToneAreSentUnchecked) {
+// A value of 80h or more would end the message (F7h) or start another: it goes
+// out as 7Fh, and the slot keeps it.
+TEST_F(SynthMessagesTest, DataBytesOfSysexStayBelow80h) {
   tone.image[12] = 0xC8;
+  tone.image[13] = 0xF7;
+  tone.image[14] = 0x7F;
   Bytes b = sent(sendWholeTone);
-  EXPECT_EQ(0xC8, b[7 + 12]);
+  EXPECT_EQ(0x7F, b[7 + 12]);
+  EXPECT_EQ(0x7F, b[7 + 13]);
+  EXPECT_EQ(0x7F, b[7 + 14]);
+  EXPECT_EQ(0xC8, tone.slots[12]);
+  tone.slots[40] = 0x1FF;
+  tone.slots[65 + 2] = 0x80;
+  Bytes t = sent([] { sendToneParameter(40); });
+  Bytes p = sent([] { sendPatchParameter(2); });
+  EXPECT_EQ(0x7F, t[8]);
+  EXPECT_EQ(0x7F, p[8]);
+  for (const Bytes* m : {&b, &t, &p})
+    for (size_t i = 1; i + 1 < m->size(); i++) EXPECT_LT((*m)[i], 0x80) << i;
 }
 
 TEST_F(SynthMessagesTest, NoMidiModeSendsNothingButStillSyncsTheLoadedTone) {

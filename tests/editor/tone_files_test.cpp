@@ -132,7 +132,7 @@ TEST_F(ToneFilesTest, ForeignFilesGiveTheirToneWithDefaultPatchSettings) {
       {"67-byte whole tone", withHeader, 7},
       {"59 bare values", bare, 0},
       {"whole tone and a tone-number message", toneThenProgram, 7},
-      {"other data first: taken as bare values", patchThenTone, 0},
+      {"a patch message first: the whole tone after it", patchThenTone, 12 + 7},
       {"89 bytes not marked current", concat(withHeader, Bytes(22, 0x11)), 7},
   };
   for (const Case& c : cases) {
@@ -167,6 +167,10 @@ TEST_F(ToneFilesTest, FilesThatCannotGiveAToneLeaveTheClearedToneAlone) {
       {"four bytes", {0xF0, 0x41, 0x35, 0x00}, false},
       {"header but cut short", Bytes(goodTone.begin(), goodTone.begin() + 65), false},
       {"58 bare values", Bytes(58, 0x12), false},
+      {"sysex of another maker", concat({0xF0, 0x43, 0x10, 0x4C, 0x00}, Bytes(60, 0x90)), false},
+      {"a patch message, then a tone cut short",
+       concat({0xF0, 0x41, 0x36, 0x00, 0x21, 0x30, 0x01, 0, 1, 0xF7}, Bytes(goodTone.begin(), goodTone.begin() + 40)),
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -176,6 +180,24 @@ TEST_F(ToneFilesTest, FilesThatCannotGiveAToneLeaveTheClearedToneAlone) {
   }
   EXPECT_FALSE(loadToneFile(path("missing.syx").c_str(), false));
   EXPECT_FALSE(loadToneFile(dir.c_str(), false));
+}
+
+TEST_F(ToneFilesTest, SavedFileHoldsNoDataByteOf80hOrMore) {
+  tone.slots[12] = 0xC8;
+  tone.slots[13] = 0xF7;
+  tone.slots[65 + 3] = 0x90;
+  syncImageFromSlots();
+  ASSERT_TRUE(saveToneFile(path("HIGH.SYX").c_str()));
+  Bytes file = get("HIGH.SYX");
+  ASSERT_EQ(file.size(), 89u);
+  EXPECT_EQ(file[7 + 12], 0x7F);
+  EXPECT_EQ(file[7 + 13], 0x7F);
+  EXPECT_EQ(file[75 + 2 * 3], 0x7F);
+  for (size_t i = 1; i < file.size() - 1; i++) {
+    if (i == 66 || i == 67) continue;   // F7 F0 between the two messages
+    EXPECT_LT(file[i], 0x80) << i;
+  }
+  EXPECT_EQ(tone.image[12], 0xC8);   // the tone keeps its values
 }
 
 TEST_F(ToneFilesTest, DumpGivesTheFirstWholeToneAtAnyOffset) {
@@ -299,9 +321,18 @@ TEST_F(ToneFilesTest, RandomFilesNeverChangeMoreThanAllowed) {
     Bytes cleared = clearedImage();
     bool current = rng() % 2;
     if (loadToneFile(p.c_str(), current)) {
-      bool headed = size >= 5 && isHeader(file, 0);
-      ASSERT_GE(file.size(), current ? 89u : headed ? 66u : 59u);
-      for (int i = 0; i <= 58; i++) ASSERT_EQ(tone.image[i], file[(headed ? 7 : 0) + i]);
+      // Sysex data gives its first whole tone; other data is bare values.
+      size_t from = 0;
+      if (!current && size > 0 && file[0] == 0xF0) {
+        size_t h = 0;
+        while (h + 5 <= size && !isHeader(file, h)) h++;
+        ASSERT_LE(h + 5, size);
+        from = h + 7;
+      } else if (current) {
+        from = 7;
+      }
+      ASSERT_GE(file.size(), from + 59);
+      for (int i = 0; i <= 58; i++) ASSERT_EQ(tone.image[i], file[from + i]);
       for (int i = 59; i < 65; i++) ASSERT_EQ(tone.image[i], 0);
       for (int i = 72; i < toneRecordSize; i++) ASSERT_EQ(tone.image[i], 0);
       if (!current) {

@@ -1,5 +1,6 @@
 // The DOS-style file layer on a case-sensitive host.
 #include "platform/host/files.h"
+#include "platform/host/replacing_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -217,6 +219,58 @@ TEST_F(FilesTest, ReplaceFileRefusedInAReadOnlyDirectory) {
   EXPECT_FALSE(replaceFile(at("ro/a.syx").c_str(), data, 1));
   chmod(at("ro").c_str(), 0755);
   EXPECT_EQ(read("ro/a.syx"), "old");
+}
+
+// Replacing through links, refusing what is no regular file without ever waiting
+// on it, and removing only this layer's own temporary files once they are stale.
+TEST_F(FilesTest, ReplacementFollowsLinksRefusesOtherFilesAndCleansUpAfterItself) {
+  mkdir("real");
+  mkdir("syx");
+  write("real/tone.syx", "old");
+  ASSERT_EQ(symlink("../real/tone.syx", at("syx/middle").c_str()), 0);
+  ASSERT_EQ(symlink("middle", at("syx/A.SYX").c_str()), 0);   // a chain of relative links
+  const uint8_t data[] = {1, 2, 3};
+  ASSERT_TRUE(replaceFile(dos("SYX/a.syx").c_str(), data, 3));
+  EXPECT_EQ(read("real/tone.syx"), "\x01\x02\x03");
+  struct stat st;
+  ASSERT_EQ(lstat(at("syx/A.SYX").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(leftovers("real"), std::vector<std::string>{"tone.syx"});
+
+  ASSERT_EQ(mkfifo(at("syx/FIFO.SYX").c_str(), 0644), 0);
+  EXPECT_FALSE(replaceFile(at("syx/FIFO.SYX").c_str(), data, 3));
+  EXPECT_STREQ(lastFileError(), "Not a regular file");
+  EXPECT_EQ(fileCreate(at("syx/FIFO.SYX").c_str()), nullptr);   // no reader: it would block
+  EXPECT_EQ(fileOpenRead(at("syx/FIFO.SYX").c_str()), nullptr);   // no writer: the same
+  EXPECT_FALSE(fileExists(at("syx/FIFO.SYX").c_str()));
+  ASSERT_EQ(lstat(at("syx/FIFO.SYX").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+  ReplacingFile* f = replacingFileOpen(at("syx/NEW.SYX").c_str());
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(replacingFileWrite(f, data, 3));
+  std::vector<std::string> during = leftovers("syx");
+  EXPECT_EQ(during.size(), 4u);
+  for (const std::string& name : during) {
+    if (name == "A.SYX" || name == "middle" || name == "FIFO.SYX") continue;
+    EXPECT_TRUE(isTemporaryFileName(name)) << name;
+    EXPECT_EQ(name.rfind(".jxptmp-NEW.SYX-", 0), 0u) << name;
+  }
+  replacingFileDiscard(f);
+  EXPECT_FALSE(fileExists(at("syx/NEW.SYX").c_str()));
+
+  write("syx/.jxptmp-OLD.SYX-abc123", "stale");
+  write("syx/.jxptmp-NEW.SYX-def456", "being written");
+  write("syx/.OTHER.SYX.ghi789", "not ours");
+  time_t then = time(nullptr) - 2 * staleTemporaryAgeSeconds;
+  struct timespec times[2] = {{then, 0}, {then, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, at("syx/.jxptmp-OLD.SYX-abc123").c_str(), times, 0), 0);
+  ASSERT_EQ(utimensat(AT_FDCWD, at("syx/.OTHER.SYX.ghi789").c_str(), times, 0), 0);
+  removeStaleTemporaryFiles(dos("syx\\").c_str());
+  std::vector<std::string> left = leftovers("syx");
+  EXPECT_EQ(std::count(left.begin(), left.end(), ".jxptmp-OLD.SYX-abc123"), 0);
+  EXPECT_EQ(std::count(left.begin(), left.end(), ".jxptmp-NEW.SYX-def456"), 1);
+  EXPECT_EQ(std::count(left.begin(), left.end(), ".OTHER.SYX.ghi789"), 1);
 }
 
 TEST_F(FilesTest, StreamsReadAtPositionsAndStopAtTheEnd) {

@@ -112,6 +112,34 @@ TEST_F(MachineTest, UnusableConfigurationsAreRefusedWithAReason) {
   }
 }
 
+// Numbers that do not fit and keys a card does not take are refused by name, so
+// that whatever is accepted reads back the same from its description.
+TEST_F(MachineTest, NumbersOutOfRangeAndUnknownKeysAreNamed) {
+  struct Case {
+    const char* machine;
+    const char* named;
+  } cases[] = {
+      {"mpu401 base=100000330", "base=100000330"},
+      {"mpu401 base=10330", "base=10330"},
+      {"mpu401 irq=99999999999999999999", "irq=99999999999999999999"},
+      {"gus memory=2048", "memory=2048"},
+      {"mpu401 bsae=300", "\"bsae\""},
+      {"sb base=020 m\"iia d=b|c\"", "\"miia d\""},
+      {"none base=330", "\"base\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.machine);
+    EXPECT_FALSE(start(c.machine));
+    EXPECT_NE(std::string::npos, error.find(c.named)) << error;
+    EXPECT_EQ(0xFF, portIn(0x331));
+  }
+  ASSERT_TRUE(start("sb base=220h irq=-1 dsp=4.05 mpu=0x330 midi=\"none\"; mpu401 base=300 midi=none")) << error;
+  std::string description = machineResolvedDescription();
+  setenv("JXP_MACHINE", description.c_str(), 1);
+  ASSERT_TRUE(machineStart("TEST", error)) << description << ": " << error;
+  EXPECT_EQ(description, machineResolvedDescription());
+}
+
 TEST_F(MachineTest, WithoutHostMidiTheDefaultCardIsAbsent) {
   if (hostMidiProbe() != hostApiNone) GTEST_SKIP() << "a host MIDI system answers here";
   unsetenv("JXP_MACHINE");
