@@ -4,6 +4,7 @@
 #include "editor/frame/editor_settings.h"
 #include "editor/tone/editor_state.h"
 #include "editor/tone/tone_files.h"
+#include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "platform/runtime/child_program.h"
@@ -47,5 +48,6 @@ void getToneFromSynth() {
     syncSlotsFromImage();
     deleteFile(handOverPath);
   }
+  startToneHistory(editorState.toneModified);
   reenterGraphics(mode);
 }

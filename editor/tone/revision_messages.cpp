@@ -7,11 +7,7 @@
 
 namespace {
 
-constexpr int lastToneSlot = 58;
-constexpr int firstPatchSlot = 65;
-constexpr int lastPatchSlot = 71;
-
-bool isPatchSlot(int slot) { return slot >= firstPatchSlot && slot <= lastPatchSlot; }
+bool isPatchSlot(int slot) { return slot >= firstPatchSlot && slot < firstPatchSlot + patchValueCount; }
 
 }  // namespace
 
@@ -23,7 +19,7 @@ void sendToneRevision(const ToneRevision& revision) {
   }
   for (int i = 0; i < revision.count; i++) {
     int slot = revision.slots[i];
-    if (slot <= lastToneSlot && !revision.wholeTone) sendToneParameter(uint16_t(slot));
+    if (slot <= lastToneParameterSlot && !revision.wholeTone) sendToneParameter(uint16_t(slot));
     if (isPatchSlot(slot)) sendPatchParameter(uint16_t(slot - firstPatchSlot));
   }
 }
