@@ -260,4 +260,17 @@ for sequence, steps in SEQUENCES.items():
                   revisions[-1:])
         before = now
 
+# The compare mark alone: on an unedited tone X changes only the title area, and
+# the second X gives the very screen back.
+work = tempfile.mkdtemp(prefix="timbrix-undo-")
+run_timbrix(work, "wait 1000\nkey e\nwait 600\nsnap " + os.path.join(work, "before.png") + "\n" + COMPARE +
+            "snap " + os.path.join(work, "on.png") + "\n" + COMPARE + "snap " + os.path.join(work, "off.png") + "\n" +
+            LEAVE)
+before, on, off = (read_png(os.path.join(work, n + ".png"))[0] for n in ("before", "on", "off"))
+changed = {(x, y) for y in range(480) for x in range(640) if before[y][x] != on[y][x] and not
+           (RECTS[11][0] <= x <= RECTS[11][2] and RECTS[11][1] <= y <= RECTS[11][3])}
+check("X on an unedited tone marks the title and nothing else",
+      changed and all(110 <= x <= 250 and 282 <= y <= 352 for x, y in changed))
+check("... and X again gives the screen back", same_screen(before, off, 11))
+
 finish()
