@@ -162,16 +162,6 @@ bool redoToneStep(ToneRevision& revision) {
   return true;
 }
 
-bool canUndoTone() {
-  ToneHistory& h = toneHistory;
-  return h.position > 0 || memcmp(tone.slots, h.baseline, sizeof h.baseline) != 0;
-}
-
-bool canRedoTone() {
-  ToneHistory& h = toneHistory;
-  return h.position < h.steps.size() && memcmp(tone.slots, h.baseline, sizeof h.baseline) == 0;
-}
-
 bool toneIsAtSavedPoint() {
   ToneHistory& h = toneHistory;
   return h.savedPosition == int64_t(h.position) && memcmp(tone.slots, h.reference, sizeof h.reference) == 0;

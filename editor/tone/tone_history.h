@@ -55,9 +55,6 @@ void markToneSaved();
 bool undoToneStep(ToneRevision& revision);
 bool redoToneStep(ToneRevision& revision);
 
-bool canUndoTone();
-bool canRedoTone();
-
 // The slots hold the saved tone again, reached through the steps themselves.
 bool toneIsAtSavedPoint();
 
