@@ -8,8 +8,9 @@
 constexpr int keyCtrlY = 25;
 constexpr int keyCtrlZ = 26;
 
-// The Edit Tone screen and the Patch setup dialog also take U, Y and X (either case);
-// in the Tone name box those are letters of the name, so only the Ctrl keys work.
+// The Edit Tone screen and the Patch setup dialog also take U and Y (either case),
+// and the Edit Tone screen X to compare; in the Tone name box those are letters of
+// the name, so only the Ctrl keys work there.
 bool isUndoKey(int key);
 bool isRedoKey(int key);
 bool isCompareKey(int key);
