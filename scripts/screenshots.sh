@@ -67,7 +67,37 @@ session() {
 }
 
 # Start-up takes about a second of virtual time (the MPU-401 check and the
-# "TIMBRIX loading..." pause).
+# "TIMBRIX loading..." pause). This first session saves nothing, so the listing is
+# still the factory tones alone: PIANO 1 is loaded, its filter's cutoff turned
+# down, and X shows the tone as loaded.
+session compare <<EOF
+wait 1500
+key l
+wait 800
+${rights:+key $rights}
+key L
+wait 800
+key Enter
+wait 800
+key e
+wait 800
+pace 50
+key f
+key Right
+key PgDn
+key PgDn
+pace 0
+wait 300
+key x
+wait 400
+snap edit-tone-compare.png
+key Enter
+wait 800
+key q
+wait 400
+key q
+EOF
+
 session menu-load-save <<EOF
 wait 1500
 snap main-menu.png
@@ -250,9 +280,9 @@ key q
 EOF
 rm "$syx/AAA.syx"
 
-for png in main-menu edit-tone-new edit-tone-piano1 patch-setup tone-name save-empty save-name save-overwrite \
-           replace-random replace-clear load-tone load-tone-help load-tone-refused help-1 help-2 help-3 help-4 help-5 help-info \
-           shortcut-card get-tone-console get-tone-first-run; do
+for png in main-menu edit-tone-new edit-tone-piano1 edit-tone-compare patch-setup tone-name save-empty save-name \
+           save-overwrite replace-random replace-clear load-tone load-tone-help load-tone-refused help-1 help-2 \
+           help-3 help-4 help-5 help-info shortcut-card get-tone-console get-tone-first-run; do
   [ -s "$shots/$png.png" ] || { echo "screenshots: no picture $png.png" >&2; exit 1; }
   cp "$shots/$png.png" "$images/$png.png"
   echo "docs/images/$png.png"

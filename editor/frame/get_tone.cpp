@@ -5,6 +5,7 @@
 #include "editor/tone/editor_state.h"
 #include "editor/frame/tone_folder.h"
 #include "editor/tone/tone_files.h"
+#include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "platform/runtime/child_program.h"
@@ -58,5 +59,6 @@ void getToneFromSynth() {
     syncSlotsFromImage();
     deleteFile(handOverPath);
   }
+  startToneHistory(editorState.toneModified);
   reenterGraphics(mode);
 }

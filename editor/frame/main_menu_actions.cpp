@@ -10,6 +10,7 @@
 #include "editor/screens/load_tone_browser.h"
 #include "editor/screens/save_tone_dialog.h"
 #include "editor/tone/synth_messages.h"
+#include "editor/tone/tone_history.h"
 #include "editor/tone/editor_state.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
@@ -118,6 +119,7 @@ static void newToneAction() {
   }
   if (editorState.confirmNew) {
     clearTone();
+    startToneHistory(editorState.toneModified);
     if (!mpu.noMidi) sendWholeTone();
     runEditToneScreen();
   }

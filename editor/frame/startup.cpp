@@ -5,6 +5,7 @@
 #include "editor/frame/settings.h"
 #include "editor/frame/version.h"
 #include "editor/tone/editor_state.h"
+#include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/input.h"
 #include "platform/runtime/service.h"
@@ -25,6 +26,7 @@ void leaveProgram(int code) {
 void initEditorState() {
   editorStarted();
   clearTone();
+  startToneHistory(editorState.toneModified);
 }
 
 void checkMouse() {

@@ -131,6 +131,17 @@ FrameClass frameClassOf(int screen, int control) {
   }
 }
 
+// A name character drawn at its size reaches one row above its cell's panel, into
+// the black ring between the panel and the cell's frame, where drawing the next
+// character does not erase it: clear the ring before the new name goes in.
+void clearNameCellRing(int cell) {
+  const ControlRect& r = editControlRects[cell];
+  int keep = getColour();
+  setColour(0);
+  drawRectangle(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+  setColour(keep);
+}
+
 void drawControlFrame(int screen, int control, int pressed, int fill, int outlined) {
   FrameClass frame = frameClassOf(screen, control);
   if (frame == frameNone) return;

@@ -51,6 +51,9 @@ void drawControlFrame(int screen, int control, int pressed, int fill, int outlin
 // colour 16: the control's normal look; 0..15: its highlight alone in that colour.
 // control 99 draws every value-bearing control of the screen in colour 16.
 void drawControl(int colour, int screen, int control);
+// A name character reaches one row above its cell's panel, where drawing the next
+// one does not erase it: this clears that ring before a cell gets a new character.
+void clearNameCellRing(int cell);
 // The first control whose rectangle holds (x, y); 66 (screen 1) or 10 (screen 2)
 // when none does.
 int hitTest(int screen, int x, int y);

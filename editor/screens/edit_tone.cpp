@@ -10,9 +10,11 @@
 #include "editor/screens/patch_setup_dialog.h"
 #include "editor/screens/random_clear_tone.h"
 #include "editor/screens/tone_name_editor.h"
+#include "editor/screens/tone_undo.h"
 #include "editor/tone/param_catalogue.h"
 #include "editor/tone/synth_messages.h"
 #include "editor/tone/editor_state.h"
+#include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
@@ -245,6 +247,35 @@ bool sendsAtEndOfEvent(int control) {
   return control >= 0 && control <= lastToneParameterSlot && toneParamCatalogue[control].kind != noControl;
 }
 
+// Undo, redo and compare are events of their own: they send what they changed and
+// nothing else, and they are no edit.
+bool isHistoryKey(int key) { return isUndoKey(key) || isRedoKey(key) || isCompareKey(key); }
+
+int actOnHistoryKey(int key, int current) {
+  if (isCompareKey(key)) {
+    toggleCompare();
+    return current;
+  }
+  return undoOnEditScreen(isRedoKey(key), current);
+}
+
+// The ordinary event: a key or the mouse chooses the current control and acts on it.
+int actOnEvent(InputEvent& e, int current) {
+  int previous = current;
+  current = chooseByKeyOrMouse(e, current);
+  int key = translateKey(e.key);
+  if (key == keyCodeF1) current = controlHelp;
+  if (key == keyCodeRight) current = nextInFocusCycle(current);
+  if (key == keyCodeLeft) current = previousInFocusCycle(current);
+  if (current != previous) drawControl(controlNormalLook, screenEditTone, previous);
+  int acting = current;
+  current = actOnControl(current, previous, e, key);
+  if (sendsAtEndOfEvent(current)) sendCurrent(current);
+  // One event is one step of the history: a whole drag or hold, one visit to a dialog.
+  recordToneStep(acting == controlRandom || acting == controlClear ? stepWholeTone : stepValues);
+  return current;
+}
+
 }  // namespace
 
 int nextInFocusCycle(int control) {
@@ -295,15 +326,16 @@ void editTone() {
   for (;;) {
     mouseShow();
     InputEvent e = waitForEvent(current, phase);
-    int previous = current;
-    current = chooseByKeyOrMouse(e, current);
-    int key = translateKey(e.key);
-    if (key == keyCodeF1) current = controlHelp;
-    if (key == keyCodeRight) current = nextInFocusCycle(current);
-    if (key == keyCodeLeft) current = previousInFocusCycle(current);
-    if (current != previous) drawControl(controlNormalLook, screenEditTone, previous);
-    current = actOnControl(current, previous, e, key);
-    if (sendsAtEndOfEvent(current)) sendCurrent(current);
+    // Any event but X first brings the edited tone back, so that no edit and no way
+    // out of the screen ever starts from the compared tone.
+    if (!isCompareKey(e.key)) leaveCompare();
+    if (isHistoryKey(e.key)) {
+      int previous = current;
+      current = actOnHistoryKey(e.key, current);
+      if (current != previous) drawControl(controlNormalLook, screenEditTone, previous);
+    } else {
+      current = actOnEvent(e, current);
+    }
     drawControl(controlNormalLook, screenEditTone, current);
     waitButtonsUp();
     mouseShow();

@@ -8,6 +8,7 @@
 #include "editor/tone/editor_state.h"
 #include "editor/tone/synth_messages.h"
 #include "editor/tone/tone_files.h"
+#include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
@@ -160,6 +161,7 @@ void loadSlotFile(int slot) {
       loadBrowser.refusalShown = true;
     }
   }
+  startToneHistory(0);   // what the main menu leaves after a load: unmodified
   drawLoadSlotPanel(slot, panelRaised);
   drawLoadSlotName(slot);
   waitBrowserButtonsUp();

@@ -5,7 +5,9 @@
 #include "editor/screens/patch_setup_dialog.h"
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/screens/patch_setup_parts.h"
+#include "editor/screens/tone_undo.h"
 #include "editor/tone/editor_state.h"
+#include "editor/tone/tone_history.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"
@@ -53,8 +55,17 @@ int chooseSelection(InputEvent& e, int selection) {
   return hitTest(screenPatchSetup, e.x, e.y);
 }
 
+// Undo or redo: every setting is drawn again and the first one it changed is selected.
+int handleHistoryKey(const InputEvent& e, int selection) {
+  int changed = undoUnderDialog(isRedoKey(e.key));
+  if (changed < 0) return selection;
+  drawControl(controlNormalLook, screenPatchSetup, controlAll);
+  return changed > 0 ? changed : selection;
+}
+
 // One event, handled to its end; returns the selection it leaves.
 int handleEvent(InputEvent& e, int selection) {
+  if (isUndoKey(e.key) || isRedoKey(e.key)) return handleHistoryKey(e, selection);
   int previous = selection;
   selection = chooseSelection(e, selection);
   if (selection != previous) drawSelection(16, previous);
@@ -74,6 +85,7 @@ int handleEvent(InputEvent& e, int selection) {
     patchEdited();
     sendPatchSetting(selection);
   }
+  recordToneStep(stepValues);   // one event is one step
   waitButtonsUp();
   mouseShow();
   return selection;

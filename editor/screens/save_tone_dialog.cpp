@@ -10,6 +10,7 @@
 #include "editor/screens/save_key_table.h"
 #include "editor/tone/editor_state.h"
 #include "editor/tone/tone_files.h"
+#include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
@@ -239,6 +240,9 @@ void saveToneDialog(char purpose) {
 
   // A save sets the flags its purpose asks for; a dialog left without one leaves
   // toneModified and confirmLoad as they were, so the caller's warning still holds.
-  if (dialog.finished) toneSaved(purpose);
+  if (dialog.finished) {
+    toneSaved(purpose);
+    markToneSaved();
+  }
   dialogClosed();
 }

@@ -33,7 +33,8 @@ const CardRow navigationKeys[] = {
     {160, false, "LEFT", "Jump to previous item"}, {190, false, "UP      +", "Item value +1"},
     {220, false, "DOWN    -", "Item value -1"},    {250, false, "PAGE UP", "Item value +16"},
     {280, false, "PAGE DOWN", "Item value -16"},   {310, false, "HOME", "Max item value"},
-    {340, false, "END", "Min item value"},         {410, false, "ENTER", "(OK Button)"},
+    {340, false, "END", "Min item value"},         {375, false, "U  Y  X", "Undo Redo Compare"},
+    {410, false, "ENTER", "(OK Button)"},
 };
 
 void drawKey(const char* text, int x, int y) {

@@ -8,6 +8,7 @@
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/screens/patch_control_rects.h"
 #include "editor/screens/tone_name_keys.h"
+#include "editor/screens/tone_undo.h"
 #include "editor/tone/editor_state.h"
 #include "editor/tone/synth_messages.h"
 #include "editor/tone/tone_record.h"
@@ -41,6 +42,13 @@ void buildProposal(NameEditor& editor) {
     if (ch != ' ' && inToneNameChars(ch)) editor.proposal[n++] = ch;
   }
   editor.proposal[n] = 0;
+}
+
+// The field with the old name, which a click takes over as the new name.
+void drawProposal(NameEditor& editor) {
+  drawOutlinedPanel(315, 262, 478, 289, panelRaised);
+  buildProposal(editor);
+  drawEmbossedText(editor.proposal, 397, 272, fontSmall, 7, 15, 8, 7, justifyCentreH);
 }
 
 void drawBox() {
@@ -122,10 +130,8 @@ void openEditor(NameEditor& editor) {
   answersWithdrawn();
   syncImageFromSlots();
   drawCharKeys();
-  drawOutlinedPanel(315, 262, 478, 289, panelRaised);
+  drawProposal(editor);
   drawNameField();
-  buildProposal(editor);
-  drawEmbossedText(editor.proposal, 397, 272, fontSmall, 7, 15, 8, 7, justifyCentreH);
   memset(editor.buffer, ' ', sizeof editor.buffer);
   drawShadowText(322, 300, "The RIGHT Mouse button erases the last character.", 11, 8, fontSmall, 4,
                  justifyCentreH, justifyCentreV);
@@ -144,6 +150,14 @@ void poll(NameEditor& editor) {
   InputEvent e{key, 0, 0, 0};
   mouseShow();
   mouseRead(e.x, e.y, e.buttons);
+  // Ctrl+Z and Ctrl+Y take back or bring back a change of the tone, such as an
+  // earlier name, which the proposal then offers.
+  if (key == keyCtrlZ || key == keyCtrlY) {
+    mouseHide();
+    if (undoUnderDialog(key == keyCtrlY) >= 0) drawProposal(editor);
+    mouseShow();
+    return;
+  }
   if (!isToneNameKey(key) && e.buttons == 0) return;
   mouseHide();
   char upper = char(toneNameUpper(key));
@@ -161,17 +175,6 @@ void poll(NameEditor& editor) {
     eraseLast(editor);
     waitButtonsUp();
   }
-}
-
-// A name character drawn at its size reaches one row above its cell's panel, into
-// the black ring between the panel and the cell's frame, where drawing the next
-// character does not erase it: clear the ring before the new name goes in.
-void clearNameCellRing(int cell) {
-  const ControlRect& r = editControlRects[cell];
-  int keep = getColour();
-  setColour(0);
-  drawRectangle(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
-  setColour(keep);
 }
 
 void closeEditor(const NameEditor& editor, bool cancelled) {

@@ -44,6 +44,15 @@ void toneFetched() {
   editorState.toneModified = 1;
 }
 
+void toneRevised(bool atSavedPoint, bool savedModified) {
+  if (!atSavedPoint) {
+    toneEdited();
+    return;
+  }
+  editorState.toneModified = savedModified ? 1 : 0;
+  if (!savedModified) editorState.confirmLoad = 1;
+}
+
 void toneSaved(char purpose) {
   editorState.toneModified = 0;
   if (purpose == 'n') editorState.confirmNew = 1;

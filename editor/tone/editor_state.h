@@ -32,6 +32,10 @@ void toneLoaded();
 // GET TONE began; then the tone it received (no call when none arrived).
 void toneFetchBegun();
 void toneFetched();
+// An undo or redo changed the tone. Back at the tone as last loaded, fetched or
+// saved (atSavedPoint) it counts as that tone did, unsaved only when it was fetched
+// (savedModified); anywhere else it is an edit.
+void toneRevised(bool atSavedPoint, bool savedModified);
 // The Save Tone dialog wrote the tone for purpose 'n' (then NEW), 'q' (then
 // QUIT), 'l' (then LOAD or GET) or any other letter (just saved).
 void toneSaved(char purpose);
