@@ -1,5 +1,6 @@
 # A drag on VCF CUTOFF in the real editor reaches a JACK MIDI port as individual
-# tone-parameter messages F0 41 36 00 21 20 01 22 vv F7 with vv rising.
+# tone-parameter messages F0 41 36 00 21 20 01 22 vv F7 with vv rising. It runs on the
+# real clock, so that JACK has passed every byte on before the program ends.
 source "$(dirname "$0")/jacklib.sh"
 jack_start
 jack_dump_start
@@ -26,7 +27,7 @@ wait 400
 key q
 SCRIPT
 
-(cd "$E2E_TMP" && JXP_VIDEO=headless JXP_CLOCK=virtual JXP_SCRIPT="$E2E_TMP/script.txt" JXP_SCRIPT_IDLE_EXIT=3000 \
+(cd "$E2E_TMP" && JXP_VIDEO=headless JXP_SCRIPT="$E2E_TMP/script.txt" JXP_SCRIPT_IDLE_EXIT=3000 \
   JXP_MACHINE="mpu401 midi=\"jack:$JACK_DUMP_PORT|\"" bounded "$TIMBRIX_BUILD_DIR/timbrix" >"$E2E_TMP/timbrix.log" 2>&1) \
   || fail "timbrix ended with $?"
 

@@ -11,16 +11,11 @@ cd "$work"
 unset JXP_VIDEO
 JXP_SCALE=1 JXP_MACHINE="mpu401 midi=file:$work/midi.out" timeout -k 5 120 "$TIMBRIX_BUILD_DIR/timbrix" >"$work/log" 2>&1 &
 pid=$!
-win=
-for _ in $(seq 50); do
-  win=$(xdo search --name TIMBRIX 2>/dev/null | head -1)
-  [ -n "$win" ] && break
-  sleep 0.2
-done
-[ -n "$win" ] || { cat "$work/log"; echo "FAIL: no TIMBRIX window"; exit 1; }
+win=$(xvfb_window TIMBRIX 10) || { cat "$work/log"; echo "FAIL: no TIMBRIX window"; exit 1; }
 sleep 1
 xdo windowfocus "$win" 2>/dev/null
-eval "$(xdo getwindowgeometry --shell "$win")"
+geometry=$(xdo getwindowgeometry --shell "$win") || { echo "FAIL: the TIMBRIX window went away"; exit 1; }
+eval "$geometry"
 
 xdo key --window "$win" e
 sleep 1

@@ -3,6 +3,10 @@
 #   xvfb_start DIR [SCREEN]   # Xvfb on a display number the server picks itself
 #                             # (-displayfd); exports DISPLAY; logs to DIR/xvfb.log
 #   xdo ARGS...               # xdotool with a time limit, retried once when it hangs
+#   xvfb_window NAME [SECONDS] # the id of the visible window titled NAME once it
+#                             # answers two geometry queries in a row (a window
+#                             # that is replaced while the program starts is not
+#                             # taken); empty after SECONDS (default 10)
 # The server is stopped when the script exits. A test that cannot run (Xvfb or
 # xdotool missing) exits 0 after saying so.
 set -u
@@ -32,4 +36,19 @@ xvfb_start() {
   done
   [ -n "$number" ] || { echo "FAIL: Xvfb did not start"; cat "$dir/xvfb.log" >&2; exit 1; }
   export DISPLAY=":$number"
+}
+
+xvfb_window() {
+  local name=$1 seconds=${2:-10} win= last=
+  for _ in $(seq $((seconds * 5))); do
+    win=$(xdo search --onlyvisible --name "^$name\$" 2>/dev/null | tail -n1)
+    if [ -n "$win" ] && xdo getwindowgeometry "$win" >/dev/null 2>&1; then
+      [ "$win" = "$last" ] && { echo "$win"; return 0; }
+      last=$win
+    else
+      last=
+    fi
+    sleep 0.2
+  done
+  return 1
 }
