@@ -36,6 +36,13 @@ xvfb_start() {
   done
   [ -n "$number" ] || { echo "FAIL: Xvfb did not start"; cat "$dir/xvfb.log" >&2; exit 1; }
   export DISPLAY=":$number"
+  # The display number comes before the server takes every client: wait until
+  # one answers, so the program under test never meets a display that refuses it.
+  for _ in $(seq 50); do
+    timeout -k 1 5 xdotool getmouselocation >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  echo "FAIL: Xvfb on $DISPLAY does not answer"; exit 1
 }
 
 xvfb_window() {
