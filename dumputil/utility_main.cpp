@@ -44,10 +44,24 @@ void transferOne(const char* argument) {
     receiveDump(name);
 }
 
+const char usageText[] = "Usage: SYXDUMP filename[.ext]...\n";
+constexpr int usageExitCode = 1;
+
+// The ways of asking for the usage text; any other argument is a file name.
+bool asksForHelp(const char* argument) {
+  return strcmp(argument, "-h") == 0 || strcmp(argument, "--help") == 0 || strcmp(argument, "-?") == 0;
+}
+
 }  // namespace
 
 int utilityMain(int argc, char** argv) {
   printf("SYXDUMP ver 4.0\n\n");
+  for (int i = 1; i < argc; i++) {
+    if (asksForHelp(argv[i])) {
+      printf("%s", usageText);
+      return usageExitCode;
+    }
+  }
   std::string machineError;
   if (!machineStart("SYXDUMP", machineError)) {
     fprintf(stderr, "%s\n", machineError.c_str());
@@ -63,8 +77,8 @@ int utilityMain(int argc, char** argv) {
     return 0;
   }
   if (argc < 2) {
-    printf("Usage: SYXDUMP filename[.ext]...\n");
-    return 1;
+    printf("%s", usageText);
+    return usageExitCode;
   }
   if (!readSettingsFile(path)) {
     fprintf(stderr, "Terminating program!\n");

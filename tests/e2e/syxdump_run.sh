@@ -35,6 +35,13 @@ cmp "$tmp/bin/syxdump.ini" "$tmp/expected.ini" || fail "settings file differs"
 timeout 30 setsid -w "$tmp/bin/syxdump" >"$tmp/usage.log" 2>&1; rc=$?
 [ $rc -eq 1 ] || fail "no names: exit $rc"
 grep -qx "Usage: SYXDUMP filename\[.ext\]..." "$tmp/usage.log" || fail "usage line"
+for option in -h --help '-?'; do
+  timeout 10 setsid -w "$tmp/bin/syxdump" "$option" </dev/null >"$tmp/help.log" 2>&1; rc=$?
+  [ $rc -eq 1 ] || fail "$option: exit $rc"
+  grep -qx "Usage: SYXDUMP filename\[.ext\]..." "$tmp/help.log" || fail "$option: no usage line"
+  made=$(ls -A | grep -vx dumper)
+  [ -z "$made" ] || fail "$option: made $made"
+done
 
 cp "$tmp/bin/syxdump.ini" "$tmp/good.ini"
 printf 'Interface=MPU\nDelay1=abc\nEcho= True\n' >"$tmp/bin/syxdump.ini"
