@@ -19,15 +19,35 @@ constexpr size_t maxNameLength = 79;
 // the way even though it cannot be read (then it must not be overwritten).
 bool nameTaken(const char* name) { return fileExists(name) || fileSize(name) >= 0; }
 
+// Where the file's own name starts, after the folders (a backslash separates them
+// as a slash does).
+size_t fileNameStart(const char* name) {
+  const char* slash = strrchr(name, '/');
+  const char* backslash = strrchr(name, '\\');
+  const char* last = slash > backslash ? slash : backslash;
+  return last ? size_t(last - name) + 1 : 0;
+}
+
+// A file that is there takes its own name as it is on disk (the folders stay as
+// given), so that every message names a file that exists under that name.
+void takeNameOnDisk(char* name) {
+  if (!nameTaken(name)) return;
+  std::string onDisk = hostPath(name);
+  size_t start = fileNameStart(name);
+  std::string own = onDisk.substr(onDisk.rfind('/') + 1);
+  if (start + own.size() <= maxNameLength) strcpy(name + start, own.c_str());
+}
+
 void transferOne(const char* argument) {
   char name[maxNameLength + 1];
   if (strlen(argument) > maxNameLength) {
     fprintf(stderr, "File name too long: %s\n", argument);
     return;
   }
-  size_t i = 0;
-  for (; argument[i]; i++) name[i] = char(toupper(static_cast<unsigned char>(argument[i])));
-  name[i] = 0;
+  // The folders as given; the file's own name upper-cased, as the utility names
+  // the files it makes.
+  strcpy(name, argument);
+  for (size_t i = fileNameStart(name); name[i]; i++) name[i] = char(toupper(static_cast<unsigned char>(name[i])));
   if (!nameTaken(name) && !strchr(name, '.') && utilitySettings.extension[0]) {
     if (strlen(name) + 1 + strlen(utilitySettings.extension) > maxNameLength) {
       fprintf(stderr, "File name too long: %s.%s\n", name, utilitySettings.extension);
@@ -36,6 +56,7 @@ void transferOne(const char* argument) {
     strcat(name, ".");
     strcat(name, utilitySettings.extension);
   }
+  takeNameOnDisk(name);
   if (fileExists(name))
     sendFile(name);
   else if (nameTaken(name))
