@@ -2,6 +2,7 @@
 #include "editor/frame/main_menu.h"
 #include "editor/frame/settings.h"
 #include "editor/frame/startup.h"
+#include "editor/frame/tone_folder.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/tone/synth_messages.h"
 #include "platform/host/machine_start.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
 
   resetMidiInputQueue();
   initSettings();
+  toneFolderReady();
   allNotesOffEverywhere();
   initEditorState();
   checkMouse();

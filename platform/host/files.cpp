@@ -203,6 +203,16 @@ bool deleteFile(const char* path) {
   return unlink(hostPath(path).c_str()) == 0;
 }
 
+bool directoryExists(const char* path) {
+  struct stat st;
+  return path && *path && stat(hostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool makeDirectory(const char* path) {
+  if (!path || !*path) return false;
+  return mkdir(hostPath(path).c_str(), 0777) == 0;
+}
+
 bool listDirectory(const char* dir, const char* pattern, std::vector<DirectoryEntry>& entries) {
   entries.clear();
   std::string hostDir = hostPath(dir ? dir : "");

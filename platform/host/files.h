@@ -15,6 +15,10 @@ bool readWholeFile(const char* path, std::vector<uint8_t>& bytes, size_t maxByte
 // target; on any failure the target is untouched and false comes back.
 bool replaceFile(const char* path, const uint8_t* data, size_t size);
 bool deleteFile(const char* path);
+bool directoryExists(const char* path);
+// Makes one directory (its parent must exist); false when it exists already or
+// cannot be made.
+bool makeDirectory(const char* path);
 
 struct DirectoryEntry {
   std::string name;       // real file name on the host

@@ -145,9 +145,11 @@ check("warnings: QUIT, NEW, QUIT asked; the cancelled NEW sent no tone",
       warnings(r) == ["C(ancel), S(ave), Q(uit)", "C(ancel), S(ave), N(ew Tone)", "C(ancel), S(ave), Q(uit)"]
       and r.trace.count("edit tone") == 2 and b"\xf0\x41\x35" not in r.midi, r)
 
-# The remaining actions with an unmodified tone go straight to their screens.
+# The remaining actions with an unmodified tone go straight to their screens. The
+# tone folder the editor makes at start-up lets the utility wait for a dump: the
+# first q ends that wait, the second quits.
 OPENED = ["main menu ready", "save tone dialog a", "load tone browser", "edit tone", "get tone"]
-r = run("key s\nkey Esc\nkey l\nkey Esc\nkey e\nkey Enter\nkey g\nkey q")
+r = run("key s\nkey Esc\nkey l\nkey Esc\nkey e\nkey Enter\nkey g\nkey q\nkey q")
 quits_cleanly("other actions", r)
 check("other actions: save dialog a, load browser, edit, get; no warning",
       [t for t in r.trace if t in OPENED] == OPENED and not warnings(r), r)

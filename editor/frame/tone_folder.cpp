@@ -1,0 +1,40 @@
+#include "editor/frame/tone_folder.h"
+#include "editor/frame/editor_settings.h"
+#include "platform/host/files.h"
+#include "platform/host/program_path.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+const char sampleSoundName[] = "TIMBRIX.SYX";
+
+namespace {
+
+constexpr size_t sampleSoundMaxBytes = 64 * 1024;
+
+// The text up to and with its last slash or backslash; empty when there is none.
+std::string folderPart(const std::string& path) {
+  size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+// The sample sound beside the program, copied into folder; a missing or unreadable
+// one copies nothing.
+void copySampleSound(const std::string& folder) {
+  std::string beside = folderPart(programPath());
+  if (beside.empty()) return;
+  std::vector<uint8_t> bytes;
+  if (!readWholeFile((beside + sampleSoundName).c_str(), bytes, sampleSoundMaxBytes)) return;
+  replaceFile((folder + sampleSoundName).c_str(), bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+bool toneFolderReady() {
+  std::string folder = folderPart(editorSettings.sysexDir);
+  if (folder.empty()) return true;   // the current directory
+  if (directoryExists(folder.c_str())) return true;
+  if (!makeDirectory(folder.c_str())) return false;
+  copySampleSound(folder);
+  return true;
+}
