@@ -19,6 +19,25 @@ constexpr size_t maxNameLength = 79;
 // the way even though it cannot be read (then it must not be overwritten).
 bool nameTaken(const char* name) { return fileExists(name) || fileSize(name) >= 0; }
 
+// Where the file's own name starts, after the folders (a backslash separates them
+// as a slash does).
+size_t fileNameStart(const char* name) {
+  const char* slash = strrchr(name, '/');
+  const char* backslash = strrchr(name, '\\');
+  const char* last = slash > backslash ? slash : backslash;
+  return last ? size_t(last - name) + 1 : 0;
+}
+
+// A file that is there takes its own name as it is on disk (the folders stay as
+// given), so that every message names a file that exists under that name.
+void takeNameOnDisk(char* name) {
+  if (!nameTaken(name)) return;
+  std::string onDisk = hostPath(name);
+  size_t start = fileNameStart(name);
+  std::string own = onDisk.substr(onDisk.rfind('/') + 1);
+  if (start + own.size() <= maxNameLength) strcpy(name + start, own.c_str());
+}
+
 // False when a dump could not be saved.
 bool transferOne(const char* argument) {
   char name[maxNameLength + 1];
@@ -26,9 +45,10 @@ bool transferOne(const char* argument) {
     fprintf(stderr, "File name too long: %s\n", argument);
     return true;
   }
-  size_t i = 0;
-  for (; argument[i]; i++) name[i] = char(toupper(static_cast<unsigned char>(argument[i])));
-  name[i] = 0;
+  // The folders as given; the file's own name upper-cased, as the utility names
+  // the files it makes.
+  strcpy(name, argument);
+  for (size_t i = fileNameStart(name); name[i]; i++) name[i] = char(toupper(static_cast<unsigned char>(name[i])));
   if (!nameTaken(name) && !strchr(name, '.') && utilitySettings.extension[0]) {
     if (strlen(name) + 1 + strlen(utilitySettings.extension) > maxNameLength) {
       fprintf(stderr, "File name too long: %s.%s\n", name, utilitySettings.extension);
@@ -37,6 +57,7 @@ bool transferOne(const char* argument) {
     strcat(name, ".");
     strcat(name, utilitySettings.extension);
   }
+  takeNameOnDisk(name);
   if (fileExists(name))
     sendFile(name);
   else if (nameTaken(name))
@@ -46,10 +67,24 @@ bool transferOne(const char* argument) {
   return true;
 }
 
+const char usageText[] = "Usage: SYXDUMP filename[.ext]...\n";
+constexpr int usageExitCode = 1;
+
+// The ways of asking for the usage text; any other argument is a file name.
+bool asksForHelp(const char* argument) {
+  return strcmp(argument, "-h") == 0 || strcmp(argument, "--help") == 0 || strcmp(argument, "-?") == 0;
+}
+
 }  // namespace
 
 int utilityMain(int argc, char** argv) {
   printf("SYXDUMP ver 4.0\n\n");
+  for (int i = 1; i < argc; i++) {
+    if (asksForHelp(argv[i])) {
+      printf("%s", usageText);
+      return usageExitCode;
+    }
+  }
   std::string machineError;
   if (!machineStart("SYXDUMP", machineError)) {
     fprintf(stderr, "%s\n", machineError.c_str());
@@ -66,8 +101,8 @@ int utilityMain(int argc, char** argv) {
     return argc < 2 ? 0 : 1;
   }
   if (argc < 2) {
-    printf("Usage: SYXDUMP filename[.ext]...\n");
-    return 1;
+    printf("%s", usageText);
+    return usageExitCode;
   }
   if (!readSettingsFile(path)) {
     fprintf(stderr, "Terminating program!\n");

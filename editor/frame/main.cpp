@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   resetMidiInputQueue();
   initSettings();
   removeLeftoverTemporaryFiles();
+  ensureToneFolder();
   allNotesOffEverywhere();
   initEditorState();
   checkMouse();

@@ -1,28 +1,47 @@
 #include "editor/frame/tone_folder.h"
 #include "editor/frame/editor_settings.h"
 #include "platform/host/files.h"
+#include "platform/host/program_path.h"
 #include "platform/host/replacing_file.h"
 
-#include <cstring>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+const char sampleSoundName[] = "TIMBRIX.SYX";
 
 namespace {
 
 const char settingsFileName[] = "TIMBRIX.INI";
+constexpr size_t sampleSoundMaxBytes = 64 * 1024;
 
-// sysexDir up to its last slash or backslash; empty for the current directory.
-std::string toneFolder() {
-  std::string dir = editorSettings.sysexDir;
-  size_t cut = dir.find_last_of("/\\");
-  return cut == std::string::npos ? std::string() : dir.substr(0, cut + 1);
+// The text up to and with its last slash or backslash; empty when there is none.
+std::string folderPart(const std::string& path) {
+  size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+std::string toneFolder() { return folderPart(editorSettings.sysexDir); }
+
+// The sample sound beside the program, copied into folder; a missing or unreadable
+// one copies nothing.
+void copySampleSound(const std::string& folder) {
+  std::string beside = folderPart(programPath());
+  if (beside.empty()) return;
+  std::vector<uint8_t> bytes;
+  if (!readWholeFile((beside + sampleSoundName).c_str(), bytes, sampleSoundMaxBytes)) return;
+  replaceFile((folder + sampleSoundName).c_str(), bytes.data(), bytes.size());
 }
 
 }  // namespace
 
 bool ensureToneFolder() {
   std::string folder = toneFolder();
-  if (folder.empty()) return true;
-  return createDirectory(folder.c_str());
+  if (folder.empty()) return true;   // the current directory
+  if (directoryExists(folder.c_str())) return true;
+  if (!createDirectory(folder.c_str())) return false;
+  copySampleSound(folder);
+  return true;
 }
 
 void removeLeftoverTemporaryFiles() {

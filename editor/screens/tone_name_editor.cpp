@@ -139,6 +139,9 @@ void openEditor(NameEditor& editor) {
   mouseSetYRange(150, 350);
   mouseSetPos(320, 240);
   mouseShow();
+  // The click that opened the editor (on a name cell) may still be held, with the
+  // pointer now over a key: only a click made from here on counts.
+  waitButtonsUp();
 }
 
 // One poll: a key (or no key) and the mouse, acted on when either means something.

@@ -177,6 +177,11 @@ bool createDirectory(const char* path) {
   return false;
 }
 
+bool directoryExists(const char* path) {
+  struct stat st;
+  return path && *path && stat(hostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool listDirectory(const char* dir, const char* pattern, std::vector<DirectoryEntry>& entries) {
   entries.clear();
   std::string hostDir = hostPath(dir ? dir : "");

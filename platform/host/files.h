@@ -19,6 +19,7 @@ bool deleteFile(const char* path);
 // True when it is there afterwards; the reason of a failure is lastFileError
 // (replacing_file.h).
 bool createDirectory(const char* path);
+bool directoryExists(const char* path);
 
 struct DirectoryEntry {
   std::string name;       // real file name on the host

@@ -1,5 +1,5 @@
 // Standard input in raw mode, its keys into the keyboard buffer; the terminal's
-// settings come back at exit and on SIGINT/SIGTERM.
+// settings come back at exit and before any signal ends the program.
 #include "platform/input/terminal.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/raw_terminal.h"
@@ -12,21 +12,34 @@
 
 namespace {
 
+// The signals whose usual action ends the program (SIGKILL and SIGSTOP cannot be
+// caught): from the terminal's keys, from other programs, and the program's own
+// faults.
+const int endingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE, SIGALRM,   SIGUSR1, SIGUSR2,
+                             SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,
+                             SIGILL,  SIGTRAP, SIGSYS};
+constexpr int endingSignalCount = int(sizeof endingSignals / sizeof endingSignals[0]);
+
 struct TerminalState {
   RawTerminal input{STDIN_FILENO, false, {}};
   bool hooksInstalled = false;
-  struct sigaction previousInt, previousTerm;
+  struct sigaction previous[endingSignalCount];
 };
 
 TerminalState terminal;
 
 void restoreAtExit() { terminalRawEnd(); }
 
-// Restores the terminal, then lets the signal do what it did before.
-void restoreOnSignal(int signo) {
+// Restores the terminal, then lets the signal do what it did before. A fault of
+// the program's own (not sent by anyone) comes again when the faulting
+// instruction is retried, now with the earlier handling.
+void restoreOnSignal(int signo, siginfo_t* info, void*) {
   rawTerminalEnd(terminal.input);
-  sigaction(signo, signo == SIGINT ? &terminal.previousInt : &terminal.previousTerm, nullptr);
-  raise(signo);
+  for (int i = 0; i < endingSignalCount; i++)
+    if (endingSignals[i] == signo) sigaction(signo, &terminal.previous[i], nullptr);
+  bool fault = info && info->si_code > 0 &&
+               (signo == SIGSEGV || signo == SIGBUS || signo == SIGFPE || signo == SIGILL || signo == SIGTRAP);
+  if (!fault) raise(signo);
 }
 
 void installHooks() {
@@ -35,10 +48,15 @@ void installHooks() {
   atexit(restoreAtExit);
   struct sigaction action;
   memset(&action, 0, sizeof action);
-  action.sa_handler = restoreOnSignal;
+  action.sa_sigaction = restoreOnSignal;
+  action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, &terminal.previousInt);
-  sigaction(SIGTERM, &action, &terminal.previousTerm);
+  for (int i = 0; i < endingSignalCount; i++) {
+    sigaction(endingSignals[i], nullptr, &terminal.previous[i]);
+    // An ignored signal ends nothing, and must stay ignored.
+    if (terminal.previous[i].sa_handler == SIG_IGN) continue;
+    sigaction(endingSignals[i], &action, nullptr);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Internal to the platform: the controlling terminal in raw mode, so that the text
 // screen gets single key presses without echo. The terminal's own settings come
-// back when raw mode ends, at exit and on SIGINT/SIGTERM.
+// back when raw mode ends, at exit and before any signal ends the program.
 #pragma once
 
 bool terminalIsInteractive();    // standard input is a terminal, and we are not a background job

@@ -100,7 +100,7 @@ os.mkfifo(os.path.join(s.work, "syx", "getsysex.syx"))
 r = s.run(GET_THEN_KEYS)
 console = s.console_text()
 check("a FIFO as hand-over file: refused at once, the console says so and stays",
-      "Couldn't open file SYX\\GETSYSEX.SYX!" in console and "Please press a key" in console and r.code == 0,
+      "Couldn't open file syx\\GETSYSEX.SYX!" in console and "Please press a key" in console and r.code == 0,
       (r.code, console))
 s.done()
 

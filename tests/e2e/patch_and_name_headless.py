@@ -126,6 +126,14 @@ for name, typed, stored in cases:
     sent = tone_params(run(NAME + typed + OK)[0])
     check(name, sent[:10] == name_block(stored), sent)
 
+# A click on a name cell opens the editor with the button still down and the
+# pointer over the key "6": that click must type nothing.
+CELL = "click 609 30\nwait 300\n"
+for typed, stored in [("", "          "), ("keys ab\n", "AB        ")]:
+    sent = tone_params(run(CELL + typed + OK)[0])
+    check("a click on a name cell, then %r: %r" % (typed.strip(), stored.strip()),
+          sent[:10] == name_block(stored), sent)
+
 msgs, work = run(TITLE_AREA + "snap before.png\n" + NAME + "keys XYZ\nsync\nkey Esc\nwait 600\n" + TITLE_AREA +
                  "snap after.png")
 check("Esc sends no name (only the Edit Tone screen's name cell 0 after the event)",

@@ -229,9 +229,11 @@ check("CLEAR then RANDOM: CLEAR asks, RANDOM does not",
 r.keep("replace-clear.png", "replace-clear.png")
 r.done()
 
-for answer in ("Esc", "x", "c"):
-    r = Run(EDIT + "key r\nwait 600\nkey r\nwait 600\nkey " + answer + "\n" + BACK)
-    check(f"{answer} at the prompt cancels", r.code == 0 and len(r.whole_tones()) == 1)
+# After a random tone (unsaved) the prompt of RANDOM (r) or CLEAR (c): only N goes
+# on, so neither action's own letter does.
+for action, answer in (("r", "Esc"), ("r", "x"), ("r", "c"), ("r", "r"), ("c", "c")):
+    r = Run(EDIT + "key r\nwait 600\nkey " + action + "\nwait 600\nkey " + answer + "\n" + BACK)
+    check(f"{answer} at the prompt of {action} cancels", r.code == 0 and len(r.whole_tones()) == 1)
     r.done()
 
 r = Run(EDIT + "key r\nkey r\nkey n\nwait 1000\nkey c\n" + BACK)

@@ -36,6 +36,13 @@ cmp "$tmp/bin/syxdump.ini" "$tmp/expected.ini" || fail "settings file differs"
 timeout 30 setsid -w "$tmp/bin/syxdump" >"$tmp/usage.log" 2>&1; rc=$?
 [ $rc -eq 1 ] || fail "no names: exit $rc"
 grep -qx "Usage: SYXDUMP filename\[.ext\]..." "$tmp/usage.log" || fail "usage line"
+for option in -h --help '-?'; do
+  timeout 10 setsid -w "$tmp/bin/syxdump" "$option" </dev/null >"$tmp/help.log" 2>&1; rc=$?
+  [ $rc -eq 1 ] || fail "$option: exit $rc"
+  grep -qx "Usage: SYXDUMP filename\[.ext\]..." "$tmp/help.log" || fail "$option: no usage line"
+  made=$(ls -A | grep -vx dumper)
+  [ -z "$made" ] || fail "$option: made $made"
+done
 
 cp "$tmp/bin/syxdump.ini" "$tmp/good.ini"
 printf 'Interface=MPU\nDelay1=abc\nEcho= True\nTimeout=40000\n' >"$tmp/bin/syxdump.ini"
@@ -62,11 +69,26 @@ timeout 30 setsid -w "$tmp/bin/syxdump" "${names[@]}" >"$tmp/names.out" 2>"$tmp/
 [ $rc -eq 0 ] || fail "names: exit $rc: $(cat "$tmp/names.out" "$tmp/names.err")"
 grep -q "File name too long: $long" "$tmp/names.err" || fail "long name not refused"
 if [ -e locked.syx ]; then
-  grep -q "Couldn't read file LOCKED.SYX" "$tmp/names.err" || fail "unreadable file not reported: $(cat "$tmp/names.err")"
+  grep -q "Couldn't read file locked.syx" "$tmp/names.err" || fail "unreadable file not reported: $(cat "$tmp/names.err")"
   [ "$(stat -c %s locked.syx)" -eq 1 ] || fail "unreadable file was overwritten"
 fi
-grep -q "Sending 4 bytes from file TONE.SYX" "$tmp/names.out" || fail "existing file not sent"
+grep -q "Sending 4 bytes from file tone.syx" "$tmp/names.out" || fail "existing file not sent"
 cmp <(printf '\xf0\x41\x35\xf7') "$tmp/out.bin" || fail "sent bytes differ"
+# Messages name the file as it is on disk: the folders as given, the name as
+# written or read.
+mkdir -p sub/dir
+: >"$tmp/dump.bin"
+JXP_MACHINE="mpu401 base=330 irq=2 midi=file:$tmp/out2.bin,$tmp/dump.bin" \
+  timeout 30 setsid -w "$tmp/bin/syxdump" "$tmp/work/sub/dir/mybank.syx" </dev/null >"$tmp/sub.out" 2>&1 &
+pid=$!
+for _ in $(seq 100); do grep -q "press any key" "$tmp/sub.out" && break; sleep 0.1; done
+printf '\xf0\x41\x35\x01\xf7' >>"$tmp/dump.bin"
+wait $pid; rc=$?
+pid=
+[ $rc -eq 0 ] && cmp -s "$tmp/dump.bin" sub/dir/MYBANK.SYX || fail "receive into sub/dir: exit $rc: $(cat "$tmp/sub.out"; ls -R sub)"
+grep -qx "Data saved in file $tmp/work/sub/dir/MYBANK.SYX" "$tmp/sub.out" || fail "saved line: $(cat "$tmp/sub.out")"
+timeout 30 setsid -w "$tmp/bin/syxdump" sub/dir/mybank </dev/null >"$tmp/sub.out" 2>&1
+grep -q "Sending 5 bytes from file sub/dir/MYBANK.SYX" "$tmp/sub.out" || fail "sending line: $(cat "$tmp/sub.out")"
 echo "ok: settings file, exit codes, names"
 
 # Waiting for the first byte, on the real clock.
