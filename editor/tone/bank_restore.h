@@ -5,6 +5,7 @@
 #include "editor/tone/tone_bank.h"
 
 constexpr int defaultBankPaceMillis = 50;   // the least pause after every message
+constexpr int bankPaceLimit = 5000;          // the longest pause the setting takes
 
 // Sends slot's two messages on the editor's channel through the MPU-401, each
 // followed by a pause of paceMillis after its last byte has left the card. An

@@ -62,6 +62,10 @@ void bankToneName(const ToneBank& bank, int slot, char* name, int capacity);
 void clearedToneValues(uint8_t* values);
 bool isClearedTone(const BankTone& t);
 bool bankIsNew(const ToneBank& bank);   // every slot holds a cleared tone
+// clearTone, then slot's values into image 0..58, as a file holding only that
+// whole-tone message loads; the caller sends it (transmitLoadedTone). False, with
+// the tone cleared, for an empty slot.
+bool takeBankTone(const ToneBank& bank, int slot);
 
 // Slot's two messages in the order a restore sends them: the whole tone, then its
 // tone-number message with the write request. cc is the channel byte.

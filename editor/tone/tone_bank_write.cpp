@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "editor/tone/tone_record.h"
 #include "platform/files.h"
 
 namespace {
@@ -21,25 +20,6 @@ void appendEntry(std::vector<uint8_t>& bytes, const uint8_t* values, int slot, u
 }
 
 }  // namespace
-
-void clearedToneValues(uint8_t* values) {
-  ToneRecord kept = tone;
-  clearTone();
-  memcpy(values, tone.image, bankValueCount);
-  tone = kept;
-}
-
-bool isClearedTone(const BankTone& t) {
-  uint8_t cleared[bankValueCount];
-  clearedToneValues(cleared);
-  return t.filled && memcmp(t.values, cleared, bankValueCount) == 0;
-}
-
-bool bankIsNew(const ToneBank& bank) {
-  for (const BankTone& t : bank.tones)
-    if (!isClearedTone(t)) return false;
-  return true;
-}
 
 void bankEntryMessages(const uint8_t* values, int slot, uint8_t cc, uint8_t* entry) {
   const uint8_t toneHeader[toneValuesOffset] = {0xF0, 0x41, 0x35, cc, 0x21, 0x20, 0x01};

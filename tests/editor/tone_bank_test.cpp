@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editor/tone/bank_capture.h"
+#include "editor/tone/tone_files.h"
 #include "editor/tone/tone_record.h"
 
 namespace {
@@ -242,6 +243,25 @@ TEST_F(ToneBankFiles, WritingKeepsOtherLayoutsAndRefusesWhatCannotBeSent) {
   std::string single = put("ONE.SYX", toneOf(factory, 0));
   EXPECT_FALSE(writeBankTone(single.c_str(), 0, values.data()));
   EXPECT_EQ(readBytes(single), toneOf(factory, 0));
+}
+
+TEST_F(ToneBankFiles, EachTakenToneIsTheToneOfItsSingleToneFile) {
+  Bytes factory = factoryBank();
+  ToneBank bank = parsed(factory);
+  for (int s = 0; s < 32; s++) {
+    std::string single = put("SINGLE.SYX", toneOf(factory, s));
+    clearTone();
+    ASSERT_TRUE(loadToneFile(single.c_str(), false));
+    ToneRecord fromFile = tone;
+    tone.image[3] = 99;   // something to be cleared
+    ASSERT_TRUE(takeBankTone(bank, s));
+    EXPECT_EQ(memcmp(&fromFile, &tone, sizeof tone), 0) << "slot " << s;
+  }
+  bank.tones[4].filled = 0;
+  EXPECT_FALSE(takeBankTone(bank, 4));
+  ToneRecord taken = tone;
+  clearTone();
+  EXPECT_EQ(memcmp(&taken, &tone, sizeof tone), 0) << "an empty slot leaves the tone cleared";
 }
 
 TEST_F(ToneBankFiles, NewBankIs32ClearedTonesInTheRestoreLayout) {
