@@ -19,11 +19,18 @@ void sendPaced(const uint8_t* bytes, long n, int paceMillis) {
 
 }  // namespace
 
-void sendBankEntry(const ToneBank& bank, int slot, int paceMillis) {
+void sendBankMessage(const ToneBank& bank, int slot, BankEntryPart part, int paceMillis) {
   if (mpu.noMidi || slot < 0 || slot >= bankToneCount || !bank.tones[slot].filled) return;
   uint8_t cc = uint8_t((editorSettings.midiChannel - 1) & 0x0F);
   uint8_t entry[bankEntrySize];
   bankEntryMessages(bank.tones[slot].values, slot, cc, entry);
-  sendPaced(entry, wholeToneMessageSize, paceMillis);
-  sendPaced(entry + wholeToneMessageSize, toneNumberMessageSize, paceMillis);
+  if (part == bankEntryTone)
+    sendPaced(entry, wholeToneMessageSize, paceMillis);
+  else
+    sendPaced(entry + wholeToneMessageSize, toneNumberMessageSize, paceMillis);
+}
+
+void sendBankEntry(const ToneBank& bank, int slot, int paceMillis) {
+  sendBankMessage(bank, slot, bankEntryTone, paceMillis);
+  sendBankMessage(bank, slot, bankEntryNumber, paceMillis);
 }
