@@ -42,12 +42,11 @@ int toneNumberAtOffset(const uint8_t* b, size_t size, size_t at) {
   return m[toneNumberAt] < bankToneCount ? m[toneNumberAt] : noSlot;
 }
 
-// The first empty slot after `after`, going round; noSlot when all are filled.
+// An unnumbered tone's slot: the first empty one after `after`, without going
+// round (a tone past the 32nd is left out, not put into a hole); noSlot when none.
 int nextEmptySlot(const ToneBank& bank, int after) {
-  for (int i = 1; i <= bankToneCount; i++) {
-    int s = (after + i) % bankToneCount;
+  for (int s = after + 1; s < bankToneCount; s++)
     if (!bank.tones[s].filled) return s;
-  }
   return noSlot;
 }
 
@@ -66,7 +65,7 @@ void placeTone(ToneBank& bank, int slot, const uint8_t* values, long offset) {
 
 void parseMessages(const uint8_t* b, size_t size, ToneBank& bank) {
   resetBank(bank, bankLayoutMessages);
-  int lastSlot = bankToneCount - 1;   // the first unnumbered tone goes to slot 0
+  int lastSlot = -1;   // the first unnumbered tone goes to slot 0
   int lastNumber = -1;
   bool channelSeen = false;
   size_t at = 0;
