@@ -6,7 +6,8 @@
 #      message (less one JACK period, the resolution of the dump's timestamps);
 #   2. a peer playing the synthesizer (program change, then the tone, for all 32
 #      slots in a shuffled order, 250 ms apart, then one slot again) fills a new
-#      bank by capture, which Esc saves: the file is the factory bank byte for byte.
+#      bank made with K by capture, which Esc saves: the file is the factory bank
+#      byte for byte.
 source "$(dirname "$0")/jacklib.sh"
 jack_start
 # jack_midi_dump with absolute timestamps (frames since it started).
@@ -111,18 +112,16 @@ for _ in $(seq 100); do [ -f "$E2E_TMP/peer.ready" ] && break; sleep 0.1; done
 jack_wait_port "^$peer:out\$"
 
 mkdir -p "$E2E_TMP/capture/syx"
-/usr/bin/python3 - "$E2E_TMP/capture/syx/NEW.syx" <<'PY'
-import sys
-cleared = b" " * 10 + bytes(0x40 if i in (3, 9, 10) else 0 for i in range(49))
-bank = b"".join(bytes([0xF0, 0x41, 0x35, 0, 0x21, 0x20, 0x01]) + cleared + bytes([0xF7, 0xF0, 0x41, 0x34, 0, 0x21, 0x20,
-                0x01, 0, n, 0x02, 0xF7]) for n in range(32))
-open(sys.argv[1], "wb").write(bank)
-PY
+# K on the file page: a new bank named NEW, whose page opens; C captures into it.
 script='wait 1500
 key L
 wait 800
-key B
+key K
 wait 800
+keys NEW
+wait 300
+key Enter
+wait 1500
 key C
 wait 14000
 key Esc

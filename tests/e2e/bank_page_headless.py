@@ -105,6 +105,18 @@ check("names: T changes the second cell and T again brings it back",
       files[80:106] != tones[80:106] and files == again)
 check("names: the bank's cell in cyan", sum(row[x] == 11 for row in files[80:107] for x in range(4, 105)) > 20)
 
+# K: a new bank under a typed name, 32 cleared tones, whose page opens at once;
+# C there waits for tones, and Esc with none captured writes nothing.
+cleared = b" " * 10 + bytes(0x40 if i in (3, 9, 10) else 0 for i in range(49))
+new_bank = b"".join(bytes([0xF0, 0x41, 0x35, 0, 0x21, 0x20, 0x01]) + cleared +
+                    bytes([0xF7, 0xF0, 0x41, 0x34, 0, 0x21, 0x20, 0x01, 0, n, 0x02, 0xF7]) for n in range(32))
+r, syx = run("new bank", {"p.syx": tone(0)}, "key K\nwait 800\nkeys MINE\nwait 300\nkey Enter\nwait 1500\nsnap page\n"
+             "key C\nwait 1000\nkey Esc\nwait 500\n")
+check("new bank: 32 cleared tones in the restore layout", open(os.path.join(syx, "MINE.syx"), "rb").read() == new_bank)
+check("new bank: its page opened, the capture found nothing", "bank page 32" in r.traces and
+      "bank capture empty" in r.traces, r.traces)
+check("new bank: the tone in memory was not sent or changed", r.midi == b"")
+
 finish()
 for d in scratch:
     shutil.rmtree(d)
