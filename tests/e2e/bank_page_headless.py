@@ -76,6 +76,7 @@ sizes = [67, 11] * 32
 gaps = [starts[i + 1] - starts[i] - sizes[i] * 0.32 for i in range(len(starts) - 1)]
 check("restore: 64 messages, at least 50 ms of silence after each", len(starts) == 64 and min(gaps) >= 50,
       (len(starts), min(gaps) if gaps else None))
+print("     least silence after a restore message: %.1f ms" % min(gaps))
 check("restore: done", "bank restore done 32" in r.traces)
 
 # Esc during the restore stops it after a whole tone; N at the question sends nothing.
