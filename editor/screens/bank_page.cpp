@@ -30,6 +30,7 @@ constexpr int lastCell = bankToneCount - 1;
 constexpr int statusTrouble = 12;
 constexpr int statusProgress = 15;
 constexpr int statusHint = 11;
+constexpr int captureFrameColour = 12;
 
 struct PageEvent {
   int key;
@@ -236,10 +237,11 @@ void restoreBank() {
   drawBankStatus(status, statusProgress);
 }
 
+// The capture's line: what to do, or what just happened, and how far it is.
 void captureStatus(const BankCapture& c, const char* note) {
   char status[200];
-  snprintf(status, sizeof status, "CAPTURE: press the JX-8P's tone buttons one by one.  %d of 32.%s  Esc ends and saves.",
-           c.capturedCount, note);
+  snprintf(status, sizeof status, "CAPTURE: %s  %d of 32.  Esc: save", note[0] ? note : "press the JX-8P's tone buttons.",
+           c.capturedCount);
   drawBankStatus(status, statusProgress);
 }
 
@@ -259,8 +261,6 @@ void captureBank() {
   while (keyWaiting()) readKey();
   traceAction("bank capture start");
   captureStatus(capture, "");
-  int phase = 0;
-  uint64_t nextBlink = monotonicMillis();
   bool ended = false;
   while (!ended) {
     while (inputReady()) {
@@ -269,7 +269,7 @@ void captureBank() {
       CaptureEvent e = captureByte(capture, uint8_t(b));
       if (e == captureNothing) continue;
       if (e == captureBankFull) {
-        captureStatus(capture, "  A tone came with every slot filled: not kept.");
+        captureStatus(capture, "every slot is filled: a tone not kept.");
         continue;
       }
       int slot = capture.lastSlot;
@@ -278,13 +278,11 @@ void captureBank() {
       bankPage.look[slot] = e == captureToneAgain ? bankCellAgain : bankCellCaptured;
       bankPage.cursor = slot;
       drawBankCell(slot, 0);
+      drawBankCursorFrame(slot, captureFrameColour);   // steady: the tone that came last
       traceActionNumber(e == captureToneAgain ? "bank capture again" : "bank capture tone", slot);
-      captureStatus(capture, e == captureToneAgain ? "  A slot came twice: the later tone stands." : "");
-    }
-    if (monotonicMillis() >= nextBlink) {
-      drawBankCursorFrame(bankPage.cursor, blinkFrameColours[phase]);
-      phase = (phase + 1) % blinkPhaseCount;
-      nextBlink = monotonicMillis() + blinkStepMillis;
+      char note[80] = "";
+      if (e == captureToneAgain) snprintf(note, sizeof note, "slot %d came twice: the later tone kept.", slot + 1);
+      captureStatus(capture, note);
     }
     while (keyWaiting())
       if (readKey() == keyEsc) ended = true;
