@@ -15,71 +15,40 @@
 #include "editor/tone/bank_restore.h"
 #include "editor/tone/synth_messages.h"
 #include "editor/tone/tone_record.h"
+#include "editor/ui/events.h"
 #include "editor/ui/input.h"
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/presenter.h"
+#include "platform/runtime/service.h"
 
 namespace {
 
 constexpr int blinkStepMillis = 150;
-constexpr int buttonPressMillis = 250;
-constexpr int blinkPhaseCount = 6;
-const int blinkFrameColours[blinkPhaseCount] = {0, 4, 12, 4, 0, 0};
 constexpr int lastCell = bankToneCount - 1;
 constexpr int statusTrouble = 12;
 constexpr int statusProgress = 15;
 constexpr int statusHint = 11;
 constexpr int captureFrameColour = 12;
+constexpr int leftButton = 1;
 
-struct PageEvent {
-  int key;
-  int x, y, buttons;
-};
+int lastButtons = 0;   // the buttons of the page's latest mouse reading
 
-int lastButtons = 0;
-
-void readMouse(int& x, int& y, int& buttons) {
-  mouseRead(x, y, buttons);
-  lastButtons = buttons;
-}
-
-// One blink step; a button going down ends it at once.
-void blinkWait() {
-  bool held = lastButtons != 0;
-  uint64_t end = monotonicMillis() + blinkStepMillis;
+// Blinks the cursor frame, one phase per step, until a key or a new press arrives.
+InputEvent waitForEvent() {
+  InputEvent e{noKey, 0, 0, 0};
   for (;;) {
-    int x, y, buttons;
-    readMouse(x, y, buttons);
-    if (buttons == 0)
-      held = false;
-    else if (!held)
-      return;
-    if (monotonicMillis() >= end) return;
-    platformService(true);
-  }
-}
-
-PageEvent waitForEvent() {
-  PageEvent e{' ', 0, 0, 0};
-  for (;;) {
-    e.key = keyWaiting() ? readKey() : ' ';
-    drawBankCursorFrame(bankPage.cursor, blinkFrameColours[bankPage.blinkPhase]);
-    blinkWait();
-    bankPage.blinkPhase = (bankPage.blinkPhase + 1) % blinkPhaseCount;
+    e.key = keyIfWaiting();
+    drawBankCursorFrame(bankPage.cursor, blinkColours[bankPage.blinkPhase]);
+    blinkWaitForNewPress(blinkStepMillis, lastButtons != 0);
+    bankPage.blinkPhase = (bankPage.blinkPhase + 1) % blinkColourCount;
     mouseShow();
-    readMouse(e.x, e.y, e.buttons);
-    if (e.buttons != 0 || e.key != ' ') return e;
+    mouseRead(e.x, e.y, e.buttons);
+    lastButtons = e.buttons;
+    if (e.buttons != 0 || e.key != noKey) return e;
   }
 }
 
-void waitButtonsUp() {
-  for (;;) {
-    int x, y, buttons;
-    readMouse(x, y, buttons);
-    if (buttons == 0) return;
-    platformService(true);
-  }
+void waitPageButtonsUp() {
+  waitButtonsUp();
+  lastButtons = 0;
 }
 
 bool isLetter(int key, char upper) { return key == upper || key == upper - 'A' + 'a'; }
@@ -115,20 +84,13 @@ bool askYes(const char* line1, const char* line2, const char* line3) {
   mouseHide();
   drawBankQuestion(line1, line2, line3);
   mouseShow();
-  while (keyWaiting()) readKey();
-  int key = readKey();
-  if (key == 0) readKey();   // an extended key is one answer, its scan code goes too
+  discardWaitingKeys();
+  int key = readWholeKey();   // an extended key is one answer
   mouseHide();
   redrawPage();
   return isLetter(key, 'Y');
 }
 
-void pressButton(int hit) {
-  mouseHide();
-  drawBankButton(hit, 1);
-  waitMillis(buttonPressMillis);
-  drawBankButton(hit, 0);
-}
 
 void nameOf(int slot, char* name, int capacity) {
   bankToneName(bankPage.bank, slot, name, capacity);
@@ -142,12 +104,12 @@ void loadCell(int slot) {
   traceActionNumber("bank tone load", slot);
   if (takeBankTone(bankPage.bank, slot)) transmitLoadedTone();
   drawBankCell(slot, 0);
-  waitButtonsUp();
+  waitPageButtonsUp();
   mouseShow();
 }
 
 void writeCurrentSlot() {
-  pressButton(bankHitWrite);
+  clickButton(drawBankButton, bankHitWrite);
   int slot = bankPage.cursor;
   if (slot < 0 || slot > lastCell) return;
   syncImageFromSlots();
@@ -193,7 +155,7 @@ bool escTyped() {
 }
 
 void restoreBank() {
-  pressButton(bankHitRestore);
+  clickButton(drawBankButton, bankHitRestore);
   if (mpu.noMidi) {
     drawBankStatus("NO MIDI mode: nothing can be sent.", statusTrouble);
     return;
@@ -206,7 +168,7 @@ void restoreBank() {
     showDamageOrHint();
     return;
   }
-  while (keyWaiting()) readKey();
+  discardWaitingKeys();
   int sent = 0;
   char status[160];
   for (int s = 0; s < bankToneCount; s++) {
@@ -246,7 +208,7 @@ void captureStatus(const BankCapture& c, const char* note) {
 }
 
 void captureBank() {
-  pressButton(bankHitCapture);
+  clickButton(drawBankButton, bankHitCapture);
   if (mpu.noMidi) {
     drawBankStatus("NO MIDI mode: nothing can be received.", statusTrouble);
     return;
@@ -258,7 +220,7 @@ void captureBank() {
   static BankCapture capture;
   startCapture(capture, bankPage.bank);
   while (inputReady()) readByte();   // what arrived before the capture is not part of it
-  while (keyWaiting()) readKey();
+  discardWaitingKeys();
   traceAction("bank capture start");
   captureStatus(capture, "");
   bool ended = false;
@@ -286,7 +248,7 @@ void captureBank() {
     }
     while (keyWaiting())
       if (readKey() == keyEsc) ended = true;
-    if (!ended) platformService(true);
+    if (!ended) dosReleaseTimeSlice();
   }
   drawBankCursorFrame(bankPage.cursor, bankFrameErase);
   char status[240];
@@ -307,7 +269,7 @@ void captureBank() {
   drawBankStatus(status, statusProgress);
 }
 
-int actionFor(const PageEvent& e) {
+int actionFor(const InputEvent& e) {
   int& cursor = bankPage.cursor;
   int action = bankHitNothing;
   if (e.key == keyEsc || e.key == keyEnter) {
@@ -322,7 +284,7 @@ int actionFor(const PageEvent& e) {
     action = bankHitRestore;
   } else if (isLetter(e.key, 'C')) {
     action = bankHitCapture;
-  } else if (e.buttons == 1) {
+  } else if (e.buttons == leftButton) {
     int hit = hitBankCell(e.x, e.y);
     if (hit <= lastCell) cursor = hit;
     action = hit;
@@ -349,7 +311,7 @@ bool runBankPage(const char* path) {
   redrawPage();
   showDamageOrHint();
   for (;;) {
-    PageEvent e = waitForEvent();
+    InputEvent e = waitForEvent();
     drawBankCursorFrame(bankPage.cursor, bankFrameErase);
     mouseHide();
     int action = actionFor(e);
@@ -362,11 +324,11 @@ bool runBankPage(const char* path) {
     } else if (action == bankHitCapture) {
       captureBank();
     } else if (action == bankHitOk) {
-      pressButton(bankHitOk);
-      waitButtonsUp();
+      clickButton(drawBankButton, bankHitOk);
+      waitPageButtonsUp();
       traceAction("bank page back");
       return true;
     }
-    waitButtonsUp();
+    waitPageButtonsUp();
   }
 }

@@ -8,7 +8,7 @@
 
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/input.h"
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 
 BankPageState bankPage;
 
@@ -33,6 +33,7 @@ constexpr int cellsTop = 80;
 constexpr int statusY = 414;
 constexpr int textSize = 5;
 constexpr int legendSize = 6;
+constexpr EmbossStyle titleStyle = {12, 11, 8, 3};   // the browser's title
 
 int cellLeft(int slot) { return 4 + cellPitchX * (slot % bankCellColumns); }
 int cellTop(int slot) { return cellsTop + cellPitchY * (slot / bankCellColumns); }
@@ -85,7 +86,7 @@ void drawBankCursorFrame(int slot, int colour) {
 
 void drawBankCell(int slot, int pressed) {
   int x = cellLeft(slot), y = cellTop(slot);
-  drawPanel(x, y, x + cellWidth, y + cellHeight, pressed, 7, 1);
+  drawOutlinedPanel(x, y, x + cellWidth, y + cellHeight, pressed);
   if (pressed) return;   // a pressed cell is blank, as a pressed file slot is
   char number[12];
   snprintf(number, sizeof number, "%d", slot + 1);
@@ -112,7 +113,7 @@ void drawBankCell(int slot, int pressed) {
 
 void drawBankButton(int hit, int pressed) {
   const BankButton& b = bankButtons[hit - bankHitWrite];
-  drawPanel(b.x1, b.y1, b.x2, b.y2, pressed, 7, 1);
+  drawOutlinedPanel(b.x1, b.y1, b.x2, b.y2, pressed);
   int centre = (b.x1 + b.x2) / 2;
   if (hit == bankHitOk || pressed) {
     drawEmbossedText(b.label, centre, buttonLabelY, fontSmall, buttonLabelSize, hit == bankHitOk ? 11 : 10, 8,
@@ -137,25 +138,20 @@ void drawBankStatus(const char* text, int colour) {
 
 void drawBankPageScreen() {
   mouseHide();
-  setBackgroundColour(0);
-  clearScreen();
-  setFillColour(7);
-  fillBar(0, 0, screenWidth - 1, screenHeight - 1);
-  setColour(15);
-  drawRectangle(0, 0, screenWidth - 1, screenHeight - 1);
+  drawGreyPage(0);
   spacedTitle(bankPage.path, bankPage.title, sizeof bankPage.title);
-  drawPanel(40, 10, 600, 56, 0, 7, 1);
-  drawEmbossedText(bankPage.title, 320, 28, fontSmall, 12, 11, 8, 3, justifyCentreH);
+  drawOutlinedPanel(40, 10, 600, 56, panelRaised);
+  drawEmbossedCentred(bankPage.title, 320, 28, titleStyle);
   const char* legend[] = {"", "L", " : load   ", "W", " : write   ", "S", " : send bank   ", "C", " : capture   ",
                           "Esc", " : back"};
   drawKeyLine(legend, "pkpkpkpkpkp", 66, legendSize);
-  for (int s = 0; s < bankToneCount; s++) drawBankCell(s, 0);
-  for (int b = bankHitWrite; b <= bankHitOk; b++) drawBankButton(b, 0);
+  for (int s = 0; s < bankToneCount; s++) drawBankCell(s, panelRaised);
+  for (int b = bankHitWrite; b <= bankHitOk; b++) drawBankButton(b, panelRaised);
 }
 
 void drawBankQuestion(const char* line1, const char* line2, const char* line3) {
-  drawPanel(20, 150, 620, 300, 0, 7, 1);
-  drawPanel(26, 156, 614, 294, 1, 7, 0);
+  drawOutlinedPanel(20, 150, 620, 300, panelRaised);
+  drawPanel(26, 156, 614, 294, panelPressed, panelGrey, panelPlain);
   const char* lines[3] = {line1, line2, line3};
   for (int i = 0; i < 3; i++)
     if (lines[i] && lines[i][0])

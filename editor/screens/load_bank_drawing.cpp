@@ -9,7 +9,7 @@
 #include "editor/screens/load_bank_listing.h"
 #include "editor/screens/load_tone_parts.h"
 #include "editor/screens/save_tone_dialog.h"
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/tone/tone_bank.h"
-#include "platform/files.h"
+#include "platform/host/files.h"
 
 LoadEntryContents loadEntryContents[loadListingCapacity + 1];
 uint8_t loadShowToneNames = 0;

@@ -4,7 +4,7 @@
 
 #include "editor/frame/editor_settings.h"
 #include "editor/midi/mpu_port.h"
-#include "platform/clock.h"
+#include "platform/runtime/service.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/files.h"
+#include "platform/host/files.h"
 
 namespace {
 
