@@ -137,6 +137,7 @@ grep -q "trace: bank capture start" "$E2E_TMP/capture/timbrix.log" || { kill $ed
 touch "$E2E_TMP/peer.go"
 wait $editor || fail "capture: timbrix exit code $?"
 log="$E2E_TMP/capture/timbrix.log"
+cp "$log" "$E2E_TMP/capture-timbrix.log"   # shown by fail
 [ "$(grep -c 'trace: bank capture tone' "$log")" = 32 ] || fail "capture: not 32 tones captured"
 grep -q "trace: bank capture again" "$log" || fail "capture: the slot that came twice was not flagged"
 grep -q "trace: bank capture saved 32" "$log" || fail "capture: not saved"
