@@ -131,11 +131,7 @@ void writeCurrentSlot() {
   }
   char result[200];
   if (!writeBankTone(bankPage.path, slot, values)) {
-    bool foreign = false;
-    for (uint8_t v : values) foreign |= (v & 0x80) != 0;
-    snprintf(result, sizeof result, foreign ? "NOT WRITTEN: the tone holds values above 127, which no message can carry."
-                                            : "WRITE FAILED: %s could not be written; it is as it was.",
-             bankFileName);
+    snprintf(result, sizeof result, "WRITE FAILED: %s could not be written; it is as it was.", bankFileName);
     traceAction("bank write failed");
     drawBankStatus(result, statusTrouble);
     return;

@@ -78,9 +78,10 @@ std::vector<uint8_t> bankMessagesBytes(const ToneBank& bank, uint8_t cc);
 bool createEmptyBank(const char* path, uint8_t cc);
 // Writes the 59 values into slot of the bank file: the file is read again, only
 // that tone's values change (a slot the file lacks is added at its end, with its
-// tone-number message), and the file is replaced atomically. False, with the file
-// as it was, when it cannot be read, is no bank, cannot be written, or a value is
-// above 127 (foreign data a message cannot carry).
+// tone-number message), and the file is replaced atomically. Values of 80h and
+// more are written as sysexDataByte gives them, as a saved tone file has them.
+// False, with the file as it was, when it cannot be read, is no bank or cannot be
+// written.
 bool writeBankTone(const char* path, int slot, const uint8_t* values);
 // Writes the whole bank in the messages layout (a capture's result).
 bool saveBankMessages(const char* path, const ToneBank& bank);

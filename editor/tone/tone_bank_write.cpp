@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "editor/tone/tone_record.h"
 #include "platform/host/files.h"
 
 namespace {
@@ -48,12 +49,13 @@ bool createEmptyBank(const char* path, uint8_t cc) {
 
 bool writeBankTone(const char* path, int slot, const uint8_t* values) {
   if (slot < 0 || slot >= bankToneCount) return false;
-  for (int i = 0; i < bankValueCount; i++)
-    if (values[i] & 0x80) return false;   // not a value a message can carry
   std::vector<uint8_t> bytes;
   if (!readWholeFile(path, bytes, size_t(bankFileLimit) + 1) || long(bytes.size()) > bankFileLimit) return false;
   ToneBank bank;
   if (!parseToneBank(bytes.data(), bytes.size(), bank)) return false;
+  uint8_t sendable[bankValueCount];   // as the tone file and the whole-tone message carry them
+  for (int i = 0; i < bankValueCount; i++) sendable[i] = sysexDataByte(values[i]);
+  values = sendable;
   long at = bank.tones[slot].valuesOffset;
   if (at >= 0)
     memcpy(bytes.data() + at, values, bankValueCount);

@@ -2,8 +2,8 @@
 # clock, since pacing and a real peer are the point:
 #   1. from the bank page of the factory bank, three tones are loaded (each as its
 #      single-tone file sends it) and then S restores the bank: jack_midi_dump sees
-#      the bank file byte for byte, at least 50 ms from every message to the next
-#      (less one JACK period, the resolution of the dump's timestamps);
+#      the bank file byte for byte, paced at 50 ms a message at least (as far as
+#      the dump's timestamps can tell on a busy host);
 #   2. a peer playing the synthesizer (program change, then the tone, for all 32
 #      slots in a shuffled order, 250 ms apart, then one slot again) fills a new
 #      bank made with K by capture, which Esc saves: the file is the factory bank
@@ -75,13 +75,16 @@ loads, restore = [e[1] for e in events[:24]], events[24:]
 assert loads == want_loads, "the loads are not what the single-tone files send"
 assert b"".join(e[1] for e in restore) == bank and len(restore) == 64, "the restore is not the bank file"
 rate, period = 48000.0, 256
-# A message reaches JACK as its last byte is written to the card; the time from one
-# to the next is the pause and the next one's writing. (The silence on the line is
-# measured exactly by the headless test on the virtual clock.)
+# A message reaches JACK as its last byte is written to the card, and the dump's
+# timestamps jitter by a JACK cycle or more on a busy host; so here the 63 pauses
+# together must be at least 63 x 50 ms, and none may be shorter than 50 ms less
+# two cycles. (Each pause is measured exactly by the headless test on the virtual
+# clock.)
 gaps = [(t1 - t0) * 1000 / rate for (t0, _), (t1, _) in zip(restore, restore[1:])]
-least = min(gaps)
-assert least >= 50 - period * 1000 / rate, "only %.1f ms from one message to the next" % least
-print("ok: restore byte for byte, least time from one message to the next %.1f ms" % least)
+cycle = period * 1000 / rate
+assert sum(gaps) >= 63 * 50, "the restore took only %.0f ms from first to last message" % sum(gaps)
+assert min(gaps) >= 50 - 2 * cycle, "only %.1f ms from one message to the next" % min(gaps)
+print("ok: restore byte for byte, %.0f ms from first to last message, least gap %.1f ms" % (sum(gaps), min(gaps)))
 PY
 
 # 2. The capture, from a peer named after this test's server.

@@ -206,7 +206,7 @@ TEST_F(ToneBankFiles, WritingSlot17ChangesExactlyItsValues) {
   EXPECT_EQ(valuesIn(bank, 17), values);
 }
 
-TEST_F(ToneBankFiles, WritingKeepsOtherLayoutsAndRefusesWhatCannotBeSent) {
+TEST_F(ToneBankFiles, WritingKeepsOtherLayoutsAndCarriesOnlyDataBytes) {
   Bytes factory = factoryBank();
   Bytes values = valuesOf(factory, 3);
 
@@ -233,12 +233,13 @@ TEST_F(ToneBankFiles, WritingKeepsOtherLayoutsAndRefusesWhatCannotBeSent) {
   bankEntryMessages(values.data(), 10, 0x00, want);
   EXPECT_EQ(Bytes(added.begin() + long(cut.size()), added.end()), Bytes(want, want + 78));
 
-  // A value above 127 is refused, and the file stays.
+  // A value of 80h or more goes in as the top data value, as a saved tone has it.
   Bytes foreign = values;
   foreign[20] = 0x90;
-  std::string kept = put("KEPT.SYX", factory);
-  EXPECT_FALSE(writeBankTone(kept.c_str(), 2, foreign.data()));
-  EXPECT_EQ(readBytes(kept), factory);
+  std::string clamped = put("CLAMPED.SYX", factory);
+  ASSERT_TRUE(writeBankTone(clamped.c_str(), 2, foreign.data()));
+  foreign[20] = 0x7F;
+  EXPECT_EQ(valuesOf(readBytes(clamped), 2), foreign);
   // Not a bank: refused, untouched.
   std::string single = put("ONE.SYX", toneOf(factory, 0));
   EXPECT_FALSE(writeBankTone(single.c_str(), 0, values.data()));
