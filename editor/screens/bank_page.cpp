@@ -14,6 +14,7 @@
 #include "editor/tone/bank_capture.h"
 #include "editor/tone/bank_restore.h"
 #include "editor/tone/synth_messages.h"
+#include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"
@@ -102,7 +103,10 @@ void loadCell(int slot) {
   mouseHide();
   drawBankCell(slot, 1);
   traceActionNumber("bank tone load", slot);
-  if (takeBankTone(bankPage.bank, slot)) transmitLoadedTone();
+  if (takeBankTone(bankPage.bank, slot)) {
+    transmitLoadedTone();
+    startToneHistory(0);   // as a load from the file page leaves it
+  }
   drawBankCell(slot, 0);
   waitPageButtonsUp();
   mouseShow();

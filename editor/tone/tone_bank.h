@@ -64,7 +64,8 @@ bool isClearedTone(const BankTone& t);
 bool bankIsNew(const ToneBank& bank);   // every slot holds a cleared tone
 // clearTone, then slot's values into image 0..58, as a file holding only that
 // whole-tone message loads; the caller sends it (transmitLoadedTone). False, with
-// the tone cleared, for an empty slot.
+// the tone untouched, for an empty slot: like a file that holds no tone, it
+// changes nothing.
 bool takeBankTone(const ToneBank& bank, int slot);
 
 // Slot's two messages in the order a restore sends them: the whole tone, then its

@@ -26,8 +26,8 @@ bool bankIsNew(const ToneBank& bank) {
 }
 
 bool takeBankTone(const ToneBank& bank, int slot) {
-  clearTone();
   if (slot < 0 || slot >= bankToneCount || !bank.tones[slot].filled) return false;
+  clearTone();
   memcpy(tone.image, bank.tones[slot].values, bankValueCount);   // patch settings stay the defaults
   return true;
 }

@@ -259,10 +259,9 @@ TEST_F(ToneBankFiles, EachTakenToneIsTheToneOfItsSingleToneFile) {
     EXPECT_EQ(memcmp(&fromFile, &tone, sizeof tone), 0) << "slot " << s;
   }
   bank.tones[4].filled = 0;
+  ToneRecord before = tone;
   EXPECT_FALSE(takeBankTone(bank, 4));
-  ToneRecord taken = tone;
-  clearTone();
-  EXPECT_EQ(memcmp(&taken, &tone, sizeof tone), 0) << "an empty slot leaves the tone cleared";
+  EXPECT_EQ(memcmp(&before, &tone, sizeof tone), 0) << "an empty slot changes nothing";
 }
 
 TEST_F(ToneBankFiles, NewBankIs32ClearedTonesInTheRestoreLayout) {
