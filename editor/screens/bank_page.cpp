@@ -16,6 +16,7 @@
 #include "editor/tone/synth_messages.h"
 #include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"
+#include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"
 #include "platform/runtime/service.h"
@@ -92,7 +93,6 @@ bool askYes(const char* line1, const char* line2, const char* line3) {
   return isLetter(key, 'Y');
 }
 
-
 void nameOf(int slot, char* name, int capacity) {
   bankToneName(bankPage.bank, slot, name, capacity);
   if (!bankPage.bank.tones[slot].filled) snprintf(name, size_t(capacity), "an empty slot");
@@ -101,13 +101,13 @@ void nameOf(int slot, char* name, int capacity) {
 
 void loadCell(int slot) {
   mouseHide();
-  drawBankCell(slot, 1);
+  drawBankCell(slot, panelPressed);
   traceActionNumber("bank tone load", slot);
   if (takeBankTone(bankPage.bank, slot)) {
     transmitLoadedTone();
     startToneHistory(0);   // as a load from the file page leaves it
   }
-  drawBankCell(slot, 0);
+  drawBankCell(slot, panelRaised);
   waitPageButtonsUp();
   mouseShow();
 }
@@ -141,7 +141,7 @@ void writeCurrentSlot() {
     return;
   }
   readToneBank(bankPage.path, bankPage.bank);
-  drawBankCell(slot, 0);
+  drawBankCell(slot, panelRaised);
   snprintf(result, sizeof result, "%s written into slot %d of %s.", incoming, slot + 1, bankFileName);
   traceActionNumber("bank write", slot);
   drawBankStatus(result, statusProgress);
@@ -178,14 +178,14 @@ void restoreBank() {
     snprintf(status, sizeof status, "Sending tone %d of %d: %s into slot %d.   Esc stops.", sent + 1, count, name, s + 1);
     drawBankStatus(status, statusProgress);
     bankPage.look[s] = bankCellSending;
-    drawBankCell(s, 0);
+    drawBankCell(s, panelRaised);
     traceActionNumber("bank restore tone", s);
     for (BankEntryPart part : {bankEntryTone, bankEntryNumber}) {
       traceActionNumber("bank restore message at", int(monotonicMillis() % 1000000000));
       sendBankMessage(bankPage.bank, s, part, editorSettings.bankPaceMillis);
     }
     bankPage.look[s] = bankCellPlain;
-    drawBankCell(s, 0);
+    drawBankCell(s, panelRaised);
     sent++;
     if (sent < count && escTyped()) {
       snprintf(status, sizeof status, "Stopped: %d of %d tones sent.", sent, count);
@@ -239,7 +239,7 @@ void captureBank() {
       bankPage.bank = capture.bank;
       bankPage.look[slot] = e == captureToneAgain ? bankCellAgain : bankCellCaptured;
       bankPage.cursor = slot;
-      drawBankCell(slot, 0);
+      drawBankCell(slot, panelRaised);
       drawBankCursorFrame(slot, captureFrameColour);   // steady: the tone that came last
       traceActionNumber(e == captureToneAgain ? "bank capture again" : "bank capture tone", slot);
       char note[80] = "";

@@ -87,9 +87,10 @@ sent = int(stopped[0].split()[-1]) if stopped else 0
 check("restore stopped: declined first", "bank restore declined" in r.traces)
 check("restore stopped: stops between tones", 0 < sent < 32 and r.midi == FACTORY[:78 * sent], (sent, len(r.midi)))
 
-# A bank with tone 10 cut short in the middle and a 33rd tone: 31 tones open.
+# A bank with tone 10 cut short in the middle and a 33rd tone: 31 tones open, here
+# by a right click on the bank.
 cut = FACTORY[:10 * 78 + 30] + FACTORY[11 * 78:] + tone(4)
-r, _ = run("damaged", {"CUT.syx": cut}, "key B\nwait 800\nsnap page\nkey Right L\nwait 500\n" + "key Right\nwait 200\n" * 9 +
+r, _ = run("damaged", {"CUT.syx": cut}, "click 53 92 right\nwait 800\nsnap page\nkey Right L\nwait 500\n" + "key Right\nwait 200\n" * 9 +
            "key L\nwait 500\n")
 check("damaged: 31 sound tones", "bank page 31" in r.traces, r.traces)
 loads = [m for m in r.midi.split(b"\xf7") if m.startswith(b"\xf0\x41\x35")]
@@ -98,12 +99,15 @@ check("damaged: slot 2 sends its tone, empty slot 11 sends nothing", [m + b"\xf7
 rows = read_png(r.snaps["page"])[0]
 check("damaged: a message in red under the cells", sum(row[x] == 12 for row in rows[406:423] for x in range(640)) > 50)
 
-# T switches the cells to tone names and back; a bank shows its file name.
+# T switches the cells to tone names and back; a bank shows its file name. A right
+# click on a single-tone file loads it, as any button does.
 r, _ = run("names", {"BANK.syx": FACTORY, "p.syx": tone(0)}, "snap files\nkey T\nwait 300\nsnap tones\nkey T\nwait 300\n"
-           "snap again\n", on_bank_page=False)
+           "snap again\nclick 159 92 right\nwait 500\n", on_bank_page=False)
 files, tones, again = (read_png(r.snaps[n])[0] for n in ("files", "tones", "again"))
 check("names: T changes the second cell and T again brings it back",
       files[80:106] != tones[80:106] and files == again)
+check("names: a right click on a file that is no bank loads it", r.midi[:67] == tone(0) and
+      "bank page 32" not in r.traces)
 check("names: the bank's cell in cyan", sum(row[x] == 11 for row in files[80:107] for x in range(4, 105)) > 20)
 
 # K: a new bank under a typed name, 32 cleared tones, whose page opens at once;
