@@ -2,14 +2,14 @@
 # Builds every fuzz target (tests/fuzz, libFuzzer with AddressSanitizer and UBSan)
 # with clang and runs each for FUZZ_SECONDS (default 20) on its corpus: the cases
 # in tests/fuzz/corpus/<name>/ (earlier faults among them) plus what earlier runs
-# found. The five targets run at the same time, so this takes FUZZ_SECONDS plus
+# found. The targets run at the same time, so this takes FUZZ_SECONDS plus
 # the build (about a minute the first time).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${FUZZ_BUILD_DIR:-$top/build-fuzz}
 seconds=${FUZZ_SECONDS:-20}
 fixtures=${TIMBRIX_FIXTURES:-$top/tests/fixtures}
-targets=(tone_files editor_settings utility_settings script machine)
+targets=(tone_files tone_bank editor_settings utility_settings script machine)
 
 # A build directory made by scripts/test.sh (tests and fuzz targets) is used as it is.
 if [ -f "$out/CMakeCache.txt" ]; then
@@ -19,12 +19,14 @@ else
 fi
 cmake --build "$out" -j"$(nproc)" --target "${targets[@]/%/_fuzz}" >/dev/null
 
-# The tone files' corpus starts from the factory bank and two pieces of it.
-mkdir -p "$out/corpus/tone_files"
+# The tone files' and the banks' corpora start from the factory bank and pieces of it.
+mkdir -p "$out/corpus/tone_files" "$out/corpus/tone_bank"
 if [ -f "$fixtures/jx8p-factory-bank-1-32.syx" ]; then
   cp "$fixtures/jx8p-factory-bank-1-32.syx" "$out/corpus/tone_files/factory-bank.syx"
   head -c 67 "$fixtures/jx8p-factory-bank-1-32.syx" >"$out/corpus/tone_files/one-tone.syx"
   head -c 89 "$fixtures/jx8p-factory-bank-1-32.syx" >"$out/corpus/tone_files/tone-89.syx"
+  cp "$fixtures/jx8p-factory-bank-1-32.syx" "$out/corpus/tone_bank/factory-bank.syx"
+  head -c 500 "$fixtures/jx8p-factory-bank-1-32.syx" >"$out/corpus/tone_bank/bank-cut.syx"
 fi
 
 # The targets run side by side, each on one core.

@@ -54,12 +54,15 @@ rights=$(printf 'Right %.0s' $(seq "$piano_slot"))
 
 # session NAME: runs timbrix on the script read from standard input; every
 # "snap X" writes $shots/X.png. The program must end by itself with exit code 0.
+# SESSION_SYX, SESSION_CLOCK and SESSION_MIDI_IN change the sysex directory, the clock
+# and add a file the emulated MPU-401 receives from.
 session() {
   local name=$1
   sed "s|^snap |snap $shots/|" >"$tmp/$name.txt"
-  if ! (cd "$work" && JXP_VIDEO=headless JXP_CLOCK=virtual JXP_SCRIPT="$tmp/$name.txt" \
-        JXP_SCRIPT_IDLE_EXIT=3000 JXP_MACHINE="mpu401 base=330 irq=2 midi=file:$tmp/midi.out" \
-        "$timbrix" "-P$syx/" </dev/null >"$tmp/$name.log" 2>&1); then
+  local midi="file:$tmp/midi.out${SESSION_MIDI_IN:+,$SESSION_MIDI_IN}"
+  if ! (cd "$work" && JXP_VIDEO=headless JXP_CLOCK=${SESSION_CLOCK-virtual} JXP_SCRIPT="$tmp/$name.txt" \
+        JXP_SCRIPT_IDLE_EXIT=3000 JXP_TRACE=1 JXP_MACHINE="mpu401 base=330 irq=2 midi=$midi" \
+        "$timbrix" "-P${SESSION_SYX:-$syx}/" </dev/null >"$tmp/$name.log" 2>&1); then
     cat "$tmp/$name.log" >&2
     echo "screenshots: session $name failed" >&2
     exit 1
@@ -280,9 +283,106 @@ key q
 EOF
 rm "$syx/AAA.syx"
 
+# Banks, in a sysex directory of their own: the factory bank, a bank cut short and
+# four single tones.
+banks=$work/BANKS
+mkdir -p "$banks"
+python3 - "$fixture" "$banks" <<'PY'
+import sys
+bank = open(sys.argv[1], "rb").read()
+open(sys.argv[2] + "/FACTORY.syx", "wb").write(bank)
+open(sys.argv[2] + "/OLDBANK.syx", "wb").write(bank[:78 * 20 + 40])
+for n, name in ((0, "PIANO1"), (8, "ORGAN1"), (14, "EBASS"), (21, "CLAV")):
+    open("%s/%s.syx" % (sys.argv[2], name), "wb").write(bank[78 * n:78 * n + 67])
+PY
+SESSION_SYX=$banks session banks <<'EOF'
+wait 1500
+key l
+wait 800
+key Right Right
+wait 600
+snap bank-files.png
+key T
+wait 400
+snap bank-tone-names.png
+key T
+wait 400
+key B
+wait 800
+key Down Down Down Down Right
+wait 1200
+snap bank-page.png
+key W
+wait 800
+snap bank-write.png
+key n
+wait 600
+key S
+wait 800
+snap bank-restore.png
+key Y
+wait 1100
+snap bank-restoring.png
+key Esc
+wait 800
+key Esc
+wait 600
+key Right
+wait 400
+key B
+wait 800
+snap bank-damaged.png
+key Esc
+wait 600
+key Esc
+wait 800
+key q
+EOF
+
+# A capture in progress, on the real clock: twelve tones, one of them twice, reach
+# the editor once it has started the capture into a new bank made with K.
+capture_in=$tmp/capture.in
+: >"$capture_in"
+python3 - "$fixture" "$tmp/capture.bytes" <<'PY'
+import sys
+bank = open(sys.argv[1], "rb").read()
+out = b""
+for slot in (4, 0, 17, 9, 30, 2, 11, 22, 6, 27, 13, 17, 25):
+    out += bytes([0xC0, slot]) + bank[78 * slot:78 * slot + 67]
+open(sys.argv[2], "wb").write(out)
+PY
+(for _ in $(seq 300); do
+   grep -q "trace: bank capture start" "$tmp/capture.log" 2>/dev/null && { cat "$tmp/capture.bytes" >>"$capture_in"; break; }
+   sleep 0.05
+ done) &
+feeder=$!
+SESSION_SYX=$banks SESSION_CLOCK= SESSION_MIDI_IN=$capture_in session capture <<'EOF'
+wait 1500
+key l
+wait 800
+key K
+wait 800
+keys MYBANK
+wait 300
+key Enter
+wait 1500
+key C
+wait 2500
+snap bank-capture.png
+key Esc
+wait 800
+key Esc
+wait 800
+key Esc
+wait 800
+key q
+EOF
+wait $feeder
+
 for png in main-menu edit-tone-new edit-tone-piano1 edit-tone-compare patch-setup tone-name save-empty save-name \
            save-overwrite replace-random replace-clear load-tone load-tone-help load-tone-refused help-1 help-2 \
-           help-3 help-4 help-5 help-info shortcut-card get-tone-console get-tone-first-run; do
+           help-3 help-4 help-5 help-info shortcut-card get-tone-console get-tone-first-run bank-files \
+           bank-tone-names bank-page bank-write bank-restore bank-restoring bank-damaged bank-capture; do
   [ -s "$shots/$png.png" ] || { echo "screenshots: no picture $png.png" >&2; exit 1; }
   cp "$shots/$png.png" "$images/$png.png"
   echo "docs/images/$png.png"

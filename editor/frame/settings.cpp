@@ -2,6 +2,7 @@
 #include "editor/frame/settings.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/midi/mpu_port.h"
+#include "editor/tone/bank_restore.h"
 #include "platform/host/files.h"
 #include "platform/runtime/textscreen.h"
 #include "platform/host/replacing_file.h"
@@ -128,6 +129,12 @@ void readSettingsFile() {
           setSysexDir(rest);
           writeJoined("JX-8P SysEx files in: ", editorSettings.sysexDir);
         }
+        if (prefixIs(line, 'B')) {
+          long value = decimalValue(rest.c_str());
+          editorSettings.bankPaceMillis = static_cast<int16_t>(
+              value >= defaultBankPaceMillis && value <= bankPaceLimit ? value : defaultBankPaceMillis);
+          writeJoined("Bank restore pause  : ", std::to_string(editorSettings.bankPaceMillis).c_str());
+        }
         if (prefixIs(line, 'U')) {
           copyText(editorSettings.utilityPath, rest);
           writeJoined("SysEx Utility file  : ", editorSettings.utilityPath);
@@ -184,6 +191,7 @@ void initSettings() {
   editorSettings.midiChannel = 1;
   copyText(editorSettings.sysexDir, defaultSysexDir);
   copyText(editorSettings.utilityPath, defaultUtilityPath);
+  editorSettings.bankPaceMillis = defaultBankPaceMillis;
   parseCommandLine();
   detectMpu();
 }
@@ -195,6 +203,10 @@ bool writeSettingsFile() {
   text += std::string("A:") + hex + "\r\n";
   text += "C:" + std::to_string(editorSettings.midiChannel) + "\r\n";
   if (editorSettings.sysexDir[0]) text += std::string("P:") + editorSettings.sysexDir + "\r\n";
+  // Only a pause the user chose is written, and before U: since every line after
+  // U: puts the utility path back to its default when the file is read.
+  if (editorSettings.bankPaceMillis != defaultBankPaceMillis)
+    text += "B:" + std::to_string(editorSettings.bankPaceMillis) + "\r\n";
   text += std::string("U:") + (editorSettings.utilityPath[0] ? editorSettings.utilityPath : "syxdump.exe") + "\r\n";
   if (replaceFile(settingsFileName, reinterpret_cast<const uint8_t*>(text.data()), text.size())) return true;
   textWriteLine("TIMBRIX.INI could not be written - settings not saved!");

@@ -4,6 +4,8 @@
 #include "editor/screens/load_tone_browser.h"
 
 #include "editor/frame/action_trace.h"
+#include "editor/screens/bank_page.h"
+#include "editor/screens/load_bank_listing.h"
 #include "editor/screens/load_tone_parts.h"
 #include "editor/tone/editor_state.h"
 #include "editor/tone/synth_messages.h"
@@ -21,6 +23,10 @@ namespace {
 constexpr int blinkStepMillis = 150;
 constexpr int pageEndPauseMillis = 300;
 constexpr int lastSlot = loadSlotsPerPage - 1;
+constexpr int actionBankPage = -2;   // below the hit table's numbers: never a cursor
+constexpr int actionNewBank = -3;
+
+constexpr int rightButton = 2;
 
 void readMouse(int& x, int& y, int& buttons) {
   mouseRead(x, y, buttons);
@@ -101,11 +107,23 @@ int actionFor(const InputEvent& e) {
   } else if (e.buttons != 0) {
     loadBrowser.cursor = hitLoadSlot(e.x, e.y);
     action = loadBrowser.cursor;
+    bool onBank = action <= lastSlot && listEntryIsBank(loadBrowser.page * loadSlotsPerPage + action + 1);
+    if (e.buttons == rightButton && onBank) action = actionBankPage;   // a right click opens a bank
   } else if (isLetter(e.key, 'H')) {
     traceAction("load tone help");
     showLoadHelp();
   } else if (isLetter(e.key, 'D') || isLetter(e.key, 'F')) {
     readListing(static_cast<char>(e.key));
+  } else if (isLetter(e.key, 'B')) {
+    action = actionBankPage;
+  } else if (isLetter(e.key, 'K')) {
+    action = actionNewBank;
+  } else if (isLetter(e.key, 'T')) {
+    loadShowToneNames = !loadShowToneNames;
+    traceActionNumber("load tone names", loadShowToneNames);
+    drawLoadSlotPanels();
+    drawLoadPageNames();
+    drawBankHelpLine();
   }
   if (loadBrowser.cursor > lastSlot) action = loadBrowser.cursor;
 
@@ -126,13 +144,35 @@ int actionFor(const InputEvent& e) {
   return action;
 }
 
+// The bank page of the file under the cursor; the file page comes back as it was.
+void openBankPage() {
+  char path[600];
+  int n = loadBrowser.page * loadSlotsPerPage + loadBrowser.cursor + 1;
+  if (loadBrowser.cursor > lastSlot || !listEntryIsBank(n) || !listEntryPath(n, path, sizeof path)) {
+    waitMillis(pageEndPauseMillis);   // not a bank: a pause, as at the end of the pages
+    return;
+  }
+  if (!runBankPage(path)) traceAction("load tone bank unreadable");
+  redrawBrowserPage();
+}
+
 }  // namespace
+
+void redrawBrowserPage() {
+  drawLoadBrowserScreen();
+  drawLoadPageNames();
+  drawBankHelpLine();
+  waitBrowserButtonsUp();
+  mouseShow();
+}
 
 void readListing(char sortKey) {
   readListingEntries(sortKey);
+  readListingContents();
   loadBrowser.page = 0;
   drawLoadSlotPanels();
   drawLoadPageNames();
+  drawBankHelpLine();
   mouseShow();
   loadBrowser.cursor = 0;
   loadBrowser.blinkPhase = 0;
@@ -192,6 +232,10 @@ void loadToneBrowser() {
       confirmed = true;
     } else if (action >= 0 && action <= lastSlot) {
       loadSlotFile(action);
+    } else if (action == actionBankPage) {
+      openBankPage();
+    } else if (action == actionNewBank) {
+      newBankFromBrowser();
     }
   }
   dialogClosed();

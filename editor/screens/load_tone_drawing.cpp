@@ -1,5 +1,6 @@
 // The Load Tone browser's picture: title, legend, the grid of 66 file slots, the
 // four buttons, the blinking cursor frame and the help line, and its hit table.
+#include "editor/screens/load_bank_listing.h"
 #include "editor/screens/load_tone_parts.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
@@ -72,11 +73,19 @@ void drawLoadSlotPanels() {
 }
 
 void drawLoadSlotName(int slot) {
-  const LoadListEntry* e = listingEntry(loadBrowser.page * loadSlotsPerPage + slot + 1);
+  int n = loadBrowser.page * loadSlotsPerPage + slot + 1;
+  const LoadListEntry* e = listingEntry(n);
   if (!e) return;   // an empty entry's eight blanks leave nothing on the panel
   bool current = isCurrentListEntry(*e);
-  drawShadowText(53 + 106 * (slot % loadSlotColumns), 92 + 31 * (slot / loadSlotColumns), e->name, current ? 15 : 8,
-                 current ? 0 : 7, fontSmall, 5, justifyCentreH, justifyCentreV);
+  int face = current ? 15 : 8, shadow = current ? 0 : 7;
+  if (listEntryIsBank(n)) {
+    face = bankNameFace;
+    shadow = bankNameShadow;
+  }
+  char text[16];
+  listEntryCellText(n, text, sizeof text);
+  drawShadowText(53 + 106 * (slot % loadSlotColumns), 92 + 31 * (slot / loadSlotColumns), text, face, shadow, fontSmall,
+                 5, justifyCentreH, justifyCentreV);
 }
 
 void drawLoadPageNames() {

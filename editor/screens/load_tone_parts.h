@@ -78,3 +78,12 @@ void showLoadRefusal(const char* fileName);
 // The browser (load_tone_browser.cpp).
 void readListing(char sortKey);
 void loadSlotFile(int slot);
+// The whole file page drawn again as it stood (after the bank page or the new-bank
+// dialog): page, cursor and names kept.
+void redrawBrowserPage();
+
+// Banks on the file page (load_bank_drawing.cpp): the line under the cells that
+// explains the banks' colour and keys, drawn while a bank is listed or the cells
+// show tone names; and K, a new bank under a typed name, whose page then opens.
+void drawBankHelpLine();
+void newBankFromBrowser();

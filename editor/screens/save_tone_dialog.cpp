@@ -9,6 +9,7 @@
 #include "editor/frame/tone_folder.h"
 #include "editor/screens/save_key_table.h"
 #include "editor/tone/editor_state.h"
+#include "editor/tone/tone_bank.h"
 #include "editor/tone/tone_files.h"
 #include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"
@@ -40,7 +41,11 @@ struct SaveDialog {
   char proposal[saveNameMax + 1];
   bool armed;
   bool finished;
+  bool newBank;   // purpose b: the file is a new bank, not the tone
 };
+char savedPath[sizeof editorSettings.sysexDir + saveNameMax + 5];
+constexpr char purposeNewBank = 'b';
+const char* const newBankProposal = "NEWBANK";
 
 // The dialog's messages in the name panel: small red letters with a dark shadow.
 constexpr int messageLineY = 350;
@@ -90,7 +95,7 @@ void drawHint() {
 void drawDialogScreen(const SaveDialog& dialog) {
   drawGreyPage(0);
   drawOutlinedPanel(40, 10, 600, 65, panelRaised);
-  drawEmbossedCentred("S A V E  T O N E", 320, 30, titleStyle);
+  drawEmbossedCentred(dialog.newBank ? "N E W  B A N K" : "S A V E  T O N E", 320, 30, titleStyle);
   drawCancelButton(0, panelRaised);
   drawSaveButton(false);
   blankNamePanel();
@@ -171,7 +176,10 @@ void save(SaveDialog& dialog) {
   blankNamePanel();
   drawEmbossedCentred(saving, 320, 340, nameStyle);
   waitMillis(buttonPressMillis);
-  if (!ensureToneFolder() || !saveToneFile(path)) {
+  bool written = ensureToneFolder() &&
+                 (dialog.newBank ? createEmptyBank(path, uint8_t((editorSettings.midiChannel - 1) & 0x0F))
+                                 : saveToneFile(path));
+  if (!written) {
     // Nothing was written and any old file is as it was: say so and why, and stay,
     // so the user can pick another name or cancel with the tone still unsaved.
     char failed[64];
@@ -187,6 +195,7 @@ void save(SaveDialog& dialog) {
   }
 
   dialog.finished = true;
+  snprintf(savedPath, sizeof savedPath, "%s", path);
 }
 
 void act(SaveDialog& dialog, int entry) {
@@ -203,11 +212,19 @@ void act(SaveDialog& dialog, int entry) {
 
 }  // namespace
 
+const char* savedFilePath() { return savedPath; }
+
 void saveToneDialog(char purpose) {
-  answersWithdrawn();
-  syncImageFromSlots();
+  savedPath[0] = '\0';
   SaveDialog dialog{};
-  buildSaveProposal(dialog.proposal);
+  dialog.newBank = purpose == purposeNewBank;
+  if (dialog.newBank) {
+    strcpy(dialog.proposal, newBankProposal);
+  } else {
+    answersWithdrawn();
+    syncImageFromSlots();
+    buildSaveProposal(dialog.proposal);
+  }
   mouseHide();
   drawDialogScreen(dialog);
 
@@ -240,7 +257,7 @@ void saveToneDialog(char purpose) {
 
   // A save sets the flags its purpose asks for; a dialog left without one leaves
   // toneModified and confirmLoad as they were, so the caller's warning still holds.
-  if (dialog.finished) {
+  if (dialog.finished && !dialog.newBank) {
     toneSaved(purpose);
     markToneSaved();
   }

@@ -1,3 +1,7 @@
 #pragma once
-// The Save Tone dialog. purpose: a (SAVE TONE), l (LOAD/GET warning), n (NEW), q (QUIT).
+// The Save Tone dialog. purpose: a (SAVE TONE), l (LOAD/GET warning), n (NEW), q (QUIT);
+// b makes a new bank of 32 cleared tones under the name instead, touching neither the
+// tone nor any flag but dialogCancelled.
 void saveToneDialog(char purpose);
+// The file the dialog wrote last, "" when its last opening wrote none.
+const char* savedFilePath();

@@ -23,7 +23,7 @@ class SettingsTest : public ::testing::Test {
     ASSERT_TRUE(mkdtemp(pattern));
     dir = pattern;
     ASSERT_EQ(0, chdir(dir.c_str()));
-    editorSettings = {0x330, 1, "SYX\\", "SYXDUMP.EXE"};
+    editorSettings = {0x330, 1, "SYX\\", "SYXDUMP.EXE", 50};
     mpu.noMidi = 0;
   }
   void TearDown() override {
@@ -97,7 +97,7 @@ const SettingsCase settingsCases[] = {
 TEST_F(SettingsTest, FileLinesAndSwitchesGiveFieldsAndEchoLines) {
   for (const SettingsCase& c : settingsCases) {
     SCOPED_TRACE(std::string(c.ini ? c.ini : "") + (c.switches.empty() ? "" : c.switches[0]));
-    editorSettings = {0x330, 1, "SYX\\", "SYXDUMP.EXE"};
+    editorSettings = {0x330, 1, "SYX\\", "SYXDUMP.EXE", 50};
     std::remove("TIMBRIX.INI");
     if (c.ini) writeIni(c.ini);
     std::string out = parse(c.switches);
@@ -187,7 +187,7 @@ TEST_F(SettingsTest, SwitchesGivenOnceAreWrittenBack) {
   ASSERT_TRUE(writeSettingsFile());
   EXPECT_EQ("[TIMBRIX]\r\nA:340\r\nC:12\r\nP:TONES\\\r\nU:TOOLS\\SD.EXE\r\n", readIni());
   // A later run without switches gets the same values back.
-  editorSettings = {0x330, 1, "SYX\\", "SYXDUMP.EXE"};
+  editorSettings = {0x330, 1, "SYX\\", "SYXDUMP.EXE", 50};
   parse({});
   EXPECT_EQ(0x340, editorSettings.mpuBase);
   EXPECT_EQ(12, editorSettings.midiChannel);
@@ -196,7 +196,7 @@ TEST_F(SettingsTest, SwitchesGivenOnceAreWrittenBack) {
 }
 
 TEST_F(SettingsTest, EmptyFieldsAreWrittenAsTheFileFormatSays) {
-  editorSettings = {-1, 16, "", ""};
+  editorSettings = {-1, 16, "", "", 50};
   ASSERT_TRUE(writeSettingsFile());
   EXPECT_EQ("[TIMBRIX]\r\nA:-1\r\nC:16\r\nU:syxdump.exe\r\n", readIni());
 }
@@ -221,6 +221,32 @@ TEST_F(SettingsTest, FailedWriteIsReportedAndLeavesTheOldFile) {
   EXPECT_FALSE(writeSettingsFile());
   out = testing::internal::GetCapturedStdout();
   EXPECT_EQ("TIMBRIX.INI could not be written - settings not saved!\nIs a directory\n", out);
+}
+
+}  // namespace
+
+namespace {
+
+// The bank restore pause: read from B:, at least 50 ms, written back (before U:,
+// which a later line would undo) only when it is not the default.
+TEST_F(SettingsTest, BankRestorePauseIsReadAndWrittenOnlyWhenChosen) {
+  struct {
+    const char* line;
+    int pause;
+  } cases[] = {{"B:120", 120}, {"B:10", 50}, {"B:junk", 50}, {"B:99999", 50}};
+  for (const auto& c : cases) {
+    writeIni(std::string("[TIMBRIX]\r\n") + c.line + "\r\nU:SD.EXE\r\n");
+    editorSettings.bankPaceMillis = 50;
+    parse({});
+    EXPECT_EQ(c.pause, editorSettings.bankPaceMillis) << c.line;
+  }
+  editorSettings = {0x330, 1, "SYX\\", "SD.EXE", 120};
+  ASSERT_TRUE(writeSettingsFile());
+  EXPECT_EQ("[TIMBRIX]\r\nA:330\r\nC:1\r\nP:SYX\\\r\nB:120\r\nU:SD.EXE\r\n", readIni());
+  editorSettings = {0x330, 1, "SYX\\", "XX.EXE", 50};
+  parse({});
+  EXPECT_EQ(120, editorSettings.bankPaceMillis);
+  EXPECT_STREQ("SD.EXE", editorSettings.utilityPath);
 }
 
 }  // namespace

@@ -1,0 +1,334 @@
+// The bank page: the 32 tones of a bank file, one loaded into the editor and sent
+// by click or L while the page stays open; W writes the tone in memory into the
+// current slot, S sends the whole bank into the synthesizer's memory, C captures a
+// new bank from the synthesizer's tone buttons. Esc or OK goes back.
+#include "editor/screens/bank_page.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "editor/frame/action_trace.h"
+#include "editor/frame/editor_settings.h"
+#include "editor/midi/mpu_port.h"
+#include "editor/screens/bank_page_parts.h"
+#include "editor/tone/bank_capture.h"
+#include "editor/tone/bank_restore.h"
+#include "editor/tone/synth_messages.h"
+#include "editor/tone/tone_history.h"
+#include "editor/tone/tone_record.h"
+#include "editor/ui/drawing_toolkit.h"
+#include "editor/ui/events.h"
+#include "editor/ui/input.h"
+#include "platform/runtime/service.h"
+
+namespace {
+
+constexpr int blinkStepMillis = 150;
+constexpr int lastCell = bankToneCount - 1;
+constexpr int statusTrouble = 12;
+constexpr int statusProgress = 15;
+constexpr int statusHint = 11;
+constexpr int captureFrameColour = 12;
+constexpr int leftButton = 1;
+
+int lastButtons = 0;   // the buttons of the page's latest mouse reading
+
+// Blinks the cursor frame, one phase per step, until a key or a new press arrives.
+InputEvent waitForEvent() {
+  InputEvent e{noKey, 0, 0, 0};
+  for (;;) {
+    e.key = keyIfWaiting();
+    drawBankCursorFrame(bankPage.cursor, blinkColours[bankPage.blinkPhase]);
+    blinkWaitForNewPress(blinkStepMillis, lastButtons != 0);
+    bankPage.blinkPhase = (bankPage.blinkPhase + 1) % blinkColourCount;
+    mouseShow();
+    mouseRead(e.x, e.y, e.buttons);
+    lastButtons = e.buttons;
+    if (e.buttons != 0 || e.key != noKey) return e;
+  }
+}
+
+void waitPageButtonsUp() {
+  waitButtonsUp();
+  lastButtons = 0;
+}
+
+bool isLetter(int key, char upper) { return key == upper || key == upper - 'A' + 'a'; }
+
+char bankFileName[40];   // the file's own name, for the page's texts
+
+void takeFileName(const char* path) {
+  const char* base = path;
+  for (const char* p = path; *p; p++)
+    if (*p == '/' || *p == '\\') base = p + 1;
+  snprintf(bankFileName, sizeof bankFileName, "%.39s", base);
+}
+
+void showDamageOrHint() {
+  char text[200];
+  describeBankDamage(bankPage.bank, text, sizeof text);
+  if (text[0]) {
+    char line[240];
+    snprintf(line, sizeof line, "Not all of this file is sound: %s.", text);
+    drawBankStatus(line, statusTrouble);
+  } else {
+    drawBankStatus("", statusHint);
+  }
+}
+
+void redrawPage() {
+  drawBankPageScreen();
+  mouseShow();
+}
+
+// A yes/no question: waiting keys are dropped first, then exactly one key decides.
+bool askYes(const char* line1, const char* line2, const char* line3) {
+  mouseHide();
+  drawBankQuestion(line1, line2, line3);
+  mouseShow();
+  discardWaitingKeys();
+  int key = readWholeKey();   // an extended key is one answer
+  mouseHide();
+  redrawPage();
+  return isLetter(key, 'Y');
+}
+
+void nameOf(int slot, char* name, int capacity) {
+  bankToneName(bankPage.bank, slot, name, capacity);
+  if (!bankPage.bank.tones[slot].filled) snprintf(name, size_t(capacity), "an empty slot");
+  else if (!name[0]) snprintf(name, size_t(capacity), "a nameless tone");
+}
+
+void loadCell(int slot) {
+  mouseHide();
+  drawBankCell(slot, panelPressed);
+  traceActionNumber("bank tone load", slot);
+  if (takeBankTone(bankPage.bank, slot)) {
+    transmitLoadedTone();
+    startToneHistory(0);   // as a load from the file page leaves it
+  }
+  drawBankCell(slot, panelRaised);
+  waitPageButtonsUp();
+  mouseShow();
+}
+
+void writeCurrentSlot() {
+  clickButton(drawBankButton, bankHitWrite);
+  int slot = bankPage.cursor;
+  if (slot < 0 || slot > lastCell) return;
+  syncImageFromSlots();
+  uint8_t values[bankValueCount];
+  memcpy(values, tone.image, bankValueCount);
+  static ToneBank memory;   // the tone in memory, as a one-tone bank for its name
+  memory.tones[0].filled = 1;
+  memcpy(memory.tones[0].values, values, bankValueCount);
+  char incoming[24], replaced[24], line1[160], line2[160];
+  bankToneName(memory, 0, incoming, sizeof incoming);
+  if (!incoming[0]) snprintf(incoming, sizeof incoming, "the nameless tone");
+  nameOf(slot, replaced, sizeof replaced);
+  snprintf(line1, sizeof line1, "Write %s (the tone in memory) into slot %d?", incoming, slot + 1);
+  snprintf(line2, sizeof line2, "It replaces %s in %s.", replaced, bankFileName);
+  if (!askYes(line1, line2, "")) {
+    traceAction("bank write declined");
+    showDamageOrHint();
+    return;
+  }
+  char result[200];
+  if (!writeBankTone(bankPage.path, slot, values)) {
+    snprintf(result, sizeof result, "WRITE FAILED: %s could not be written; it is as it was.", bankFileName);
+    traceAction("bank write failed");
+    drawBankStatus(result, statusTrouble);
+    return;
+  }
+  readToneBank(bankPage.path, bankPage.bank);
+  drawBankCell(slot, panelRaised);
+  snprintf(result, sizeof result, "%s written into slot %d of %s.", incoming, slot + 1, bankFileName);
+  traceActionNumber("bank write", slot);
+  drawBankStatus(result, statusProgress);
+}
+
+// Esc waiting among the keys typed since the last look; other keys are dropped.
+bool escTyped() {
+  bool esc = false;
+  while (keyWaiting()) esc |= readKey() == keyEsc;
+  return esc;
+}
+
+void restoreBank() {
+  clickButton(drawBankButton, bankHitRestore);
+  if (mpu.noMidi) {
+    drawBankStatus("NO MIDI mode: nothing can be sent.", statusTrouble);
+    return;
+  }
+  int count = filledToneCount(bankPage.bank);
+  char line1[160];
+  snprintf(line1, sizeof line1, "Send the %d tones of %s into the JX-8P?", count, bankFileName);
+  if (!askYes(line1, "This overwrites the 32 tones in its memory.", "Its MEMORY PROTECT switch must be off.")) {
+    traceAction("bank restore declined");
+    showDamageOrHint();
+    return;
+  }
+  discardWaitingKeys();
+  int sent = 0;
+  char status[160];
+  for (int s = 0; s < bankToneCount; s++) {
+    if (!bankPage.bank.tones[s].filled) continue;
+    char name[24];
+    nameOf(s, name, sizeof name);
+    snprintf(status, sizeof status, "Sending tone %d of %d: %s into slot %d.   Esc stops.", sent + 1, count, name, s + 1);
+    drawBankStatus(status, statusProgress);
+    bankPage.look[s] = bankCellSending;
+    drawBankCell(s, panelRaised);
+    traceActionNumber("bank restore tone", s);
+    for (BankEntryPart part : {bankEntryTone, bankEntryNumber}) {
+      traceActionNumber("bank restore message at", int(monotonicMillis() % 1000000000));
+      sendBankMessage(bankPage.bank, s, part, editorSettings.bankPaceMillis);
+    }
+    bankPage.look[s] = bankCellPlain;
+    drawBankCell(s, panelRaised);
+    sent++;
+    if (sent < count && escTyped()) {
+      snprintf(status, sizeof status, "Stopped: %d of %d tones sent.", sent, count);
+      traceActionNumber("bank restore stopped", sent);
+      drawBankStatus(status, statusTrouble);
+      return;
+    }
+  }
+  snprintf(status, sizeof status, "%d tones sent into the JX-8P's memory.", sent);
+  traceActionNumber("bank restore done", sent);
+  drawBankStatus(status, statusProgress);
+}
+
+// The capture's line: what to do, or what just happened, and how far it is.
+void captureStatus(const BankCapture& c, const char* note) {
+  char status[200];
+  snprintf(status, sizeof status, "CAPTURE: %s  %d of 32.  Esc: save", note[0] ? note : "press the JX-8P's tone buttons.",
+           c.capturedCount);
+  drawBankStatus(status, statusProgress);
+}
+
+void captureBank() {
+  clickButton(drawBankButton, bankHitCapture);
+  if (mpu.noMidi) {
+    drawBankStatus("NO MIDI mode: nothing can be received.", statusTrouble);
+    return;
+  }
+  if (!bankIsNew(bankPage.bank)) {
+    drawBankStatus("A capture fills a new bank: make one with K on the file page.", statusTrouble);
+    return;
+  }
+  static BankCapture capture;
+  startCapture(capture, bankPage.bank);
+  while (inputReady()) readByte();   // what arrived before the capture is not part of it
+  discardWaitingKeys();
+  traceAction("bank capture start");
+  captureStatus(capture, "");
+  bool ended = false;
+  while (!ended) {
+    while (inputReady()) {
+      int16_t b = readByte();
+      if (b < 0) break;
+      CaptureEvent e = captureByte(capture, uint8_t(b));
+      if (e == captureNothing) continue;
+      if (e == captureBankFull) {
+        captureStatus(capture, "every slot is filled: a tone not kept.");
+        continue;
+      }
+      int slot = capture.lastSlot;
+      drawBankCursorFrame(bankPage.cursor, bankFrameErase);
+      bankPage.bank = capture.bank;
+      bankPage.look[slot] = e == captureToneAgain ? bankCellAgain : bankCellCaptured;
+      bankPage.cursor = slot;
+      drawBankCell(slot, panelRaised);
+      drawBankCursorFrame(slot, captureFrameColour);   // steady: the tone that came last
+      traceActionNumber(e == captureToneAgain ? "bank capture again" : "bank capture tone", slot);
+      char note[80] = "";
+      if (e == captureToneAgain) snprintf(note, sizeof note, "slot %d came twice: the later tone kept.", slot + 1);
+      captureStatus(capture, note);
+    }
+    while (keyWaiting())
+      if (readKey() == keyEsc) ended = true;
+    if (!ended) dosReleaseTimeSlice();
+  }
+  drawBankCursorFrame(bankPage.cursor, bankFrameErase);
+  char status[240];
+  if (capture.capturedCount == 0) {
+    traceAction("bank capture empty");
+    drawBankStatus("Nothing captured; the bank is as it was.", statusHint);
+    return;
+  }
+  if (!saveBankMessages(bankPage.path, capture.bank)) {
+    snprintf(status, sizeof status, "SAVE FAILED: %s could not be written; it is as it was.", bankFileName);
+    traceAction("bank capture save failed");
+    drawBankStatus(status, statusTrouble);
+    return;
+  }
+  readToneBank(bankPage.path, bankPage.bank);
+  snprintf(status, sizeof status, "%d captured tones saved in %s.", capture.capturedCount, bankFileName);
+  traceActionNumber("bank capture saved", capture.capturedCount);
+  drawBankStatus(status, statusProgress);
+}
+
+int actionFor(const InputEvent& e) {
+  int& cursor = bankPage.cursor;
+  int action = bankHitNothing;
+  if (e.key == keyEsc || e.key == keyEnter) {
+    action = bankHitOk;
+  } else if (e.key == keyTab) {
+    cursor = cursor >= lastCell ? 0 : cursor + 1;
+  } else if (isLetter(e.key, 'L')) {
+    action = cursor;
+  } else if (isLetter(e.key, 'W')) {
+    action = bankHitWrite;
+  } else if (isLetter(e.key, 'S')) {
+    action = bankHitRestore;
+  } else if (isLetter(e.key, 'C')) {
+    action = bankHitCapture;
+  } else if (e.buttons == leftButton) {
+    int hit = hitBankCell(e.x, e.y);
+    if (hit <= lastCell) cursor = hit;
+    action = hit;
+  }
+  switch (translateKey(e.key)) {
+    case keyCodeRight: if (cursor < lastCell) cursor++; break;
+    case keyCodeLeft: if (cursor > 0) cursor--; break;
+    case keyCodeDown: if (cursor + bankCellColumns <= lastCell) cursor += bankCellColumns; break;
+    case keyCodeUp: if (cursor >= bankCellColumns) cursor -= bankCellColumns; break;
+    default: break;
+  }
+  return action;
+}
+
+}  // namespace
+
+bool runBankPage(const char* path) {
+  memset(&bankPage, 0, sizeof bankPage);
+  snprintf(bankPage.path, sizeof bankPage.path, "%s", path);
+  takeFileName(path);
+  if (!readToneBank(path, bankPage.bank)) return false;
+  lastButtons = 0;
+  traceActionNumber("bank page", filledToneCount(bankPage.bank));
+  redrawPage();
+  showDamageOrHint();
+  for (;;) {
+    InputEvent e = waitForEvent();
+    drawBankCursorFrame(bankPage.cursor, bankFrameErase);
+    mouseHide();
+    int action = actionFor(e);
+    if (action <= lastCell) {
+      loadCell(action);
+    } else if (action == bankHitWrite) {
+      writeCurrentSlot();
+    } else if (action == bankHitRestore) {
+      restoreBank();
+    } else if (action == bankHitCapture) {
+      captureBank();
+    } else if (action == bankHitOk) {
+      clickButton(drawBankButton, bankHitOk);
+      waitPageButtonsUp();
+      traceAction("bank page back");
+      return true;
+    }
+    waitPageButtonsUp();
+  }
+}

@@ -1,0 +1,162 @@
+// The bank page's picture, in the Load Tone browser's style: title panel with the
+// bank's name, a legend of its keys, 32 cells, four buttons, a status line, and
+// the box its questions stand in.
+#include "editor/screens/bank_page_parts.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "editor/ui/drawing_toolkit.h"
+#include "editor/ui/input.h"
+#include "platform/video/graphics.h"
+
+BankPageState bankPage;
+
+namespace {
+
+struct BankButton {
+  int x1, y1, x2, y2;
+  const char* label;
+};
+// The browser's four button places.
+const BankButton bankButtons[4] = {{4, 430, 150, 475, "WRITE"},
+                                   {156, 430, 336, 475, "SEND"},
+                                   {342, 430, 522, 475, "CAPTURE"},
+                                   {528, 430, 634, 475, "OK"}};
+constexpr int buttonLabelY = 451;
+constexpr int buttonLabelSize = 8;
+constexpr int cellWidth = 152;
+constexpr int cellHeight = 34;
+constexpr int cellPitchX = 158;
+constexpr int cellPitchY = 40;
+constexpr int cellsTop = 80;
+constexpr int statusY = 414;
+constexpr int textSize = 5;
+constexpr int legendSize = 6;
+constexpr EmbossStyle titleStyle = {12, 11, 8, 3};   // the browser's title
+
+int cellLeft(int slot) { return 4 + cellPitchX * (slot % bankCellColumns); }
+int cellTop(int slot) { return cellsTop + cellPitchY * (slot / bankCellColumns); }
+
+void spacedTitle(const char* path, char* title, int capacity) {
+  const char* base = path;
+  for (const char* p = path; *p; p++)
+    if (*p == '/' || *p == '\\') base = p + 1;
+  int n = 0;
+  for (const char* p = base; *p && *p != '.' && n + 3 < capacity; p++) {
+    if (n) title[n++] = ' ';
+    char c = *p;
+    title[n++] = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+  }
+  title[n] = '\0';
+}
+
+}  // namespace
+
+void drawKeyLine(const char* const* pieces, const char* styles, int y, int size) {
+  int count = int(strlen(styles));
+  setTextStyle(fontSmall, size);
+  int total = 0;
+  for (int i = 0; i < count; i++) total += textWidth(pieces[i]);
+  int x = 320 - total / 2;
+  for (int i = 0; i < count; i++) {
+    int highlight = 15, face = 0;   // 'p': plain white
+    if (styles[i] == 'k') highlight = 14, face = 6;
+    if (styles[i] == 'b') highlight = 11, face = 1;
+    drawEmbossedText(pieces[i], x, y, fontSmall, size, highlight, 8, face, justifyLeft);
+    setTextStyle(fontSmall, size);
+    x += textWidth(pieces[i]);
+  }
+}
+
+int hitBankCell(int x, int y) {
+  for (int s = 0; s < bankToneCount; s++)
+    if (x >= cellLeft(s) && x <= cellLeft(s) + cellWidth && y >= cellTop(s) && y <= cellTop(s) + cellHeight) return s;
+  for (int b = 0; b < 4; b++)
+    if (x >= bankButtons[b].x1 && x <= bankButtons[b].x2 && y >= bankButtons[b].y1 && y <= bankButtons[b].y2)
+      return bankHitWrite + b;
+  return bankHitNothing;
+}
+
+void drawBankCursorFrame(int slot, int colour) {
+  if (slot < 0 || slot >= bankToneCount) return;
+  setColour(colour);
+  drawRectangle(cellLeft(slot) + 2, cellTop(slot) + 2, cellLeft(slot) + cellWidth - 2, cellTop(slot) + cellHeight - 2);
+}
+
+void drawBankCell(int slot, int pressed) {
+  int x = cellLeft(slot), y = cellTop(slot);
+  drawOutlinedPanel(x, y, x + cellWidth, y + cellHeight, pressed);
+  if (pressed) return;   // a pressed cell is blank, as a pressed file slot is
+  char number[12];
+  snprintf(number, sizeof number, "%d", slot + 1);
+  drawShadowText(x + 18, y + cellHeight / 2, number, 8, 15, fontSmall, textSize, justifyCentreH, justifyCentreV);
+  char name[bankNameLength + 1];
+  bankToneName(bankPage.bank, slot, name, sizeof name);
+  int face = 15, shadow = 0;
+  switch (bankPage.look[slot]) {
+    case bankCellCaptured: face = 10; shadow = 2; break;
+    case bankCellAgain: face = 12; shadow = 4; break;
+    case bankCellSending: face = 14; shadow = 6; break;
+    default: break;
+  }
+  if (!bankPage.bank.tones[slot].filled) {
+    strcpy(name, "- empty -");
+    face = 8;
+    shadow = 7;
+  }
+  drawShadowText(x + 88, y + cellHeight / 2, name, face, shadow, fontSmall, textSize, justifyCentreH, justifyCentreV);
+  if (bankPage.look[slot] == bankCellAgain)
+    drawShadowText(x + cellWidth - 12, y + cellHeight / 2, "2x", 12, 4, fontSmall, textSize, justifyCentreH,
+                   justifyCentreV);
+}
+
+void drawBankButton(int hit, int pressed) {
+  const BankButton& b = bankButtons[hit - bankHitWrite];
+  drawOutlinedPanel(b.x1, b.y1, b.x2, b.y2, pressed);
+  int centre = (b.x1 + b.x2) / 2;
+  if (hit == bankHitOk || pressed) {
+    drawEmbossedText(b.label, centre, buttonLabelY, fontSmall, buttonLabelSize, hit == bankHitOk ? 11 : 10, 8,
+                     hit == bankHitOk ? 3 : 2, justifyCentreH);
+    return;
+  }
+  // The key letter in yellow over the green label's first letter, as NEXT PAGE has it.
+  setTextStyle(fontSmall, buttonLabelSize);
+  int left = centre - textWidth(b.label) / 2;
+  char first[2] = {b.label[0], '\0'};
+  int firstWidth = textWidth(first);
+  drawEmbossedText(b.label + 1, left + firstWidth, buttonLabelY, fontSmall, buttonLabelSize, 10, 8, 2, justifyLeft);
+  drawEmbossedText(first, left, buttonLabelY, fontSmall, buttonLabelSize, 14, 8, 6, justifyLeft);
+}
+
+void drawBankStatus(const char* text, int colour) {
+  setFillColour(7);
+  fillBar(2, statusY - 8, 637, statusY + 8);
+  if (text[0]) drawShadowText(320, statusY, text, colour, colour == 15 ? 0 : 8, fontSmall, textSize, justifyCentreH,
+                              justifyCentreV);
+}
+
+void drawBankPageScreen() {
+  mouseHide();
+  drawGreyPage(0);
+  spacedTitle(bankPage.path, bankPage.title, sizeof bankPage.title);
+  drawOutlinedPanel(40, 10, 600, 56, panelRaised);
+  drawEmbossedCentred(bankPage.title, 320, 28, titleStyle);
+  const char* legend[] = {"", "L", " : load   ", "W", " : write   ", "S", " : send bank   ", "C", " : capture   ",
+                          "Esc", " : back"};
+  drawKeyLine(legend, "pkpkpkpkpkp", 66, legendSize);
+  for (int s = 0; s < bankToneCount; s++) drawBankCell(s, panelRaised);
+  for (int b = bankHitWrite; b <= bankHitOk; b++) drawBankButton(b, panelRaised);
+}
+
+void drawBankQuestion(const char* line1, const char* line2, const char* line3) {
+  drawOutlinedPanel(20, 150, 620, 300, panelRaised);
+  drawPanel(26, 156, 614, 294, panelPressed, panelGrey, panelPlain);
+  const char* lines[3] = {line1, line2, line3};
+  for (int i = 0; i < 3; i++)
+    if (lines[i] && lines[i][0])
+      drawShadowText(320, 180 + 28 * i, lines[i], i == 0 ? 15 : 14, i == 0 ? 0 : 6, fontSmall, textSize,
+                     justifyCentreH, justifyCentreV);
+  const char* answer[] = {"", "Y", " : yes      any other key : no"};
+  drawKeyLine(answer, "pkp", 272, legendSize);
+}

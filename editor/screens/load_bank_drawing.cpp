@@ -1,0 +1,43 @@
+// Banks on the Load Tone browser's file page: the line explaining them, in the
+// strip between the cells and the buttons, and K for a new bank.
+#include <cstdio>
+
+#include "editor/frame/action_trace.h"
+#include "editor/frame/editor_settings.h"
+#include "editor/screens/bank_page.h"
+#include "editor/screens/bank_page_parts.h"
+#include "editor/screens/load_bank_listing.h"
+#include "editor/screens/load_tone_parts.h"
+#include "editor/screens/save_tone_dialog.h"
+#include "platform/video/graphics.h"
+
+namespace {
+
+constexpr int helpLineY = 423;   // below the last row of cells (416), above the buttons (430)
+constexpr int helpLineSize = 5;
+
+}  // namespace
+
+void drawBankHelpLine() {
+  setFillColour(7);
+  fillBar(2, 418, 637, 428);
+  if (!listingHasBank() && !loadShowToneNames) return;
+  const char* pieces[] = {"", "cyan", ": bank   ", "B", " / right click: its tones   ", "K", ": new bank   ", "T",
+                          ": tone names"};
+  drawKeyLine(pieces, "pbpkpkpkp", helpLineY, helpLineSize);
+}
+
+void newBankFromBrowser() {
+  saveToneDialog('b');
+  char path[sizeof editorSettings.sysexDir + 16];
+  snprintf(path, sizeof path, "%s", savedFilePath());
+  if (path[0]) {
+    traceAction("load tone new bank");
+    readListingEntries('f');   // the new file is listed, sorted by name as at the start
+    readListingContents();
+    loadBrowser.page = 0;
+    loadBrowser.cursor = 0;
+    runBankPage(path);
+  }
+  redrawBrowserPage();
+}

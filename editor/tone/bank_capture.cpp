@@ -1,0 +1,85 @@
+// The capture's reading of the MIDI stream: program changes and whole-tone
+// messages, everything else passed over.
+#include "editor/tone/bank_capture.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t sysexStart = 0xF0;
+constexpr uint8_t sysexEnd = 0xF7;
+constexpr uint8_t firstRealTime = 0xF8;
+constexpr uint8_t programChange = 0xC0;
+constexpr uint8_t channelStatusMask = 0xF0;
+constexpr int toneValuesOffset = 7;
+
+bool isWholeTone(const uint8_t* m, int n) {
+  if (n != wholeToneMessageSize) return false;
+  return m[0] == sysexStart && m[1] == 0x41 && m[2] == 0x35 && m[4] == 0x21 && m[n - 1] == sysexEnd;
+}
+
+int nextEmptySlot(const BankCapture& c) {
+  for (int i = 1; i <= bankToneCount; i++) {
+    int s = (c.lastSlot + i + bankToneCount) % bankToneCount;
+    if (!c.captured[s]) return s;
+  }
+  return -1;
+}
+
+CaptureEvent takeTone(BankCapture& c) {
+  int slot = c.pendingSlot >= 0 ? c.pendingSlot : nextEmptySlot(c);
+  c.pendingSlot = -1;
+  if (slot < 0) return captureBankFull;
+  BankTone& t = c.bank.tones[slot];
+  memcpy(t.values, c.message + toneValuesOffset, bankValueCount);
+  t.filled = 1;
+  c.lastSlot = slot;
+  if (c.captured[slot]++ == 0) {
+    c.capturedCount++;
+    return captureToneFilled;
+  }
+  return captureToneAgain;
+}
+
+}  // namespace
+
+void startCapture(BankCapture& capture, const ToneBank& bank) {
+  memset(&capture, 0, sizeof capture);
+  capture.bank = bank;
+  capture.pendingSlot = -1;
+  capture.lastSlot = -1;
+  capture.messageLength = -1;
+}
+
+CaptureEvent captureByte(BankCapture& c, uint8_t byte) {
+  if (byte >= firstRealTime) return captureNothing;
+  if (byte == sysexStart) {
+    c.message[0] = byte;
+    c.messageLength = 1;
+    c.runningStatus = 0;
+    return captureNothing;
+  }
+  if (byte == sysexEnd) {
+    CaptureEvent e = captureNothing;
+    if (c.messageLength > 0 && c.messageLength < captureMessageLimit) {
+      c.message[c.messageLength++] = byte;
+      if (isWholeTone(c.message, c.messageLength)) e = takeTone(c);
+    }
+    c.messageLength = -1;
+    return e;
+  }
+  if (byte & 0x80) {   // any other status ends a message cut short and sets the status
+    c.messageLength = -1;
+    c.runningStatus = byte < sysexStart ? byte : 0;
+    return captureNothing;
+  }
+  if (c.messageLength >= 0) {
+    if (c.messageLength < captureMessageLimit) c.message[c.messageLength] = byte;
+    c.messageLength++;   // counted on: an overlong message is no tone
+    if (c.messageLength > captureMessageLimit) c.messageLength = captureMessageLimit;
+    return captureNothing;
+  }
+  if ((c.runningStatus & channelStatusMask) == programChange)
+    c.pendingSlot = byte < bankToneCount ? byte : -1;
+  return captureNothing;
+}

@@ -1,0 +1,36 @@
+// The restore stream, one bank entry at a time, so the caller can show progress
+// and stop between tones.
+#include "editor/tone/bank_restore.h"
+
+#include "editor/frame/editor_settings.h"
+#include "editor/midi/mpu_port.h"
+#include "platform/runtime/service.h"
+
+namespace {
+
+// The card's 16-byte transmit buffer empties within this time at the MIDI line
+// rate (3125 bytes a second), so a pause counted from here is a pause on the line.
+constexpr int transmitDrainMillis = 6;
+
+void sendPaced(const uint8_t* bytes, long n, int paceMillis) {
+  for (long i = 0; i < n; i++) sendByte(bytes[i]);
+  waitMillis(transmitDrainMillis + paceMillis);
+}
+
+}  // namespace
+
+void sendBankMessage(const ToneBank& bank, int slot, BankEntryPart part, int paceMillis) {
+  if (mpu.noMidi || slot < 0 || slot >= bankToneCount || !bank.tones[slot].filled) return;
+  uint8_t cc = uint8_t((editorSettings.midiChannel - 1) & 0x0F);
+  uint8_t entry[bankEntrySize];
+  bankEntryMessages(bank.tones[slot].values, slot, cc, entry);
+  if (part == bankEntryTone)
+    sendPaced(entry, wholeToneMessageSize, paceMillis);
+  else
+    sendPaced(entry + wholeToneMessageSize, toneNumberMessageSize, paceMillis);
+}
+
+void sendBankEntry(const ToneBank& bank, int slot, int paceMillis) {
+  sendBankMessage(bank, slot, bankEntryTone, paceMillis);
+  sendBankMessage(bank, slot, bankEntryNumber, paceMillis);
+}

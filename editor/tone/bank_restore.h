@@ -1,0 +1,17 @@
+// Restoring a bank into the synthesizer's memory: each tone as its whole-tone
+// message followed by its tone-number message with the write request, paced so
+// that the synthesizer has stored one tone before the next arrives.
+#pragma once
+#include "editor/tone/tone_bank.h"
+
+constexpr int defaultBankPaceMillis = 50;   // the least pause after every message
+constexpr int bankPaceLimit = 5000;          // the longest pause the setting takes
+
+enum BankEntryPart { bankEntryTone = 0, bankEntryNumber = 1 };
+
+// Sends one of slot's two messages on the editor's channel through the MPU-401,
+// followed by a pause of paceMillis after its last byte has left the card. An
+// empty slot sends nothing. In NO MIDI mode nothing is sent and nothing waited.
+void sendBankMessage(const ToneBank& bank, int slot, BankEntryPart part, int paceMillis);
+// Both, the tone first.
+void sendBankEntry(const ToneBank& bank, int slot, int paceMillis);
