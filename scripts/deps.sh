@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev librtmidi-dev libjack-jackd2-dev libasound2-dev libpng-dev
   hershey-fonts-data console-setup-linux
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-  jackd2 xvfb xdotool x11-apps imagemagick python3 python3-mido python3-rtmidi
+  jackd2 xvfb xdotool x11-apps imagemagick python3 python3-mido python3-rtmidi python3-numpy
 )
 missing=()
 for p in "${packages[@]}"; do
