@@ -47,17 +47,23 @@ void instrumentRender(Instrument& instrument, float* left, float* right, int cou
   renderSynth(instrument.synth, left, right, count);
 }
 
-void instrumentPressTone(Instrument& instrument, int number) {
-  ToneButtonMessages sent = pressToneButton(instrument.state, number);
-  followState(instrument);
-  if (sent.length == 0) return;
+static void queueOutgoing(Instrument& instrument, const uint8_t* bytes, size_t length) {
   if (instrument.outgoingCount == outgoingCapacity) {
     instrument.outgoingDropped++;
     return;
   }
   OutgoingMessage& out = instrument.outgoing[instrument.outgoingCount++];
-  std::memcpy(out.bytes, sent.bytes, sent.length);
-  out.length = sent.length;
+  std::memcpy(out.bytes, bytes, length);
+  out.length = length;
+}
+
+// The program change and the whole tone go out as two messages.
+void instrumentPressTone(Instrument& instrument, int number) {
+  ToneButtonMessages sent = pressToneButton(instrument.state, number);
+  followState(instrument);
+  if (sent.length == 0) return;
+  queueOutgoing(instrument, sent.bytes, programChangeLength);
+  queueOutgoing(instrument, sent.bytes + programChangeLength, sent.length - programChangeLength);
 }
 
 void instrumentSetSystemExclusive(Instrument& instrument, bool on) { setSystemExclusive(instrument.state, on); }

@@ -11,8 +11,8 @@
 
 constexpr int outgoingCapacity = 8;
 
-struct OutgoingMessage {
-  uint8_t bytes[toneButtonMessageLength];
+struct OutgoingMessage {   // one MIDI message
+  uint8_t bytes[wholeToneMessageLength];
   size_t length;
 };
 
