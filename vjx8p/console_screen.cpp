@@ -31,7 +31,7 @@ std::string consoleScreenText(const ScreenFacts& f) {
   text += line("vjx8p - a JX-8P on JACK   client %s   %s", f.client.c_str(), f.jackRunning ? "running" : "NO JACK SERVER");
   text += blankLine;
   text += line("  TONE %c%d  (%2d)   \"%s\"", 'A' + s.currentTone / 8, s.currentTone % 8 + 1, s.currentTone + 1,
-               toneName(s.edit).c_str());
+               toneName(s.memory[s.currentTone]).c_str());
   text += line("  EDIT BUFFER       \"%s\"", toneName(s.edit).c_str());
   text += line("  MIDI CHANNEL %-2d   SYSTEM EXCLUSIVE %s   VOICES %d/6", s.channel, s.systemExclusive ? "ON " : "OFF",
                f.activeVoices);

@@ -44,6 +44,29 @@ class Pitch(unittest.TestCase):
             self.assertLess(abs(error), 1.0, "FINE TUNE %d: %.3f cents" % (value, error))
 
 
+class BandLimited(unittest.TestCase):
+    def worst_alias_db(self, tone, note):
+        """The strongest component off the harmonics of the note, against the fundamental."""
+        f0 = 440.0 * 2 ** ((note - 69) / 12)
+        left, _ = play(tone, [(0.0, None, note)], 1.2)
+        s = left[int(0.2 * RATE):]
+        spectrum = np.abs(np.fft.rfft(s * np.blackman(len(s))))
+        freqs = np.fft.rfftfreq(len(s), 1.0 / RATE)
+        fundamental_level = spectrum[(freqs > f0 * 0.98) & (freqs < f0 * 1.02)].max()
+        harmonic = freqs / f0
+        off = (np.abs(harmonic - np.round(harmonic)) > 0.03) & (freqs > 50) & (freqs < 20000)
+        return 20 * np.log10(spectrum[off].max() / fundamental_level)
+
+    def test_high_notes_fold_back_little(self):
+        # Without the step smoothing these give -21 to -25 dB.
+        cases = [("saw", plain_tone(), 100), ("square", plain_tone(**{str(DCO1_WAVE): SQUARE}), 100),
+                 ("pulse", plain_tone(**{str(DCO1_WAVE): PULSE}), 100),
+                 ("DCO-2 synced to DCO-1 a fifth up", plain_tone(**{str(MIX_DCO1): 0, str(MIX_DCO2): 127, str(DCO2_WAVE): SAW,
+                                                                     str(DCO2_CROSS): 32, str(DCO2_TUNE): 96}), 88)]
+        for name, tone, note in cases:
+            self.assertLess(self.worst_alias_db(tone, note), -33.0, name)
+
+
 class Filter(unittest.TestCase):
     def test_centroid_rises_with_cutoff(self):
         # Noise, so that the filter alone shapes the spectrum.

@@ -36,7 +36,7 @@ static void setUnisonDetune(Synth& synth) {
 void setSynthTone(Synth& synth, const uint8_t tone[soundToneValues], const uint8_t patch[soundPatchValues]) {
   KeyMode before = synth.params.keyMode;
   synth.params = soundParamsOf(tone, patch);
-  if (isMono(before) != isMono(synth.params.keyMode)) synthAllNotesOff(synth);
+  if (before != synth.params.keyMode) synthAllNotesOff(synth);
   setUnisonDetune(synth);
 }
 
