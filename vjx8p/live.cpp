@@ -120,6 +120,11 @@ static void run(Live& live, const Command& c) {
 static void connect(Live& live, bool first) {
   std::string error;
   const Options& o = *live.options;
+  {
+    // What a tone button sent while there was no server went nowhere, as over a loose cable.
+    std::lock_guard<std::mutex> guard(live.lock);
+    live.instrument->outgoingCount = 0;
+  }
   live.jackRunning = openJackHost(live.host, o.name, o.midiOut, o.midiIn, o.audioConnect, &error);
   if (live.jackRunning && !error.empty()) tell(live, error);
   else if (live.jackRunning && !first) tell(live, "JACK server back; ports " + o.name + ":in, :out, :left, :right");

@@ -12,7 +12,8 @@ static float naive(DcoWave wave, double phase) {
   switch (wave) {
     case waveSaw: return static_cast<float>(2.0 * phase - 1.0);
     case waveSquare: return phase < 0.5 ? 1.0f : -1.0f;
-    case wavePulse: return phase < pulseWidth ? 1.0f : -1.0f;
+    // Without its mean, as after the coupling capacitor: the pulse sits at 1.5 and -0.5.
+    case wavePulse: return (phase < pulseWidth ? 1.0f : -1.0f) + (1.0f - 2.0f * pulseWidth);
     default: return 0.0f;
   }
 }

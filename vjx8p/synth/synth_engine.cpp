@@ -38,6 +38,10 @@ void setSynthTone(Synth& synth, const uint8_t tone[soundToneValues], const uint8
   synth.params = soundParamsOf(tone, patch);
   if (before != synth.params.keyMode) synthAllNotesOff(synth);
   setUnisonDetune(synth);
+  for (Voice& voice : synth.voices) {   // a moved envelope slider acts on the sounding notes too
+    if (!voice.active) continue;
+    for (int e = 0; e < 2; e++) setEnvelopeTimes(voice.env[e], synth.params.env[e], voice.note, synth.sampleRate);
+  }
 }
 
 static float velocityOf(int velocity) { return velocity / 127.0f; }
