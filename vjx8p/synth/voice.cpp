@@ -6,7 +6,7 @@ static const float lowestCutoffHz = 16.0f;
 static const float maxIncrement = 0.45f;    // cycles per sample
 static const float xmodDepth = 0.9f;
 static const float gateRampSeconds = 0.002f;
-static const float voiceGain = 0.3f;
+static const float voiceGain = 0.5f;
 static const float glideDoneSemitones = 0.001f;
 
 void initVoice(Voice& voice, int index) {
