@@ -160,6 +160,50 @@ class EditorState(unittest.TestCase):
         tone, _ = saved_tone(os.path.join(self.syx, "GOT.syx"))
         self.assertEqual(tone, factory_tone(5)[7:66].hex())
 
+    def test_sound_check_is_heard(self):
+        # Memory tone 1 a plain saw; the editor's sound check plays 60, 64, 67, 72 on it.
+        tone = bytearray(CLEARED)
+        for number, value in {11: 32, 12: 96, 28: 127, 34: 127, 41: 127, 54: 127, 55: 10, 58: 127}.items():
+            tone[number] = value
+        bank = bytearray(factory_bank())
+        bank[7:66] = tone
+        bank_path = os.path.join(self.work, "plain.syx")
+        with open(bank_path, "wb") as f:
+            f.write(bank)
+        synth = self.start_synth("--bank", bank_path)
+        recording = os.path.join(self.work, "heard.wav")
+        recorder = subprocess.Popen(["timeout", "30", "jack_rec", "-f", recording, "-d", "9", "vjx8p:left"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        p = run_editor(self.work, "wait 1000\nkey e\nwait 600\nclick 250 205\nwait 5500\nkey Enter\nwait 600\nkey q\n",
+                       self.syx)
+        self.assertEqual(p.returncode, 0, self.editor_log())
+        recorder.wait(30)
+        state = synth.state()
+        self.assertEqual(state["counters"]["notes"], 4)
+        self.assertEqual(state["patch"], NEW_TONE_PATCH[:8] + "00" + NEW_TONE_PATCH[10:])   # after touch set back
+
+        import wave
+        import numpy as np
+        with wave.open(recording) as w:
+            rate = w.getframerate()
+            width = w.getsampwidth()
+            raw = w.readframes(w.getnframes())
+        samples = np.frombuffer(raw, dtype={2: "<i2", 4: "<i4"}[width]).astype(float) / (2 ** (8 * width - 1))
+        level = np.sqrt(np.convolve(samples ** 2, np.ones(480) / 480, mode="same"))
+        sounding = np.flatnonzero(level > 0.01)
+        self.assertGreater(len(sounding), 0, "nothing was heard")
+        start = sounding[0] / rate
+        # All four notes sound together between 2.1 and 2.8 s after the first.
+        chord = samples[int((start + 2.2) * rate):int((start + 2.8) * rate)]
+        spectrum = np.abs(np.fft.rfft(chord * np.hanning(len(chord))))
+        freqs = np.fft.rfftfreq(len(chord), 1.0 / rate)
+        floor = np.median(spectrum)
+        for note in (60, 64, 67, 72):
+            f = 440.0 * 2 ** ((note - 69) / 12)
+            self.assertGreater(spectrum[(freqs > f * 0.98) & (freqs < f * 1.02)].max(), 100 * floor, "note %d" % note)
+        # All notes off ends them.
+        self.assertLess(level[int((start + 4.5) * rate):].max(), 0.001)
+
 
 if __name__ == "__main__":
     unittest.main()
