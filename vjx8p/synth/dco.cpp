@@ -4,7 +4,6 @@
 void resetDco(Dco& dco, uint32_t seed, double phase) {
   dco.phase = phase;
   dco.held = 0.0f;
-  dco.next = 0.0f;
   dco.noise = seed | 1u;
 }
 
@@ -52,8 +51,7 @@ float stepDco(Dco& dco, DcoWave wave, double increment, double resetAt, double* 
     dco.held = white * 0.8f;
     return out;
   }
-  float now = dco.next;
-  dco.next = 0.0f;
+  float now = 0.0f;
   double before = resetAt >= 0.0 ? 1.0 - resetAt : 1.0;
   double p = dco.phase + increment * before;
   edgesBetween(dco, wave, now, dco.phase, p, increment, resetAt >= 0.0 ? resetAt : 0.0);

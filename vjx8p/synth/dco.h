@@ -10,7 +10,6 @@ constexpr float pulseWidth = 0.25f;
 struct Dco {
   double phase;       // 0..1
   float held;         // the previous sample, corrected, given out now
-  float next;         // correction already due for the coming sample
   uint32_t noise;     // noise generator state
 };
 

@@ -35,7 +35,9 @@ static void setUnisonDetune(Synth& synth) {
 
 void setSynthTone(Synth& synth, const uint8_t tone[soundToneValues], const uint8_t patch[soundPatchValues]) {
   KeyMode before = synth.params.keyMode;
+  int chorusBefore = synth.params.chorusMode;
   synth.params = soundParamsOf(tone, patch);
+  if (chorusBefore == 0 && synth.params.chorusMode != 0) resetChorus(synth.chorus);   // nothing old in its delay line
   if (before != synth.params.keyMode) synthAllNotesOff(synth);
   setUnisonDetune(synth);
   for (Voice& voice : synth.voices) {   // a moved envelope slider acts on the sounding notes too
