@@ -76,6 +76,25 @@ class Live(unittest.TestCase):
         self.assertIn("bank file %s has 2418 bytes, a bank file has 2496" % bank, r.stderr)
         self.assertEqual(os.path.getsize(bank), 2418)
 
+    def test_script_commands_and_a_bad_script(self):
+        script = os.path.join(self.work, "start.txt")
+        state = os.path.join(self.work, "state.json")
+        with open(script, "w") as f:
+            f.write("# set up as for a test\nchannel 5\nsysex off\nwait 200\ntone 20\ndump %s\nquit\n" % state)
+        r = subprocess.run(["timeout", "20", VJX8P, "--bank", FACTORY_BANK, "--no-audio-connect", "--script", script],
+                           capture_output=True, text=True, stdin=subprocess.DEVNULL)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        import json
+        with open(state) as f:
+            s = json.load(f)
+        self.assertEqual((s["channel"], s["sysex"], s["tone"], s["edit"]), (5, False, 20, factory_tone(20)[7:66].hex()))
+        with open(script, "w") as f:
+            f.write("tone 33\n")
+        r = subprocess.run(["timeout", "20", VJX8P, "--no-audio-connect", "--script", script], capture_output=True,
+                           text=True, stdin=subprocess.DEVNULL)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("not a command: tone 33", r.stderr)
+
     def test_malformed_messages_and_a_server_that_goes_away(self):
         bank = os.path.join(self.work, "bank.syx")
         shutil.copy(FACTORY_BANK, bank)
