@@ -44,6 +44,24 @@ class Pitch(unittest.TestCase):
             self.assertLess(abs(error), 1.0, "FINE TUNE %d: %.3f cents" % (value, error))
 
 
+class Performance(unittest.TestCase):
+    def test_bend_ranges_at_full_bend(self):
+        for value, semitones in ((0, 2), (32, 3), (64, 4), (96, 7)):
+            events = [(0.0, whole_tone(plain_tone())), (0.0, patch(0, value)), (0.0, [0xE0, 0x7F, 0x7F]),
+                      (0.0, [0x90, 57, 100])]
+            left, _ = render(events, 1.2)
+            expected = 220.0 * 2 ** (semitones * (8191 / 8192) / 12)
+            f = fundamental(left[int(0.2 * RATE):], expected * 0.9, expected * 1.1)
+            self.assertLess(abs(cents(f, expected)), 1.0, (value, f))
+
+    def test_portamento_glides_to_the_new_note(self):
+        left, _ = play(plain_tone(), [(0.0, 0.5, 57), (0.5, None, 69)], 3.0, patch_values={1: 40, 2: 64})
+        early = fundamental(left[int(0.52 * RATE):int(0.62 * RATE)], 200, 480)
+        late = fundamental(left[int(2.0 * RATE):int(3.0 * RATE)], 400, 480)
+        self.assertTrue(230 < early < 420, early)
+        self.assertLess(abs(cents(late, 440.0)), 2.0, late)
+
+
 class BandLimited(unittest.TestCase):
     def worst_alias_db(self, tone, note):
         """The strongest component off the harmonics of the note, against the fundamental."""
