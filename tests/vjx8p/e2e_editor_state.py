@@ -118,7 +118,11 @@ class EditorState(unittest.TestCase):
         first = subprocess.run(["timeout", "30", syxdump], cwd=self.work, env=dict(os.environ, JXP_MACHINE="mpu401 midi=none"),
                                stdin=subprocess.DEVNULL, capture_output=True)
         self.assertEqual(first.returncode, 0, first.stdout + first.stderr)
-        shutil.copy(FACTORY_BANK, os.path.join(self.work, "bank.syx"))
+        # The utility ends right after its last message, which can then be lost on its
+        # way out of the JACK client (seen now and then under AddressSanitizer): a
+        # message for no one (non-commercial maker 7D, ignored by vjx8p) goes last.
+        with open(os.path.join(self.work, "bank.syx"), "wb") as f:
+            f.write(factory_bank() + bytes([0xF0, 0x7D, 0x00, 0xF7]))
         sent = subprocess.run(["timeout", "60", syxdump, "bank.syx"], cwd=self.work,
                               env=dict(os.environ, JXP_MACHINE='mpu401 midi="jack:vjx8p:in|"'), stdin=subprocess.DEVNULL,
                               capture_output=True)
