@@ -68,7 +68,8 @@ class EditorState(unittest.TestCase):
         for n in range(1, 33):
             with open(os.path.join(self.syx, "f%02d.syx" % n), "wb") as f:
                 f.write(factory_tone(n))
-        script = "key L\nsync\nwait 800\n" + "key L Right\nwait 600\n" * 32 + "key Esc\nwait 500\nkey Q\n"
+        # A second between loads, for the check of each tone before the next one comes.
+        script = "key L\nsync\nwait 800\n" + "key L Right\nwait 1000\n" * 32 + "key Esc\nwait 500\nkey Q\n"
         editor = run_editor(self.work, script, self.syx, wait=False)
         try:
             for n in range(1, 33):
@@ -176,12 +177,12 @@ class EditorState(unittest.TestCase):
             f.write(bank)
         synth = self.start_synth("--bank", bank_path)
         recording = os.path.join(self.work, "heard.wav")
-        recorder = subprocess.Popen(["timeout", "30", "jack_rec", "-f", recording, "-d", "9", "vjx8p:left"],
+        recorder = subprocess.Popen(["timeout", "40", "jack_rec", "-f", recording, "-d", "16", "vjx8p:left"],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         p = run_editor(self.work, "wait 1000\nkey e\nwait 600\nclick 250 205\nwait 5500\nkey Enter\nwait 600\nkey q\n",
                        self.syx)
         self.assertEqual(p.returncode, 0, self.editor_log())
-        recorder.wait(30)
+        recorder.wait(40)
         state = synth.state()
         self.assertEqual(state["counters"]["notes"], 4)
         self.assertEqual(state["patch"], NEW_TONE_PATCH[:8] + "00" + NEW_TONE_PATCH[10:])   # after touch set back

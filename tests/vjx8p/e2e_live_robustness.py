@@ -129,7 +129,7 @@ class Live(unittest.TestCase):
 
         # The server comes back under its name: vjx8p's ports are there again.
         os.environ.pop("JACK_DEFAULT_SERVER", None)
-        self.assertEqual(self.jack.start(), self.server)
+        self.assertEqual(self.jack.start([self.server] * 10), self.server)
         wait_for(lambda: "vjx8p:in" in ports(), 15, "vjx8p's ports on the new server")
         self.assertIn("JACK server back", synth.log_text())
 

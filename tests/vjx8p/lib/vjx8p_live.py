@@ -35,12 +35,14 @@ class JackServer:
         self.tmp = tmp
         self.process = None
 
-    def start(self):
+    def start(self, names=None):
+        """Gives the name of the server started: the first of the pool that is free, or
+        the first of `names` (tried again for a while, for a server of that name that
+        has just ended)."""
         if not shutil.which("jackd"):
             raise unittest_skip("jackd not installed")
         os.environ["JACK_NO_START_SERVER"] = "1"
-        for slot in range(1, 7):
-            name = "vjx8p-e2e-%d" % slot
+        for name in names or ["vjx8p-e2e-%d" % slot for slot in range(1, 7)]:
             env = dict(os.environ, JACK_NO_AUDIO_RESERVATION="1")
             with open(os.path.join(self.tmp, "jackd.log"), "w") as log:
                 p = subprocess.Popen(["timeout", "900", "jackd", "-n", name, "--no-realtime", "-d", "dummy", "-r",
@@ -60,6 +62,7 @@ class JackServer:
             if p.poll() is None:
                 p.terminate()
                 p.wait(10)
+            time.sleep(0.3)
         raise RuntimeError("no JACK server could be started")
 
     def stop(self):
