@@ -2,7 +2,8 @@
 # A backstop for the layering the build already enforces (host libraries' headers
 # are visible only inside their wing): no host header outside its wing, a wing
 # includes only the wings below it (docs/architecture.md), a private/ header only
-# from its own wing (and the tests), and the dump utility nothing of the editor.
+# from its own wing (and the tests), the dump utility nothing of the editor, and
+# vjx8p nothing of the editor, the utility or the platform.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -41,6 +42,8 @@ bad=$(grep -rnE '#\s*include\s*"platform/[a-z]+/private/' platform editor dumput
 
 bad=$(grep -rnE '#\s*include\s*"editor/' dumputil 2>/dev/null || true)
 [ -z "$bad" ] || fail "The dump utility includes editor code:" "$bad"
+bad=$(grep -rnE '#\s*include\s*"(editor|dumputil|platform)/' vjx8p 2>/dev/null || true)
+[ -z "$bad" ] || fail "vjx8p includes code of the editor, the utility or the platform:" "$bad"
 
 [ "$status" -eq 0 ] && echo "layering ok"
 exit "$status"

@@ -9,7 +9,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 out=${FUZZ_BUILD_DIR:-$top/build-fuzz}
 seconds=${FUZZ_SECONDS:-20}
 fixtures=${TIMBRIX_FIXTURES:-$top/tests/fixtures}
-targets=(tone_files tone_bank editor_settings utility_settings script machine)
+targets=(tone_files tone_bank editor_settings utility_settings script machine vjx8p_midi)
 
 # A build directory made by scripts/test.sh (tests and fuzz targets) is used as it is.
 if [ -f "$out/CMakeCache.txt" ]; then
@@ -28,6 +28,10 @@ if [ -f "$fixtures/jx8p-factory-bank-1-32.syx" ]; then
   cp "$fixtures/jx8p-factory-bank-1-32.syx" "$out/corpus/tone_bank/factory-bank.syx"
   head -c 500 "$fixtures/jx8p-factory-bank-1-32.syx" >"$out/corpus/tone_bank/bank-cut.syx"
 fi
+# vjx8p's MIDI input: the factory bank and a few notes with running status.
+mkdir -p "$out/corpus/vjx8p_midi"
+[ -f "$fixtures/jx8p-factory-bank-1-32.syx" ] && cp "$fixtures/jx8p-factory-bank-1-32.syx" "$out/corpus/vjx8p_midi/factory-bank.syx"
+printf '\x02\x90\x3c\x64\xc2\xb0\x40\x7f\x02\x80\x3c\x00' >"$out/corpus/vjx8p_midi/notes"
 
 # The targets run side by side, each on one core.
 pids=()
