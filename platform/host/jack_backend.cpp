@@ -20,6 +20,7 @@ namespace {
 constexpr size_t outRingSize = 256 * 1024;     // messages waiting for the next period
 constexpr size_t inRingSize = 4 * 1024 * 1024; // bytes received, waiting for the bridge's thread
 constexpr size_t headerSize = 2;               // a message in the out ring: its length, then its bytes
+constexpr size_t maxMessageSize = 4096;        // the longest message sent (sysex comes in pieces)
 constexpr int drainWaitMillis = 500;           // at the end, for the last messages to leave
 
 void silentJack(const char*) {}
@@ -149,11 +150,14 @@ class JackBackend : public MidiBackend {
   uint64_t inputLost() override { return lost_; }
 
   void send(const uint8_t* message, size_t size) override {
-    if (!active_ || size == 0 || size > 0xFFFF) return;
+    if (!active_ || size == 0 || size > maxMessageSize) return;
     if (jack_ringbuffer_write_space(outRing_) < headerSize + size) return;   // the server is not keeping up
-    uint8_t header[headerSize] = {static_cast<uint8_t>(size & 0xFF), static_cast<uint8_t>(size >> 8)};
-    jack_ringbuffer_write(outRing_, reinterpret_cast<const char*>(header), headerSize);
-    jack_ringbuffer_write(outRing_, reinterpret_cast<const char*>(message), size);
+    // One write, so that the process thread never sees a length without its bytes.
+    uint8_t entry[headerSize + maxMessageSize];
+    entry[0] = static_cast<uint8_t>(size & 0xFF);
+    entry[1] = static_cast<uint8_t>(size >> 8);
+    std::memcpy(entry + headerSize, message, size);
+    jack_ringbuffer_write(outRing_, reinterpret_cast<const char*>(entry), headerSize + size);
   }
 
  private:
@@ -177,6 +181,7 @@ class JackBackend : public MidiBackend {
       while (jack_ringbuffer_read_space(outRing_) >= headerSize) {
         jack_ringbuffer_peek(outRing_, reinterpret_cast<char*>(header), headerSize);
         size_t size = header[0] | size_t(header[1]) << 8;
+        if (jack_ringbuffer_read_space(outRing_) < headerSize + size) break;
         jack_midi_data_t* event = jack_midi_event_reserve(buffer, 0, size);
         if (!event) break;   // this period is full: the rest goes in the next
         jack_ringbuffer_read_advance(outRing_, headerSize);
