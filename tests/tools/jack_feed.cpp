@@ -2,6 +2,9 @@
 // a steady byte rate, each message whole in one period, once a trigger file exists.
 //   jack_feed CLIENT FILE BYTES_PER_SECOND TRIGGER
 // Ends after the last message has left (exit 0), or with 1 when it cannot start.
+// Or stands in for a MIDI interface: physical ports "playback" (to the synthesizer)
+// and "capture" (from it), for SECONDS.
+//   jack_feed CLIENT --hardware SECONDS
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
@@ -42,7 +45,22 @@ int process(jack_nframes_t frames, void*) {
 
 }  // namespace
 
+int hardware(const char* name, int seconds) {
+  jack_status_t status;
+  jack_client_t* client = jack_client_open(name, JackNoStartServer, &status);
+  if (!client) return 1;
+  unsigned long physical = JackPortIsPhysical | JackPortIsTerminal;
+  if (!jack_port_register(client, "playback", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput | physical, 0) ||
+      !jack_port_register(client, "capture", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput | physical, 0) ||
+      jack_activate(client) != 0)
+    return 1;
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  jack_client_close(client);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[2], "--hardware") == 0) return hardware(argv[1], std::atoi(argv[3]));
   if (argc != 5) {
     std::fprintf(stderr, "usage: jack_feed CLIENT FILE BYTES_PER_SECOND TRIGGER\n");
     return 1;
