@@ -5,7 +5,7 @@
 # driver's message.
 source "$(dirname "$0")/jacklib.sh"
 jack_start
-jackd_pid=${_jack_pids[0]}
+jackd_pid=$_jack_server
 trap 'kill -CONT "$jackd_pid" 2>/dev/null; _jack_cleanup' EXIT
 kill -STOP "$jackd_pid"
 
@@ -25,7 +25,7 @@ start_editor() {
   JXP_VIDEO=headless JXP_TRACE=1 JXP_SCRIPT=script.txt JXP_MACHINE="$1" \
     timeout 30 "$TIMBRIX_BUILD_DIR/timbrix" </dev/null >timbrix.log 2>timbrix.err &
   editor=$!
-  _jack_pids+=("$editor")
+  jack_client "$editor"
   menu_ms=
   for _ in $(seq 2000); do
     if grep -q "main menu ready" timbrix.err; then menu_ms=$((($(date +%s%N) - start) / 1000000)); return; fi
@@ -53,7 +53,7 @@ if said not in lines: sys.exit("missing: " + said)
 if "MPU not found - all MIDI functions disabled !!!" not in lines[lines.index(said):]:
     sys.exit("no NO MIDI mode after the server line")
 PY
-timeout 5 jack_lsp >/dev/null || fail "the server does not answer after SIGCONT"
+jack_ports >/dev/null || fail "the server does not answer after SIGCONT"
 
 # The utility, with its settings file in place first.
 kill -STOP "$jackd_pid"

@@ -6,7 +6,7 @@ jack_start
 jack_dump_start
 test="$TIMBRIX_BUILD_DIR/tests/platform_jack_ports_test"
 [ -x "$test" ] || fail "$test not built"
-TIMBRIX_JACK_E2E=1 TIMBRIX_DUMP_PORT="$JACK_DUMP_PORT" timeout 120 "$test" >"$E2E_TMP/ports.log" 2>&1 \
+TIMBRIX_JACK_E2E=1 TIMBRIX_DUMP_PORT="$JACK_DUMP_PORT" bounded "$test" >"$E2E_TMP/ports.log" 2>&1 \
   || { cat "$E2E_TMP/ports.log"; fail "port tests failed"; }
 grep -q "PASSED.*5 tests" "$E2E_TMP/ports.log" || fail "port tests did not run"
 echo "ok: cable states, resolution of the moment, missing, lost and appearing ports"

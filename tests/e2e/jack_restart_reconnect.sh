@@ -17,24 +17,26 @@ SCRIPT
 JXP_VIDEO=headless JXP_TRACE=1 JXP_SCRIPT=script.txt JXP_MACHINE="mpu401 midi=\"jack:$JACK_DUMP_PORT|\"" \
   timeout 40 "$TIMBRIX_BUILD_DIR/timbrix" </dev/null >timbrix.log 2>timbrix.err &
 editor=$!
-_jack_pids+=("$editor")
+jack_client "$editor"
 for _ in $(seq 100); do grep -q "main menu ready" timbrix.err && break; sleep 0.1; done
 grep -q "main menu ready" timbrix.err || fail "no main menu"
 jack_dump_wait 32   # start-up's all notes off
 
-# Restart: the server and the dump go, and come back under the same names.
+# Restart: the dump and the server go, and come back under the same names.
 for ((i = ${#_jack_pids[@]} - 1; i >= 0; i--)); do
   [ "${_jack_pids[$i]}" = "$editor" ] || _jack_stop "${_jack_pids[$i]}"
 done
 _jack_pids=("$editor")
-JACK_NO_AUDIO_RESERVATION=1 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 \
-  >"$E2E_TMP/jackd2.log" 2>&1 &
-_jack_pids+=($!)
-for _ in $(seq 100); do timeout 5 jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
+sleep 0.5
+_jack_stop "$_jack_server"
+JACK_NO_AUDIO_RESERVATION=1 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -t 5000 -d dummy -r 48000 -p "$JACK_PERIOD" \
+  >"$E2E_TMP/jackd-again.log" 2>&1 &
+_jack_server=$!
+for _ in $(seq 100); do jack_ports >/dev/null && break; sleep 0.1; done
 jack_dump_start
 connected=
 for _ in $(seq 50); do
-  if timeout 5 jack_lsp -c 2>/dev/null | grep -A1 '^TIMBRIX:out$' | grep -q "$JACK_DUMP_PORT"; then connected=1; break; fi
+  if jack_ports -c | grep -A1 '^TIMBRIX:out$' | grep -q "$JACK_DUMP_PORT"; then connected=1; break; fi
   sleep 0.1
 done
 [ -n "$connected" ] || fail "the editor's port did not come back within 5 s of the server"

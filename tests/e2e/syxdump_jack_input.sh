@@ -7,12 +7,13 @@
 #   and polled.
 source "$(dirname "$0")/jacklib.sh"
 bank="$TIMBRIX_FIXTURES/jx8p-factory-bank-1-32.syx"
-jack_start
+# A period of 10.7 ms: 21 KB at 2 MB/s, well inside what one period of a MIDI port holds.
+JACK_PERIOD=512 jack_start
 
 mkdir -p "$E2E_TMP/bin" "$E2E_TMP/work"
 cp "$TIMBRIX_BUILD_DIR/syxdump" "$E2E_TMP/bin/" || fail "syxdump not built"
 syxdump="$E2E_TMP/bin/syxdump"
-JXP_MACHINE="mpu401 midi=none" timeout 10 setsid -w "$syxdump" >"$E2E_TMP/firstrun.log" 2>&1 || fail "first run"
+JXP_MACHINE="mpu401 midi=none" bounded setsid -w "$syxdump" >"$E2E_TMP/firstrun.log" 2>&1 || fail "first run"
 cd "$E2E_TMP/work"
 
 # The peer: JACK client "feed" with port "out"; once the trigger file exists it sends
@@ -58,17 +59,17 @@ receive() {
   /usr/bin/python3 "$E2E_TMP/feed.py" "$mode" "$bank" "$E2E_TMP/go" "$E2E_TMP/expected.syx" \
     "$TIMBRIX_BUILD_DIR/tests/jack_feed" >"$E2E_TMP/feed.log" 2>&1 &
   feeder=$!
-  _jack_pids+=("$feeder")
+  jack_client "$feeder"
   jack_wait_port '^feed:out$'
-  JXP_MACHINE='mpu401 midi="jack:|feed:out"' timeout 60 setsid "$syxdump" "$name" >"$E2E_TMP/$name.log" 2>&1 &
+  JXP_MACHINE='mpu401 midi="jack:|feed:out"' bounded setsid "$syxdump" "$name" >"$E2E_TMP/$name.log" 2>&1 &
   receiver=$!
-  _jack_pids+=("$receiver")
+  jack_client "$receiver"
   for _ in $(seq 100); do grep -q "press any key" "$E2E_TMP/$name.log" && break; sleep 0.1; done
   grep -q "press any key" "$E2E_TMP/$name.log" || fail "syxdump did not start receiving"
   touch "$E2E_TMP/go"
   wait "$receiver" || fail "syxdump receiving $name ended with $?"
   wait "$feeder" || fail "the peer failed"
-  for _ in $(seq 50); do jack_lsp 2>/dev/null | grep -q '^feed:' || break; sleep 0.1; done
+  for _ in $(seq 50); do jack_ports | grep -q '^feed:' || break; sleep 0.1; done
 }
 
 receive cut 2 CUT
