@@ -39,7 +39,7 @@ const EmbossStyle promptStyle = {6, 14, 8, 6};
 void drawBody(const char* ports) {
   mouseHide();
   drawOutlinedPanel(panelLeft, panelTop, panelRight, panelBottom, panelRaised);
-  drawEmbossedCentred("C O N N E C T I O N   C H E C K", centreX, headingY, headingStyle);
+  drawEmbossedCentred("CONNECTION CHECK", centreX, headingY, headingStyle);
   drawEmbossedCentred(ports, centreX, portsY, portsStyle);
 }
 

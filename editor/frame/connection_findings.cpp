@@ -45,7 +45,7 @@ int connectionReport(const ConnectionFindings& f, int editorChannel,
   int n = 0;
   auto line = [&](const char* text) { snprintf(lines[n++], connectionLineLength, "%s", text); };
   if (f.wholeTone) {
-    line("Tone received: cable, interface and SYSEX are on");
+    line("Tone received: cable, interface, SYSTEM EXCLUSIVE on");
     if (f.toneChannel == editorChannel)
       snprintf(lines[n++], connectionLineLength, "JX-8P on channel %d, the editor's channel", f.toneChannel);
     else

@@ -235,7 +235,6 @@ void runMenuAction(int action, const InputEvent& e) {
 }
 
 void runMainMenu() {
-  followerForget();
   while (!editorState.confirmQuit) {
     if (takeCloseRequest()) {
       // The window's close button is QUIT, with its warning when the tone is
