@@ -51,6 +51,7 @@ constexpr int linkStateX = 320, linkStateY = 140;
 constexpr int linkStateClearLeft = 44, linkStateClearTop = 128, linkStateClearRight = 596,
               linkStateClearBottom = 161;
 static char linkStateShown[linkStateTextLength];
+static char linkStateTraced[linkStateTextLength];
 static uint64_t linkStateReadAt;
 constexpr uint64_t linkStatePollMillis = 1000;
 
@@ -73,10 +74,20 @@ static void currentLinkState(char text[linkStateTextLength]) {
   fitLinkState(text);
 }
 
+// The trace names each text once, when it first shows.
+static void traceLinkState() {
+  if (strcmp(linkStateTraced, linkStateShown) == 0) return;
+  snprintf(linkStateTraced, sizeof linkStateTraced, "%s", linkStateShown);
+  char event[linkStateTextLength + 16];
+  snprintf(event, sizeof event, "midi line %s", linkStateShown);
+  traceAction(event);
+}
+
 static void drawLinkStateLine() {
   setFillColour(7);
   fillBar(linkStateClearLeft, linkStateClearTop, linkStateClearRight, linkStateClearBottom);
   drawEmbossedCentred(linkStateShown, linkStateX, linkStateY, linkStateStyle);
+  traceLinkState();
 }
 
 void watchLinkState() {
@@ -87,9 +98,7 @@ void watchLinkState() {
   currentLinkState(text);
   if (strcmp(text, linkStateShown) == 0) return;
   snprintf(linkStateShown, sizeof linkStateShown, "%s", text);
-  char event[linkStateTextLength + 16];
-  snprintf(event, sizeof event, "midi line %s", linkStateShown);
-  traceAction(event);
+  traceLinkState();
   mouseHide();
   drawLinkStateLine();
   mouseShow();
@@ -125,6 +134,7 @@ void drawMainMenu() {
   currentLinkState(linkStateShown);
   linkStateReadAt = monotonicMillis();
   drawEmbossedCentred(linkStateShown, linkStateX, linkStateY, linkStateStyle);
+  traceLinkState();
 
   for (int i = 0; i < menuBackground; i++) {
     const MainMenuButton& b = mainMenuButtons[i];

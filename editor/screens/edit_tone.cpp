@@ -2,6 +2,7 @@
 // keys and the mouse and changed by keys, clicks, holds and drags. Every change goes
 // into the tone record at once and out to the synthesizer.
 #include "editor/screens/edit_tone.h"
+#include "editor/frame/action_trace.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/synth_follower.h"
 #include "editor/midi/mpu_port.h"
@@ -64,6 +65,7 @@ void followParameters(const IncomingMessage& m) {
     int p = m.bytes[i];
     if (p > lastToneParameterSlot || toneParamCatalogue[p].kind == noControl) continue;
     slotOf(p) = m.bytes[i + 1];
+    traceActionNumber("synth parameter", p);
     if (toneParamCatalogue[p].kind == slider) drawKnobAt(p);
     drawControl(controlNormalLook, screenEditTone, p);
     toneEdited();
