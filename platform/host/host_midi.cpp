@@ -77,9 +77,10 @@ class Bridge {
   }
 
   // The program's side --------------------------------------------------------
+  // Until the first look is finished, at most until millis after the start.
   bool waitFirstLook(int millis) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(millis), [this] { return seen_.looked; });
+    return changed_.wait_until(lock, startedAt_ + std::chrono::milliseconds(millis), [this] { return seen_.looked; });
   }
 
   Seen seen() {
@@ -90,7 +91,7 @@ class Bridge {
   // Asks for a look now and waits a little for it.
   Seen freshLook() {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (realMillis() - seen_.lookedAt < recentLookMillis) return seen_;
+    if (!seen_.looked || realMillis() - seen_.lookedAt < recentLookMillis) return seen_;
     unsigned long before = seen_.looks;
     lookAsked_ = true;
     signal();
@@ -150,7 +151,7 @@ class Bridge {
         backend_->readInput(sink_, user_);
       }
     }
-    backend_.reset();   // closes our clients
+    backend_->close();   // our clients go; the object stays for the program's side
     std::lock_guard<std::mutex> lock(mutex_);
     finished_ = true;
     changed_.notify_all();
@@ -270,6 +271,7 @@ class Bridge {
     resolved = prefix() + out_.name + "|" + in_.name;
   }
 
+  std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
   std::unique_ptr<MidiBackend> backend_;
   Wanted wanted_;          // the thread's own after start
   NamedPort out_, in_;     // the thread's own after start
@@ -286,24 +288,56 @@ class Bridge {
   void* user_;
 };
 
-class BridgePort : public HostMidiPort {
- public:
-  explicit BridgePort(std::shared_ptr<Bridge> bridge) : bridge_(std::move(bridge)) {}
-  ~BridgePort() override { bridge_->stop(); }
-
-  void send(const uint8_t* message, size_t size) override { bridge_->backend().send(message, size); }
-  std::string resolvedSpec() override { return bridge_->freshLook().resolved; }
-  MidiCableStatus status() override { return bridge_->seen().status; }
-  uint64_t bytesLost() override { return bridge_->backend().inputLost(); }
-
- private:
-  std::shared_ptr<Bridge> bridge_;
-};
-
 void say(const std::string& line) {
   std::fputs((line + "\n").c_str(), stdout);
   std::fflush(stdout);
 }
+
+class BridgePort : public HostMidiPort {
+ public:
+  BridgePort(std::shared_ptr<Bridge> bridge, const std::string& portText, bool named)
+      : bridge_(std::move(bridge)), portText_(portText), named_(named) {}
+  ~BridgePort() override { bridge_->stop(absent_ ? 0 : stopWaitMillis); }
+
+  void send(const uint8_t* message, size_t size) override {
+    if (!absent_) bridge_->backend().send(message, size);
+  }
+  std::string resolvedSpec() override {
+    Seen seen = bridge_->freshLook();
+    return seen.looked ? seen.resolved : portText_;
+  }
+  MidiCableStatus status() override { return absent_ ? MidiCableStatus() : bridge_->seen().status; }
+  uint64_t bytesLost() override { return bridge_->backend().inputLost(); }
+
+  bool settle() override {
+    if (settled_) return !absent_;
+    settled_ = true;
+    absent_ = true;
+    if (!bridge_->waitFirstLook(startWaitMillis)) {
+      Seen seen = bridge_->seen();
+      say("MIDI: the " + seen.status.system + " server \"" + bridge_->backend().serverName() +
+          "\" does not answer; MIDI is off.");
+      bridge_->stop(0);
+      return false;
+    }
+    Seen first = bridge_->seen();
+    if (!first.opened) {
+      bridge_->stop(0);
+      return false;   // no host MIDI system: the card is absent, as an unplugged one
+    }
+    for (const std::string& line : first.missing) say(line);
+    absent_ = named_ && !first.namedFound;
+    if (absent_) bridge_->stop(0);
+    return !absent_;
+  }
+
+ private:
+  std::shared_ptr<Bridge> bridge_;
+  std::string portText_;
+  bool named_;
+  bool settled_ = false;   // the program's thread's own
+  bool absent_ = false;
+};
 
 Wanted wantedFrom(const std::string& text) {
   Wanted wanted;
@@ -350,22 +384,5 @@ HostMidiPort* hostMidiOpen(const std::string& portText, const std::string& clien
   std::shared_ptr<Bridge> bridge = std::make_shared<Bridge>(alsa ? newAlsaBackend(clientName) : newJackBackend(clientName),
                                                             asked, sink, user);
   Bridge::start(bridge);
-  std::string system = bridge->seen().status.system;
-  std::string server = bridge->backend().serverName();
-  if (!bridge->waitFirstLook(startWaitMillis)) {
-    say("MIDI: the " + system + " server \"" + server + "\" does not answer; MIDI is off.");
-    bridge->stop(0);
-    return nullptr;
-  }
-  Seen first = bridge->seen();
-  if (!first.opened) {
-    bridge->stop();
-    return nullptr;   // no host MIDI system: the card is absent, as an unplugged one
-  }
-  for (const std::string& line : first.missing) say(line);
-  if (!asked.virtualPorts && !first.namedFound) {
-    bridge->stop();
-    return nullptr;
-  }
-  return new BridgePort(bridge);
+  return new BridgePort(bridge, portText, !asked.virtualPorts);
 }

@@ -35,6 +35,9 @@ struct MidiLink {
   virtual std::string portName() = 0;          // the host port it is bound to, resolved
   virtual MidiCableStatus status() { return MidiCableStatus(); }
   virtual uint64_t bytesLost() { return 0; }   // received bytes that could not be kept
+  // Whether the cable has a host port: the first call waits (a bounded time) for the
+  // host's first answer, the later ones know it. False: the card is absent.
+  virtual bool settle() { return true; }
 };
 
 // The host's end of a cable: a host MIDI port, opened by the host services.
@@ -52,6 +55,10 @@ struct HostMidiPort {
   virtual std::string resolvedSpec() = 0;
   virtual MidiCableStatus status() = 0;
   virtual uint64_t bytesLost() = 0;   // lost on the host side before reaching the sink
+  // As MidiLink::settle: the host port is being opened from the start, and this
+  // waits for the outcome the first time (the lines that explain an absent port
+  // go to the terminal then).
+  virtual bool settle() = 0;
 };
 
 using HostMidiOpener = HostMidiPort* (*)(const std::string& portText, const std::string& clientName,

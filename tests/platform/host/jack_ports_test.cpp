@@ -24,10 +24,14 @@ class JackPorts : public ::testing::Test {
     machineStop();
     unsetenv("JXP_MACHINE");
   }
+  // The machine, and the program's first look at its card (which waits for the
+  // host's answer): the card's status port, FFh when there is no card.
   bool start(const std::string& machine) {
     setenv("JXP_MACHINE", machine.c_str(), 1);
     std::string error;
-    return machineStart("TEST", error);
+    if (!machineStart("TEST", error)) return false;
+    firstStatus = portIn(0x331);
+    return true;
   }
   static int run(const std::string& command) { return std::system(("timeout 10 " + command).c_str()); }
   // An interface's physical ports under client NAME for SECONDS, in the background.
@@ -44,6 +48,7 @@ class JackPorts : public ::testing::Test {
   }
   static bool stateIs(MidiCableState state) { return machineMidiStatus().state == state; }
   std::string dump, feed;
+  uint8_t firstStatus = 0;
 };
 
 TEST_F(JackPorts, VirtualPortsShowTheirStateAndResolveToTheirPeersOfTheMoment) {
@@ -67,7 +72,7 @@ TEST_F(JackPorts, AMissingNamedPortIsNamedWithThePortsThereAre) {
   EXPECT_NE(std::string::npos, said.find("MIDI: no JACK port to send to matches \"no-such-port\". Ports there are:\n"))
       << said;
   EXPECT_NE(std::string::npos, said.find("\n  " + dump + "\n")) << said;
-  EXPECT_EQ(0xFF, portIn(0x331)) << "no card";
+  EXPECT_EQ(0xFF, firstStatus) << "no card";
   EXPECT_EQ(midiCableNone, machineMidiStatus().state);
 }
 
