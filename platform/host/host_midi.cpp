@@ -77,10 +77,18 @@ class Bridge {
   }
 
   // The program's side --------------------------------------------------------
-  // Until the first look is finished, at most until millis after the start.
+  // Until the first look is finished, for at most millis (and not beyond the time
+  // limit of a start).
   bool waitFirstLook(int millis) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_until(lock, startedAt_ + std::chrono::milliseconds(millis), [this] { return seen_.looked; });
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
+    auto limit = startedAt_ + std::chrono::milliseconds(startWaitMillis);
+    return changed_.wait_until(lock, until < limit ? until : limit, [this] { return seen_.looked; });
+  }
+
+  // The time limit of a start has passed.
+  bool startOver(int millis) {
+    return std::chrono::steady_clock::now() >= startedAt_ + std::chrono::milliseconds(millis);
   }
 
   Seen seen() {
@@ -297,46 +305,45 @@ class BridgePort : public HostMidiPort {
  public:
   BridgePort(std::shared_ptr<Bridge> bridge, const std::string& portText, bool named)
       : bridge_(std::move(bridge)), portText_(portText), named_(named) {}
-  ~BridgePort() override { bridge_->stop(absent_ ? 0 : stopWaitMillis); }
+  ~BridgePort() override { bridge_->stop(answer_ == midiPortAbsent ? 0 : stopWaitMillis); }
 
   void send(const uint8_t* message, size_t size) override {
-    if (!absent_) bridge_->backend().send(message, size);
+    if (answer_ != midiPortAbsent) bridge_->backend().send(message, size);
   }
   std::string resolvedSpec() override {
     Seen seen = bridge_->freshLook();
     return seen.looked ? seen.resolved : portText_;
   }
-  MidiCableStatus status() override { return absent_ ? MidiCableStatus() : bridge_->seen().status; }
+  MidiCableStatus status() override { return answer_ == midiPortAbsent ? MidiCableStatus() : bridge_->seen().status; }
   uint64_t bytesLost() override { return bridge_->backend().inputLost(); }
 
-  bool settle() override {
-    if (settled_) return !absent_;
-    settled_ = true;
-    absent_ = true;
-    if (!bridge_->waitFirstLook(startWaitMillis)) {
-      Seen seen = bridge_->seen();
-      say("MIDI: the " + seen.status.system + " server \"" + bridge_->backend().serverName() +
+  MidiPortAnswer settle(int waitMillis) override {
+    if (answer_ != midiPortPending) return answer_;
+    if (!bridge_->waitFirstLook(waitMillis < startWaitMillis ? waitMillis : startWaitMillis)) {
+      if (!bridge_->startOver(startWaitMillis)) return midiPortPending;
+      say("MIDI: the " + bridge_->seen().status.system + " server \"" + bridge_->backend().serverName() +
           "\" does not answer; MIDI is off.");
-      bridge_->stop(0);
-      return false;
+      return absent();
     }
     Seen first = bridge_->seen();
-    if (!first.opened) {
-      bridge_->stop(0);
-      return false;   // no host MIDI system: the card is absent, as an unplugged one
-    }
+    if (!first.opened) return absent();   // no host MIDI system: the card is absent, as an unplugged one
     for (const std::string& line : first.missing) say(line);
-    absent_ = named_ && !first.namedFound;
-    if (absent_) bridge_->stop(0);
-    return !absent_;
+    if (named_ && !first.namedFound) return absent();
+    answer_ = midiPortThere;
+    return answer_;
   }
 
  private:
   std::shared_ptr<Bridge> bridge_;
   std::string portText_;
+  MidiPortAnswer absent() {
+    answer_ = midiPortAbsent;
+    bridge_->stop(0);
+    return answer_;
+  }
+
   bool named_;
-  bool settled_ = false;   // the program's thread's own
-  bool absent_ = false;
+  MidiPortAnswer answer_ = midiPortPending;   // the program's thread's own
 };
 
 Wanted wantedFrom(const std::string& text) {

@@ -81,7 +81,7 @@ class PacedLink : public MidiLink {
 
   uint64_t bytesLost() override { return lost_ + (host_ ? host_->bytesLost() : 0); }
 
-  bool settle() override { return host_ ? host_->settle() : true; }
+  MidiPortAnswer settle(int waitMillis) override { return host_ ? host_->settle(waitMillis) : midiPortThere; }
 
  private:
   static uint64_t nowMicros() { return monotonicMillis() * 1000; }
