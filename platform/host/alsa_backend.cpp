@@ -42,10 +42,16 @@ class AlsaBackend : public MidiBackend {
   explicit AlsaBackend(const std::string& client) : name_(client) { snd_lib_error_set_handler(silentAlsa); }
 
   ~AlsaBackend() override {
+    close();
     if (encoder_) snd_midi_event_free(encoder_);
     if (decoder_) snd_midi_event_free(decoder_);
+  }
+
+  void close() override {
+    active_ = false;
     if (outSeq_) snd_seq_close(outSeq_);
     if (inSeq_) snd_seq_close(inSeq_);
+    outSeq_ = inSeq_ = nullptr;
   }
 
   const char* systemName() override { return "ALSA"; }

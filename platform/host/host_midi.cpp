@@ -77,9 +77,18 @@ class Bridge {
   }
 
   // The program's side --------------------------------------------------------
+  // Until the first look is finished, for at most millis (and not beyond the time
+  // limit of a start).
   bool waitFirstLook(int millis) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(millis), [this] { return seen_.looked; });
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
+    auto limit = startedAt_ + std::chrono::milliseconds(startWaitMillis);
+    return changed_.wait_until(lock, until < limit ? until : limit, [this] { return seen_.looked; });
+  }
+
+  // The time limit of a start has passed.
+  bool startOver(int millis) {
+    return std::chrono::steady_clock::now() >= startedAt_ + std::chrono::milliseconds(millis);
   }
 
   Seen seen() {
@@ -90,7 +99,7 @@ class Bridge {
   // Asks for a look now and waits a little for it.
   Seen freshLook() {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (realMillis() - seen_.lookedAt < recentLookMillis) return seen_;
+    if (!seen_.looked || realMillis() - seen_.lookedAt < recentLookMillis) return seen_;
     unsigned long before = seen_.looks;
     lookAsked_ = true;
     signal();
@@ -150,7 +159,7 @@ class Bridge {
         backend_->readInput(sink_, user_);
       }
     }
-    backend_.reset();   // closes our clients
+    backend_->close();   // our clients go; the object stays for the program's side
     std::lock_guard<std::mutex> lock(mutex_);
     finished_ = true;
     changed_.notify_all();
@@ -270,6 +279,7 @@ class Bridge {
     resolved = prefix() + out_.name + "|" + in_.name;
   }
 
+  std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
   std::unique_ptr<MidiBackend> backend_;
   Wanted wanted_;          // the thread's own after start
   NamedPort out_, in_;     // the thread's own after start
@@ -286,24 +296,55 @@ class Bridge {
   void* user_;
 };
 
-class BridgePort : public HostMidiPort {
- public:
-  explicit BridgePort(std::shared_ptr<Bridge> bridge) : bridge_(std::move(bridge)) {}
-  ~BridgePort() override { bridge_->stop(); }
-
-  void send(const uint8_t* message, size_t size) override { bridge_->backend().send(message, size); }
-  std::string resolvedSpec() override { return bridge_->freshLook().resolved; }
-  MidiCableStatus status() override { return bridge_->seen().status; }
-  uint64_t bytesLost() override { return bridge_->backend().inputLost(); }
-
- private:
-  std::shared_ptr<Bridge> bridge_;
-};
-
 void say(const std::string& line) {
   std::fputs((line + "\n").c_str(), stdout);
   std::fflush(stdout);
 }
+
+class BridgePort : public HostMidiPort {
+ public:
+  BridgePort(std::shared_ptr<Bridge> bridge, const std::string& portText, bool named)
+      : bridge_(std::move(bridge)), portText_(portText), named_(named) {}
+  ~BridgePort() override { bridge_->stop(answer_ == midiPortAbsent ? 0 : stopWaitMillis); }
+
+  void send(const uint8_t* message, size_t size) override {
+    if (answer_ != midiPortAbsent) bridge_->backend().send(message, size);
+  }
+  std::string resolvedSpec() override {
+    Seen seen = bridge_->freshLook();
+    return seen.looked ? seen.resolved : portText_;
+  }
+  MidiCableStatus status() override { return answer_ == midiPortAbsent ? MidiCableStatus() : bridge_->seen().status; }
+  uint64_t bytesLost() override { return bridge_->backend().inputLost(); }
+
+  MidiPortAnswer settle(int waitMillis) override {
+    if (answer_ != midiPortPending) return answer_;
+    if (!bridge_->waitFirstLook(waitMillis < startWaitMillis ? waitMillis : startWaitMillis)) {
+      if (!bridge_->startOver(startWaitMillis)) return midiPortPending;
+      say("MIDI: the " + bridge_->seen().status.system + " server \"" + bridge_->backend().serverName() +
+          "\" does not answer; MIDI is off.");
+      return absent();
+    }
+    Seen first = bridge_->seen();
+    if (!first.opened) return absent();   // no host MIDI system: the card is absent, as an unplugged one
+    for (const std::string& line : first.missing) say(line);
+    if (named_ && !first.namedFound) return absent();
+    answer_ = midiPortThere;
+    return answer_;
+  }
+
+ private:
+  std::shared_ptr<Bridge> bridge_;
+  std::string portText_;
+  MidiPortAnswer absent() {
+    answer_ = midiPortAbsent;
+    bridge_->stop(0);
+    return answer_;
+  }
+
+  bool named_;
+  MidiPortAnswer answer_ = midiPortPending;   // the program's thread's own
+};
 
 Wanted wantedFrom(const std::string& text) {
   Wanted wanted;
@@ -350,22 +391,5 @@ HostMidiPort* hostMidiOpen(const std::string& portText, const std::string& clien
   std::shared_ptr<Bridge> bridge = std::make_shared<Bridge>(alsa ? newAlsaBackend(clientName) : newJackBackend(clientName),
                                                             asked, sink, user);
   Bridge::start(bridge);
-  std::string system = bridge->seen().status.system;
-  std::string server = bridge->backend().serverName();
-  if (!bridge->waitFirstLook(startWaitMillis)) {
-    say("MIDI: the " + system + " server \"" + server + "\" does not answer; MIDI is off.");
-    bridge->stop(0);
-    return nullptr;
-  }
-  Seen first = bridge->seen();
-  if (!first.opened) {
-    bridge->stop();
-    return nullptr;   // no host MIDI system: the card is absent, as an unplugged one
-  }
-  for (const std::string& line : first.missing) say(line);
-  if (!asked.virtualPorts && !first.namedFound) {
-    bridge->stop();
-    return nullptr;
-  }
-  return new BridgePort(bridge);
+  return new BridgePort(bridge, portText, !asked.virtualPorts);
 }

@@ -36,18 +36,26 @@ class JackBackend : public MidiBackend {
   }
 
   ~JackBackend() override {
-    // What the program sent last leaves before the client goes.
-    // (emptied in one period, taken from the port by its peers in the next).
-    int waited = 0;
-    for (; active_ && jack_ringbuffer_read_space(outRing_) > 0 && waited < drainWaitMillis; waited++) ::usleep(1000);
-    for (uint64_t from = periods_; active_ && periods_ < from + 2 && waited < drainWaitMillis; waited++) ::usleep(1000);
-    if (client_ && !gone_) jack_client_close(client_);
+    close();
     // A client of a dead server is left as it is: closing it could wait on the server.
-    if (!client_ || !gone_) {
+    if (!client_) {
       jack_ringbuffer_free(outRing_);
       jack_ringbuffer_free(inRing_);
     }
     if (wake_ >= 0) ::close(wake_);
+  }
+
+  void close() override {
+    if (!client_ || gone_) return;
+    // What the program sent last leaves before the client goes (emptied in one
+    // period, taken from the port by its peers in the next).
+    int waited = 0;
+    for (; active_ && jack_ringbuffer_read_space(outRing_) > 0 && waited < drainWaitMillis; waited++) ::usleep(1000);
+    for (uint64_t from = periods_; active_ && periods_ < from + 2 && waited < drainWaitMillis; waited++) ::usleep(1000);
+    active_ = false;
+    jack_client_close(client_);
+    client_ = nullptr;
+    out_ = in_ = nullptr;
   }
 
   const char* systemName() override { return "JACK"; }

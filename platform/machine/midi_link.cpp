@@ -81,6 +81,8 @@ class PacedLink : public MidiLink {
 
   uint64_t bytesLost() override { return lost_ + (host_ ? host_->bytesLost() : 0); }
 
+  MidiPortAnswer settle(int waitMillis) override { return host_ ? host_->settle(waitMillis) : midiPortThere; }
+
  private:
   static uint64_t nowMicros() { return monotonicMillis() * 1000; }
 

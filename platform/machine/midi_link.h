@@ -26,6 +26,8 @@ struct MidiCableStatus {
   std::string port;     // the host port it goes to (connected, lost), or our own client's name (virtual)
 };
 
+enum MidiPortAnswer { midiPortPending, midiPortThere, midiPortAbsent };
+
 struct MidiLink {
   virtual ~MidiLink() = default;
   virtual bool transmitReady() = 0;            // false while the transmit buffer is full
@@ -35,6 +37,13 @@ struct MidiLink {
   virtual std::string portName() = 0;          // the host port it is bound to, resolved
   virtual MidiCableStatus status() { return MidiCableStatus(); }
   virtual uint64_t bytesLost() { return 0; }   // received bytes that could not be kept
+  // Whether the cable has a host port: waits up to waitMillis for the host's first
+  // answer (never beyond the time limit of a start, after which a host that did not
+  // answer counts as absent); once known, it stays.
+  virtual MidiPortAnswer settle(int waitMillis) {
+    (void)waitMillis;
+    return midiPortThere;
+  }
 };
 
 // The host's end of a cable: a host MIDI port, opened by the host services.
@@ -52,6 +61,9 @@ struct HostMidiPort {
   virtual std::string resolvedSpec() = 0;
   virtual MidiCableStatus status() = 0;
   virtual uint64_t bytesLost() = 0;   // lost on the host side before reaching the sink
+  // As MidiLink::settle: the host port is being opened from the start; when the
+  // outcome is first known, the lines that explain an absent port go to the terminal.
+  virtual MidiPortAnswer settle(int waitMillis) = 0;
 };
 
 using HostMidiOpener = HostMidiPort* (*)(const std::string& portText, const std::string& clientName,

@@ -20,6 +20,7 @@ class MidiBackend {
   virtual bool isOpen() = 0;
   virtual bool serverGone() = 0;             // went away since open(): forget() next
   virtual void forget() = 0;                 // drops the clients of a dead server without calling it
+  virtual void close() = 0;                  // our clients go (after the last messages left)
   virtual std::string ownClient() = 0;       // our client's name as the system shows it
 
   // Ports of others, by the names users see: those we can send to (destination)

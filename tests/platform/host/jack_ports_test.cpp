@@ -24,10 +24,15 @@ class JackPorts : public ::testing::Test {
     machineStop();
     unsetenv("JXP_MACHINE");
   }
+  // The machine, and a program's first command to its card with the read after it
+  // (which waits for the host's answer): the acknowledge, FFh when there is no card.
   bool start(const std::string& machine) {
     setenv("JXP_MACHINE", machine.c_str(), 1);
     std::string error;
-    return machineStart("TEST", error);
+    if (!machineStart("TEST", error)) return false;
+    portOut(0x331, 0xFF);
+    firstAnswer = portIn(0x330);
+    return true;
   }
   static int run(const std::string& command) { return std::system(("timeout 10 " + command).c_str()); }
   // An interface's physical ports under client NAME for SECONDS, in the background.
@@ -44,10 +49,12 @@ class JackPorts : public ::testing::Test {
   }
   static bool stateIs(MidiCableState state) { return machineMidiStatus().state == state; }
   std::string dump, feed;
+  uint8_t firstAnswer = 0;
 };
 
 TEST_F(JackPorts, VirtualPortsShowTheirStateAndResolveToTheirPeersOfTheMoment) {
   ASSERT_TRUE(start("mpu401 midi=jack:virtual"));
+  EXPECT_EQ(0xFE, firstAnswer) << "the card acknowledges";
   MidiCableStatus status = machineMidiStatus();
   EXPECT_EQ(midiCableVirtualUnconnected, status.state);
   EXPECT_EQ("JACK", status.system);
@@ -67,7 +74,7 @@ TEST_F(JackPorts, AMissingNamedPortIsNamedWithThePortsThereAre) {
   EXPECT_NE(std::string::npos, said.find("MIDI: no JACK port to send to matches \"no-such-port\". Ports there are:\n"))
       << said;
   EXPECT_NE(std::string::npos, said.find("\n  " + dump + "\n")) << said;
-  EXPECT_EQ(0xFF, portIn(0x331)) << "no card";
+  EXPECT_EQ(0xFF, firstAnswer) << "no card";
   EXPECT_EQ(midiCableNone, machineMidiStatus().state);
 }
 

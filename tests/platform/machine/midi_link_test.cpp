@@ -156,6 +156,7 @@ struct HandOnPort : HostMidiPort {
   std::string resolvedSpec() override { return "test:port"; }
   MidiCableStatus status() override { return MidiCableStatus{midiCableConnected, "TEST", "port"}; }
   uint64_t bytesLost() override { return 3; }
+  MidiPortAnswer settle(int) override { return midiPortThere; }
 };
 HostReceiveSink HandOnPort::sink = nullptr;
 void* HandOnPort::user = nullptr;
