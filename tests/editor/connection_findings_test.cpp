@@ -72,20 +72,19 @@ TEST(IncomingMessages, StreamsBecomeMessages) {
 TEST(IncomingMessages, MessageKeepsChannelProgramAndBytes) {
   IncomingReader r;
   incomingReaderReset(r);
+  std::vector<IncomingMessage> got;
   IncomingMessage m;
   Bytes tone = wholeTone(0x0F);
-  bool done = false;
   for (uint8_t b : join({programChange, tone}))
-    if (incomingReaderFeed(r, b, m) && m.kind == incomingProgramChange) {
-      EXPECT_EQ(3, m.channel);
-      EXPECT_EQ(5, m.program);
-    } else if (m.kind == incomingWholeTone && !done) {
-      done = true;
-    }
-  ASSERT_TRUE(done);
-  EXPECT_EQ(15, m.channel);
-  ASSERT_EQ(wholeToneMessageLength, m.length);
-  EXPECT_EQ(tone, Bytes(m.bytes, m.bytes + m.length));
+    if (incomingReaderFeed(r, b, m)) got.push_back(m);
+  ASSERT_EQ(2u, got.size());
+  EXPECT_EQ(incomingProgramChange, got[0].kind);
+  EXPECT_EQ(3, got[0].channel);
+  EXPECT_EQ(5, got[0].program);
+  EXPECT_EQ(incomingWholeTone, got[1].kind);
+  EXPECT_EQ(15, got[1].channel);
+  ASSERT_EQ(wholeToneMessageLength, got[1].length);
+  EXPECT_EQ(tone, Bytes(got[1].bytes, got[1].bytes + got[1].length));
 }
 
 TEST(IncomingMessages, OverlongSysexIsReadToItsEnd) {
