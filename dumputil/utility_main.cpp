@@ -114,5 +114,11 @@ int utilityMain(int argc, char** argv) {
   for (int i = 1; i < argc; i++) saved &= transferOne(argv[i]);
   echoInput();
   selectedDriver.stop();
+  // Bytes the host could not keep for us (a source far faster than we read).
+  unsigned long long lost = machineMidiBytesLost();
+  if (lost > 0) {
+    printf("MIDI input overrun: %llu received bytes were lost!\n", lost);
+    return 1;
+  }
   return saved ? 0 : 1;   // a dump that could not be saved is no success
 }

@@ -4,6 +4,8 @@
 # includes only the wings below it (docs/architecture.md), a private/ header only
 # from its own wing (and the tests), the dump utility nothing of the editor, and
 # vjx8p nothing of the editor, the utility or the platform.
+# tests/tools/ holds peers that stand in for other programs in end-to-end tests;
+# they use JACK as those programs would.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -14,7 +16,7 @@ bad=$(grep -rnE '#\s*include\s*[<"](SDL|SDL2/)' editor dumputil tests platform -
   grep -v '^platform/presentation/' || true)
 [ -z "$bad" ] || fail "SDL included outside platform/presentation/:" "$bad"
 bad=$(grep -rnE '#\s*include\s*[<"](RtMidi|rtmidi/|jack/|alsa/)' editor dumputil tests platform --include='*.cpp' --include='*.h' |
-  grep -v '^platform/host/' || true)
+  grep -v '^platform/host/' | grep -v '^tests/tools/' || true)
 [ -z "$bad" ] || fail "RtMidi, JACK or ALSA included outside platform/host/:" "$bad"
 
 # wing: the wings it may include besides itself

@@ -379,10 +379,89 @@ key q
 EOF
 wait $feeder
 
-for png in main-menu edit-tone-new edit-tone-piano1 edit-tone-compare patch-setup tone-name save-empty save-name \
-           save-overwrite replace-random replace-clear load-tone load-tone-help load-tone-refused help-1 help-2 \
-           help-3 help-4 help-5 help-info shortcut-card get-tone-console get-tone-first-run bank-files \
-           bank-tone-names bank-page bank-write bank-restore bank-restoring bank-damaged bank-capture; do
+
+# The connection check on a silent cable: 15 s of listening, then the report.
+session check-nothing <<'EOF'
+wait 1500
+key T
+wait 16000
+snap check-nothing.png
+key x
+wait 500
+key q
+EOF
+
+# The MIDI line and the check with host ports: a private JACK server and a
+# python3-rtmidi "synthesizer" (the end-to-end tests' peer), on the real clock.
+jack_pictures=(midi-virtual midi-connected midi-lost check-listening check-tone)
+if command -v jackd >/dev/null && /usr/bin/python3 -c 'import rtmidi' 2>/dev/null; then
+  set +eo pipefail   # the test harness's port checks end their pipes early
+  export TIMBRIX_E2E_NAMESPACE=off E2E_LIMIT=60
+  source "$top/tests/e2e/jacklib.sh"
+  trap '_jack_cleanup; rm -rf "$tmp" "$inst"' EXIT
+  jack_start
+  peer_start() {
+    mkdir -p "$tmp/peer.cmd"
+    /usr/bin/python3 "$top/tests/e2e/lib/jx8p_peer.py" jx8p "$tmp/peer.cmd" "$fixture" "$tmp/peer.received" \
+      "$tmp/peer.ready" >"$tmp/peer.log" 2>&1 &
+    peer_pid=$!
+    jack_client "$peer_pid"
+    jack_wait_port '^jx8p:out$' 10
+    jack_wait_port '^jx8p-in:in$' 10
+  }
+  wait_shot() {
+    for _ in $(seq 400); do [ -s "$shots/$1" ] && return 0; sleep 0.05; done
+    cat "$tmp"/midi-*.log "$tmp/peer.log" >&2
+    fail "screenshots: no $1"
+  }
+  # jack_session NAME MACHINE: as session, but on the real clock and in the background.
+  jack_session() {
+    sed "s|^snap |snap $shots/|" >"$tmp/$1.txt"
+    (cd "$work" && JXP_VIDEO=headless JXP_SCRIPT="$tmp/$1.txt" JXP_SCRIPT_IDLE_EXIT=3000 JXP_MACHINE="$2" \
+      bounded "$timbrix" "-P$syx/" </dev/null >"$tmp/$1.log" 2>&1) &
+    session_pid=$!
+  }
+  peer_start
+  jack_session midi-virtual 'mpu401 midi=jack:virtual' <<'EOF'
+wait 1500
+snap midi-virtual.png
+wait 5000
+snap midi-connected.png
+key T
+wait 1500
+snap check-listening.png
+wait 3000
+snap check-tone.png
+key x
+wait 500
+key q
+EOF
+  wait_shot midi-virtual.png
+  timeout 5 jack_connect TIMBRIX:out jx8p-in:in && timeout 5 jack_connect jx8p:out TIMBRIX:in
+  wait_shot check-listening.png
+  printf 'tone 1 5\n' >"$tmp/peer.cmd/cmd-1"
+  wait "$session_pid" || fail "screenshots: session midi-virtual failed"
+  jack_session midi-lost 'mpu401 midi="jack:jx8p-in:in|jx8p:out"' <<'EOF'
+wait 1500
+snap midi-named.png
+wait 5000
+snap midi-lost.png
+key q
+EOF
+  wait_shot midi-named.png
+  _jack_stop "$peer_pid"
+  wait "$session_pid" || fail "screenshots: session midi-lost failed"
+else
+  echo "screenshots: no jackd or python3-rtmidi: ${jack_pictures[*]} left as they are" >&2
+  jack_pictures=()
+fi
+
+
+for png in main-menu check-nothing "${jack_pictures[@]}" edit-tone-new edit-tone-piano1 edit-tone-compare \
+           patch-setup tone-name save-empty save-name save-overwrite replace-random replace-clear load-tone \
+           load-tone-help load-tone-refused help-1 help-2 help-3 help-4 help-5 help-info shortcut-card \
+           get-tone-console get-tone-first-run bank-files bank-tone-names bank-page bank-write bank-restore \
+           bank-restoring bank-damaged bank-capture; do
   [ -s "$shots/$png.png" ] || { echo "screenshots: no picture $png.png" >&2; exit 1; }
   cp "$shots/$png.png" "$images/$png.png"
   echo "docs/images/$png.png"

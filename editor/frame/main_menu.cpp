@@ -4,15 +4,19 @@
 
 #include "editor/frame/action_trace.h"
 #include "editor/frame/editor_settings.h"
+#include "editor/frame/link_state_text.h"
+#include "editor/midi/mpu_port.h"
 #include "editor/frame/version.h"
 #include "editor/tone/synth_messages.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"
+#include "platform/machine/machine.h"
 #include "platform/runtime/service.h"
 #include "platform/video/graphics.h"
 
 #include <cstdio>
+#include <cstring>
 
 const MainMenuButton mainMenuButtons[mainMenuButtonCount] = {
   {40, 180, 310, 230, "  O A D  TONE", "L O A D  TONE", 175, 202, "L", {67, 0}},
@@ -39,6 +43,66 @@ static const EmbossStyle warningHeadingFirst = {10, 15, 8, 4};
 static const EmbossStyle warningLineFirst = {9, 15, 8, 4};
 static const EmbossStyle warningHeadingSecond = {10, 12, 8, 4};
 static const EmbossStyle warningLineSecond = {9, 12, 8, 4};
+
+// The MIDI line: the second line of the subtitle panel, cleared inside the groove
+// below the subtitle's pixels.
+static const EmbossStyle linkStateStyle = {7, 15, 8, 7};
+constexpr int linkStateX = 320, linkStateY = 140;
+constexpr int linkStateClearLeft = 44, linkStateClearTop = 128, linkStateClearRight = 596,
+              linkStateClearBottom = 161;
+static char linkStateShown[linkStateTextLength];
+static char linkStateTraced[linkStateTextLength];
+static uint64_t linkStateReadAt;
+constexpr uint64_t linkStatePollMillis = 1000;
+
+constexpr int linkStateMaxWidth = linkStateClearRight - linkStateClearLeft - 8;
+
+// A port name too long for the panel loses its end to "...".
+static void fitLinkState(char text[linkStateTextLength]) {
+  setTextStyle(fontSmall, linkStateStyle.size);
+  size_t length = strlen(text);
+  if (textWidth(text) <= linkStateMaxWidth) return;
+  while (length > 4) {
+    length--;
+    snprintf(text + length - 3, 4, "...");
+    if (textWidth(text) <= linkStateMaxWidth) return;
+  }
+}
+
+static void currentLinkState(char text[linkStateTextLength]) {
+  linkStateText(machineMidiStatus(), mpu.noMidi != 0, text);
+  fitLinkState(text);
+}
+
+// The trace names each text once, when it first shows.
+static void traceLinkState() {
+  if (strcmp(linkStateTraced, linkStateShown) == 0) return;
+  snprintf(linkStateTraced, sizeof linkStateTraced, "%s", linkStateShown);
+  char event[linkStateTextLength + 16];
+  snprintf(event, sizeof event, "midi line %s", linkStateShown);
+  traceAction(event);
+}
+
+static void drawLinkStateLine() {
+  setFillColour(7);
+  fillBar(linkStateClearLeft, linkStateClearTop, linkStateClearRight, linkStateClearBottom);
+  drawEmbossedCentred(linkStateShown, linkStateX, linkStateY, linkStateStyle);
+  traceLinkState();
+}
+
+void watchLinkState() {
+  uint64_t now = monotonicMillis();
+  if (now - linkStateReadAt < linkStatePollMillis) return;
+  linkStateReadAt = now;
+  char text[linkStateTextLength];
+  currentLinkState(text);
+  if (strcmp(text, linkStateShown) == 0) return;
+  snprintf(linkStateShown, sizeof linkStateShown, "%s", text);
+  traceLinkState();
+  mouseHide();
+  drawLinkStateLine();
+  mouseShow();
+}
 
 static void drawHotLetters(const MainMenuButton& button) {
   for (int i = 0; i < 2 && button.hotLetters[i]; i++) {
@@ -67,6 +131,10 @@ void drawMainMenu() {
   drawEmbossedCentred(title, 320, 45, titleStyle);
   drawEmbossedCentred("Sound Editor for the              Synthesizer", 320, 112, subtitleStyle);
   drawEmbossedCentred("                     ROLAND JX-8P            ", 320, 112, synthNameStyle);
+  currentLinkState(linkStateShown);
+  linkStateReadAt = monotonicMillis();
+  drawEmbossedCentred(linkStateShown, linkStateX, linkStateY, linkStateStyle);
+  traceLinkState();
 
   for (int i = 0; i < menuBackground; i++) {
     const MainMenuButton& b = mainMenuButtons[i];

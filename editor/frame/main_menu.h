@@ -23,12 +23,16 @@ struct MainMenuButton {
 enum MainMenuAction {
   menuLoadTone = 0, menuSaveTone, menuEditTone, menuNewTone, menuGetTone,
   menuMidiChannel, menuHelpInfos, menuQuit, menuBackground,
-  menuNone = -1
+  menuNone = -1,
+  menuConnectionCheck = 10   // key T; no button
 };
 constexpr int mainMenuButtonCount = 9;
 extern const MainMenuButton mainMenuButtons[mainMenuButtonCount];
 
 void drawMainMenu();
+// Reads the MIDI cable's state about once a second and redraws the menu's MIDI
+// line when its text changed (the menu's wait calls it).
+void watchLinkState();
 // Index of the first rectangle that holds (x, y), edges included; 9 when none does.
 int hitMainMenu(int x, int y);
 // Discards waiting keys, draws the warning with the prompt over the lower menu and

@@ -3,7 +3,9 @@
 #include "editor/frame/main_menu.h"
 
 #include "editor/frame/action_trace.h"
+#include "editor/frame/connection_check.h"
 #include "editor/frame/get_tone.h"
+#include "editor/frame/synth_follower.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/screens/edit_tone.h"
 #include "editor/screens/help_pages.h"
@@ -139,6 +141,28 @@ static void getToneAction() {
   mouseShow();
 }
 
+static void connectionCheckAction() {
+  mouseHide();
+  connectionCheck();
+  redrawMenu();
+  mouseShow();
+}
+
+// A whole tone the synthesizer sent while the menu waited: taken as GET TONE takes
+// it and shown on the Edit Tone screen.
+static void followSynthInMenu() {
+  IncomingMessage m;
+  if (!followerNext(m) || m.kind != incomingWholeTone) return;
+  bool warned = false;
+  if (takeArrivedTone(m, warned)) {
+    editToneAction();
+  } else if (warned) {
+    redrawMenu();
+    mouseShow();
+  }
+  followerForget();
+}
+
 static void midiChannelAction(const InputEvent& e) {
   mouseHide();
   changeMidiChannel(e);
@@ -187,6 +211,7 @@ int menuActionForKey(int key) {
     case 'H':
     case 'I': return menuHelpInfos;
     case 'Q': return menuQuit;
+    case 'T': return menuConnectionCheck;
     default: return menuNone;
   }
 }
@@ -206,6 +231,7 @@ void runMenuAction(int action, const InputEvent& e) {
     case menuMidiChannel: midiChannelAction(e); break;
     case menuHelpInfos: helpAction(e); break;
     case menuQuit: quitAction(); break;
+    case menuConnectionCheck: connectionCheckAction(); break;
     default: break;
   }
 }
@@ -217,6 +243,7 @@ void runMainMenu() {
       // unsaved. Other screens leave the request pending until they return here.
       traceAction("close request");
       runMenuAction(menuQuit, InputEvent{noKey, 0, 0, 0});
+      followerForget();
       continue;
     }
     InputEvent e = pollEvent();
@@ -227,8 +254,11 @@ void runMainMenu() {
     } else if (e.buttons != 0) {
       action = menuActionForMouse(e.x, e.y, e.buttons);
     } else {
+      watchLinkState();
+      followSynthInMenu();
       continue;
     }
     runMenuAction(action, e);
+    followerForget();   // what arrived meanwhile was meant for another screen
   }
 }

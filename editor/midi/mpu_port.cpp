@@ -107,6 +107,33 @@ void sendByte(uint16_t value) {
   }
 }
 
+// The queue holds each byte once, a 255 written twice.
+static int16_t takeQueuedByte() {
+  MidiInputQueue& q = midiInputQueue;
+  if (q.readIndex == q.writeIndex) return -1;
+  uint8_t b = q.bytes[q.readIndex];
+  q.readIndex = (q.readIndex + 1) & (midiInputQueueSize - 1);
+  q.count--;
+  if (b == 255 && q.readIndex != q.writeIndex) {
+    q.readIndex = (q.readIndex + 1) & (midiInputQueueSize - 1);
+    q.count--;
+  }
+  return b;
+}
+
+int16_t receivedByte() {
+  if (mpu.noMidi) return -1;
+  int16_t queued = takeQueuedByte();
+  if (queued >= 0) return queued;
+  if (!inputReady()) return -1;
+  return portIn(dataPort());
+}
+
+void discardReceivedBytes() {
+  while (receivedByte() >= 0) {
+  }
+}
+
 static void pressAKey() {
   textWriteLine("");
   textWriteLine("Press a key to continue...");

@@ -17,7 +17,7 @@ struct MpuPort {
 
 extern MpuPort mpu;
 
-// Bytes read only to make room for output; nothing takes them out again.
+// Bytes read to make room for output; receivedByte takes them out again first.
 constexpr int midiInputQueueSize = 16384;
 struct MidiInputQueue {
   uint8_t bytes[midiInputQueueSize];
@@ -46,3 +46,9 @@ bool inputReady();
 int16_t readByte();                   // 0..255, or -1 after replyTimeout
 void sendByte(uint16_t value);        // low 8 bits; nothing in NO MIDI mode
 void detectMpu();                     // at start-up; may turn NO MIDI mode on
+
+// The next received byte without waiting: first what sendByte queued, then what
+// the interface holds; -1 when nothing is there (always in NO MIDI mode).
+int16_t receivedByte();
+// Throws away everything received so far.
+void discardReceivedBytes();

@@ -2,7 +2,9 @@
 // keys and the mouse and changed by keys, clicks, holds and drags. Every change goes
 // into the tone record at once and out to the synthesizer.
 #include "editor/screens/edit_tone.h"
+#include "editor/frame/action_trace.h"
 #include "editor/frame/editor_settings.h"
+#include "editor/frame/synth_follower.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/screens/edit_control_rects.h"
 #include "editor/screens/edit_screen_draw.h"
@@ -55,10 +57,44 @@ void step(int control, ParamStep s) {
   slotOf(control) = int16_t(applyStep(toneParamCatalogue[control].kind, s, slotOf(control)));
 }
 
+void redrawWholeScreen();
+void drawKnobAt(int control);
+
+// Tone parameters the synthesizer sent: each moves its control; nothing goes back.
+void followParameters(const IncomingMessage& m) {
+  int end = m.length - 1;   // the F7
+  for (int i = 7; i + 1 < end; i += 2) {
+    int p = m.bytes[i];
+    if (p > lastToneParameterSlot || toneParamCatalogue[p].kind == noControl) continue;
+    slotOf(p) = m.bytes[i + 1];
+    traceActionNumber("synth parameter", p);
+    if (toneParamCatalogue[p].kind == slider) drawKnobAt(p);
+    drawControl(controlNormalLook, screenEditTone, p);
+    toneEdited();
+  }
+}
+
+// What the synthesizer sent while the screen waited: a whole tone replaces the tone
+// on screen (after the warning when it is unsaved), parameters move their controls.
+void followSynth() {
+  IncomingMessage m;
+  if (!followerNext(m)) return;
+  mouseHide();
+  if (m.kind == incomingToneParameters) {
+    if (onEditorChannel(m)) followParameters(m);
+  } else {
+    bool warned = false;
+    if (takeArrivedTone(m, warned) || warned) redrawWholeScreen();
+    followerForget();
+  }
+  mouseShow();
+}
+
 // Blinks the current control until a key or a button arrives.
 InputEvent waitForEvent(int current, int& phase) {
   InputEvent e{noKey, 0, 0, 0};
   for (;;) {
+    followSynth();
     e.key = keyIfWaiting();
     if (current != controlOk) {
       drawControl(blinkColours[phase], screenEditTone, current);
@@ -135,6 +171,10 @@ int knobTopOf(int control) {
   if (v < 0) v = 0;
   if (v > 127) v = 127;   // a foreign value is shown at the top
   return editControlRects[control].bottom - 20 - v * 63 / 100;
+}
+
+void drawKnobAt(int control) {
+  drawSliderKnob(knobFull, trackEditScreen, editControlRects[control].left, knobTopOf(control), int8_t(control), 9);
 }
 
 // Two motion units upward raise the value by one; the pointer rides on the knob's middle.
@@ -339,6 +379,7 @@ void editTone() {
     drawControl(controlNormalLook, screenEditTone, current);
     waitButtonsUp();
     mouseShow();
+    followerForget();   // what arrived while a dialog was open is not followed
     if (current == controlOk) {
       pressButton(drawButton, controlOk);
       return;
@@ -352,5 +393,6 @@ void editToneScreen() {
   drawEditScreen(editScreenWhole);
   drawControl(controlNormalLook, screenEditTone, controlAll);
   mouseShow();
+  followerForget();
   editTone();
 }

@@ -1,406 +1,370 @@
+// The host MIDI bridge: each cable's host port lives on a thread of its own, which
+// makes every call into the host MIDI system (opening clients, listing, checking
+// and connecting ports), so that a server that does not answer holds only that
+// thread. It looks at the ports about once a second, also while the program is
+// idle: a port or server that went away is connected again when it is back, and
+// with "auto" a hardware port that appears is taken. The program's side sends
+// without waiting (dropping while the port is not there), reads the state the
+// thread last saw, and gets received bytes as the host delivers them.
 #include "platform/host/host_midi.h"
-#include <alsa/asoundlib.h>
-#include <jack/jack.h>
-#include <jack/midiport.h>
-#include <rtmidi/RtMidi.h>
-#include <atomic>
+#include "platform/host/private/midi_backend.h"
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
-#include <cstring>
 #include <memory>
-#include <regex>
+#include <mutex>
+#include <thread>
 
 namespace {
 
-void silentAlsa(const char*, int, const char*, int, const char*, ...) {}
-void silentJack(const char*) {}
-void silentRtMidi(RtMidiError::Type, const std::string&, void*) {}
-
-void quietHostLibraries() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  snd_lib_error_set_handler(silentAlsa);
-  jack_set_error_function(silentJack);
-  jack_set_info_function(silentJack);
-}
+constexpr int lookIntervalMillis = 1000;   // ports and server looked at again
+constexpr int startWaitMillis = 2000;      // a program's start waits this long for the first look
+constexpr int freshLookWaitMillis = 500;   // a resolved description waits this long for a new look
+constexpr int recentLookMillis = 50;       // a look this recent counts as new
+constexpr int stopWaitMillis = 1000;       // the end of a program waits this long for the thread
 
 uint64_t realMillis() {
   using namespace std::chrono;
   return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-bool alsaSequencerAnswers() {
-  snd_seq_t* seq = nullptr;
-  if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) return false;
-  snd_seq_close(seq);
-  return true;
-}
-
-jack_client_t* jackOpenQuiet(const char* name) {
-  jack_status_t status;
-  return jack_client_open(name, JackNoStartServer, &status);
-}
-
-bool jackServerAnswers() {
-  jack_client_t* c = jackOpenQuiet("midi-probe");
-  if (!c) return false;
-  jack_client_close(c);
-  return true;
-}
-
-RtMidi::Api rtApi(HostMidiApi api) { return api == hostApiAlsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK; }
-
-template <class T>
-T* makeRt(HostMidiApi api, const std::string& client) {
-  quietHostLibraries();
-  try {
-    T* port = new T(rtApi(api), client);
-    port->setErrorCallback(silentRtMidi, nullptr);
-    return port;
-  } catch (...) {
-    return nullptr;
-  }
-}
-
-template <class T>
-std::vector<std::string> rtPortNames(T* port) {
-  std::vector<std::string> names;
-  if (!port) return names;
-  try {
-    unsigned n = port->getPortCount();
-    for (unsigned i = 0; i < n; i++) names.push_back(port->getPortName(i));
-  } catch (...) {
-  }
-  return names;
-}
-
-template <class T>
-std::vector<std::string> listPorts(HostMidiApi api) {
-  std::unique_ptr<T> probe(makeRt<T>(api, "midi-list"));
-  return rtPortNames(probe.get());
-}
-
-// ALSA names end in " client:port", and the numbers change when a device is plugged
-// in again; ports are recognised by the name before them.
-std::string stableName(HostMidiApi api, const std::string& name) {
-  if (api != hostApiAlsa) return name;
-  static const std::regex address(" [0-9]+:[0-9]+$");
-  return std::regex_replace(name, address, "");
-}
-
-int findPort(HostMidiApi api, const std::vector<std::string>& names, const std::string& key, bool exact) {
-  for (size_t i = 0; i < names.size(); i++) {
-    if (exact ? (names[i] == key || stableName(api, names[i]) == stableName(api, key))
-              : names[i].find(key) != std::string::npos)
-      return static_cast<int>(i);
-  }
-  return -1;
-}
-
-// Hardware ports as addresses ("20:0") for ALSA or full port names for JACK.
-void alsaHardwarePorts(std::vector<std::string>& toSynth, std::vector<std::string>& fromSynth) {
-  snd_seq_t* seq = nullptr;
-  if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) return;
-  snd_seq_client_info_t* client;
-  snd_seq_port_info_t* port;
-  snd_seq_client_info_alloca(&client);
-  snd_seq_port_info_alloca(&port);
-  snd_seq_client_info_set_client(client, -1);
-  while (snd_seq_query_next_client(seq, client) >= 0) {
-    int id = snd_seq_client_info_get_client(client);
-    const char* name = snd_seq_client_info_get_name(client);
-    if (id == 0 || snd_seq_client_info_get_type(client) != SND_SEQ_KERNEL_CLIENT) continue;
-    if (name && std::strstr(name, "Midi Through")) continue;
-    snd_seq_port_info_set_client(port, id);
-    snd_seq_port_info_set_port(port, -1);
-    while (snd_seq_query_next_port(seq, port) >= 0) {
-      unsigned caps = snd_seq_port_info_get_capability(port);
-      std::string address = std::to_string(id) + ":" + std::to_string(snd_seq_port_info_get_port(port));
-      if ((caps & (SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE)) == (SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE))
-        toSynth.push_back(address);
-      if ((caps & (SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ)) == (SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ))
-        fromSynth.push_back(address);
-    }
-  }
-  snd_seq_close(seq);
-}
-
-std::vector<std::string> jackPorts(jack_client_t* c, const char* pattern, unsigned long flags) {
-  std::vector<std::string> names;
-  if (!c) return names;
-  const char** list = jack_get_ports(c, pattern, JACK_DEFAULT_MIDI_TYPE, flags);
-  if (!list) return names;
-  for (const char** p = list; *p; p++) names.push_back(*p);
-  jack_free(list);
-  return names;
-}
-
-std::vector<std::string> jackConnections(jack_client_t* c, const std::string& portName) {
-  std::vector<std::string> names;
-  if (!c || portName.empty()) return names;
-  jack_port_t* port = jack_port_by_name(c, portName.c_str());
-  if (!port) return names;
-  const char** list = jack_port_get_all_connections(c, port);
-  if (!list) return names;
-  for (const char** p = list; *p; p++) names.push_back(*p);
-  jack_free(list);
-  return names;
-}
-
-// The ALSA address ("c:p") at the end of an RtMidi port name.
-bool alsaAddress(const std::string& name, int& client, int& port) {
-  size_t space = name.rfind(' ');
-  return space != std::string::npos && std::sscanf(name.c_str() + space + 1, "%d:%d", &client, &port) == 2;
-}
-
-std::vector<std::string> alsaConnections(const std::string& ownName, bool readers) {
-  std::vector<std::string> addresses;
-  int client, port;
-  if (!alsaAddress(ownName, client, port)) return addresses;
-  snd_seq_t* seq = nullptr;
-  if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) return addresses;
-  snd_seq_query_subscribe_t* query;
-  snd_seq_query_subscribe_alloca(&query);
-  snd_seq_addr_t root = {static_cast<unsigned char>(client), static_cast<unsigned char>(port)};
-  snd_seq_query_subscribe_set_root(query, &root);
-  snd_seq_query_subscribe_set_type(query, readers ? SND_SEQ_QUERY_SUBS_READ : SND_SEQ_QUERY_SUBS_WRITE);
-  snd_seq_query_subscribe_set_index(query, 0);
-  while (snd_seq_query_port_subscribers(seq, query) >= 0) {
-    const snd_seq_addr_t* peer = snd_seq_query_subscribe_get_addr(query);
-    addresses.push_back(std::to_string(peer->client) + ":" + std::to_string(peer->port));
-    snd_seq_query_subscribe_set_index(query, snd_seq_query_subscribe_get_index(query) + 1);
-  }
-  snd_seq_close(seq);
-  return addresses;
-}
-
-std::string withAddress(const std::vector<std::string>& names, const std::string& address) {
-  for (const std::string& n : names)
-    if (n.size() > address.size() && n.compare(n.size() - address.size() - 1, std::string::npos, " " + address) == 0) return n;
-  return std::string();
-}
-
-std::atomic<bool> jackServerGone{false};
-void jackShutdown(void*) { jackServerGone = true; }
-
-struct PortChoice {
-  bool virtualPort = false;
-  std::string out, in;   // host names; empty: direction unused
+// What a port text asks for.
+struct Wanted {
+  bool virtualPorts = false;   // "virtual", or "auto" until a hardware port is there
+  bool autoHardware = false;   // "auto": take the only hardware port when there is one
+  std::string outKey, inKey;   // a part of the names of the ports to use; empty: direction unused
 };
 
-class RtHostPort : public HostMidiPort {
+// One direction of a named cable.
+struct NamedPort {
+  std::string key;    // as given
+  std::string name;   // the host port found for it; empty until found
+  bool present = false;
+};
+
+// What the thread last saw, for the program's side.
+struct Seen {
+  bool looked = false;    // a first look is finished
+  bool opened = false;    // the host system answered
+  MidiCableStatus status;
+  std::string resolved;   // port text for another process
+  uint64_t lookedAt = 0;
+  unsigned long looks = 0;
+  // The first look at named ports: whether any was found, and lines that name
+  // those that were not, with the ports there are.
+  bool namedFound = false;
+  std::vector<std::string> missing;
+};
+
+class Bridge {
  public:
-  RtHostPort(HostMidiApi api, const std::string& client, const PortChoice& choice, HostReceiveSink sink, void* user)
-      : api_(api), client_(client), choice_(choice), sink_(sink), user_(user) {}
-  ~RtHostPort() override {
-    closePorts();
-    if (monitor_) jack_client_close(monitor_);
+  Bridge(std::unique_ptr<MidiBackend> backend, const Wanted& wanted, HostReceiveSink sink, void* user)
+      : backend_(std::move(backend)), wanted_(wanted), sink_(sink), user_(user) {
+    out_.key = wanted.outKey;
+    in_.key = wanted.inKey;
+    wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    seen_.status.system = backend_->systemName();
+  }
+  ~Bridge() {
+    if (wake_ >= 0) ::close(wake_);
   }
 
-  bool start() {
-    if (api_ == hostApiJack) openMonitor();
-    return openPorts();
+  static void start(const std::shared_ptr<Bridge>& bridge) {
+    std::thread([bridge] { bridge->run(); }).detach();
   }
 
-  void send(const uint8_t* message, size_t size) override {
-    if (!out_ || lost_ || size == 0) return;
-    try {
-      out_->sendMessage(message, size);
-    } catch (...) {
+  // The program's side --------------------------------------------------------
+  // Until the first look is finished, for at most millis (and not beyond the time
+  // limit of a start).
+  bool waitFirstLook(int millis) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
+    auto limit = startedAt_ + std::chrono::milliseconds(startWaitMillis);
+    return changed_.wait_until(lock, until < limit ? until : limit, [this] { return seen_.looked; });
+  }
+
+  // The time limit of a start has passed.
+  bool startOver(int millis) {
+    return std::chrono::steady_clock::now() >= startedAt_ + std::chrono::milliseconds(millis);
+  }
+
+  Seen seen() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return seen_;
+  }
+
+  // Asks for a look now and waits a little for it.
+  Seen freshLook() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!seen_.looked || realMillis() - seen_.lookedAt < recentLookMillis) return seen_;
+    unsigned long before = seen_.looks;
+    lookAsked_ = true;
+    signal();
+    changed_.wait_for(lock, std::chrono::milliseconds(freshLookWaitMillis),
+                      [&] { return seen_.looks != before || finished_; });
+    return seen_;
+  }
+
+  // Ends the thread; false when it did not end in time (it ends on its own once
+  // the host lets it go, and hands nothing on any more).
+  bool stop(int waitMillis = stopWaitMillis) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    stopping_ = true;
+    signal();
+    {
+      std::lock_guard<std::mutex> sinkLock(sinkMutex_);
+      sink_ = nullptr;
     }
+    return changed_.wait_for(lock, std::chrono::milliseconds(waitMillis), [this] { return finished_; });
   }
 
-  void service() override {
-    uint64_t now = realMillis();
-    if (now - lastCheck_ < 1000) return;
-    lastCheck_ = now;
-    if (api_ == hostApiJack && jackServerGone) {
-      // The server stopped: the old clients are dead. Forget them and wait for a
-      // server to answer again.
-      if (!lost_) {
-        lost_ = true;
-        abandonPorts();
-        monitor_ = nullptr;
+  MidiBackend& backend() { return *backend_; }
+
+ private:
+  void signal() {
+    uint64_t one = 1;
+    ssize_t ignored = ::write(wake_, &one, sizeof one);
+    (void)ignored;
+  }
+
+  // The thread ---------------------------------------------------------------
+  void run() {
+    uint64_t nextLook = 0;
+    for (;;) {
+      bool lookNow;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) break;
+        lookNow = lookAsked_ || realMillis() >= nextLook;
+        lookAsked_ = false;
       }
-      if (!jackServerAnswers()) return;
-      jackServerGone = false;
-      openMonitor();
-      lost_ = !openPorts();
+      if (lookNow) {
+        look();
+        nextLook = realMillis() + lookIntervalMillis;
+      }
+      uint64_t now = realMillis();
+      int timeout = nextLook > now ? static_cast<int>(nextLook - now) : 0;
+      struct pollfd fds[2] = {{wake_, POLLIN, 0}, {backend_->inputFd(), POLLIN, 0}};
+      ::poll(fds, 2, timeout);
+      if (fds[0].revents & POLLIN) {
+        uint64_t signals;
+        ssize_t ignored = ::read(wake_, &signals, sizeof signals);
+        (void)ignored;
+      }
+      if (fds[1].fd >= 0 && (fds[1].revents & POLLIN)) {
+        std::lock_guard<std::mutex> sinkLock(sinkMutex_);
+        backend_->readInput(sink_, user_);
+      }
+    }
+    backend_->close();   // our clients go; the object stays for the program's side
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_ = true;
+    changed_.notify_all();
+  }
+
+  // Lines that name a port not found, with the ports there are.
+  void reportMissing(const std::string& key, bool destination, const std::vector<std::string>& ports,
+                     std::vector<std::string>& lines) {
+    std::string text = std::string("MIDI: no ") + backend_->systemName() + " port " +
+                       (destination ? "to send to" : "to receive from") + " matches \"" + key + "\"";
+    if (ports.empty()) {
+      lines.push_back(text + "; there is none.");
       return;
     }
-    if (choice_.virtualPort) return;
-    bool present = portsPresent();
-    if (!lost_ && !present) {
-      lost_ = true;
-      closePorts();
-    } else if (lost_ && present) {
-      lost_ = !openPorts();
+    lines.push_back(text + ". Ports there are:");
+    for (const std::string& port : ports) lines.push_back("  " + port);
+  }
+
+  void look() {
+    MidiBackend& b = *backend_;
+    if (b.isOpen() && b.serverGone()) b.forget();
+    bool opened = b.isOpen() || b.open(!wanted_.outKey.empty() || wanted_.virtualPorts,
+                                       !wanted_.inKey.empty() || wanted_.virtualPorts);
+    MidiCableStatus status;
+    status.system = b.systemName();
+    std::string resolved;
+    std::vector<std::string> missing;
+    bool namedFound = false;
+    if (!opened) {
+      status.state = midiCableLost;
+      status.port = out_.name.empty() ? in_.name : out_.name;
+      resolved = seen().resolved;
+    } else {
+      if (wanted_.autoHardware && wanted_.virtualPorts) takeHardware();
+      if (wanted_.virtualPorts)
+        lookAtVirtualPorts(status, resolved);
+      else
+        lookAtNamedPorts(status, resolved, missing, namedFound);
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    seen_.looked = true;
+    seen_.opened = seen_.opened || opened;
+    seen_.status = status;
+    if (!resolved.empty()) seen_.resolved = resolved;
+    seen_.lookedAt = realMillis();
+    seen_.looks++;
+    if (firstLook_) {
+      seen_.missing = missing;
+      seen_.namedFound = namedFound;
+    }
+    firstLook_ = !opened && firstLook_;
+    changed_.notify_all();
+  }
+
+  std::string prefix() {
+    return std::string(backend_->systemName()) == "ALSA" ? "alsa:" : "jack:";
+  }
+
+  // "auto": the only hardware port to send to, with the hardware port to receive
+  // from that belongs to it; from then on used as if named.
+  void takeHardware() {
+    std::vector<std::string> toSynth = backend_->ports(true, true);
+    if (toSynth.size() != 1) return;
+    std::vector<std::string> fromSynth = backend_->ports(false, true);
+    out_.key = out_.name = toSynth[0];
+    std::string device = toSynth[0].substr(0, toSynth[0].find(':') + 1);
+    for (const std::string& source : fromSynth)
+      if (fromSynth.size() == 1 || source.compare(0, device.size(), device) == 0) {
+        in_.key = in_.name = source;
+        break;
+      }
+    wanted_.virtualPorts = false;
+  }
+
+  void lookAtVirtualPorts(MidiCableStatus& status, std::string& resolved) {
+    std::vector<std::string> feeds = backend_->peers(true), sources = backend_->peers(false);
+    std::string peerOut = feeds.empty() ? "" : feeds[0], peerIn = sources.empty() ? "" : sources[0];
+    if (peerOut.empty() && peerIn.empty()) {
+      status.state = midiCableVirtualUnconnected;
+      status.port = backend_->ownClient();
+      resolved = prefix() + "virtual";
+    } else {
+      status.state = midiCableConnected;
+      status.port = peerOut.empty() ? peerIn : peerOut;
+      resolved = prefix() + peerOut + "|" + peerIn;
     }
   }
 
-  std::string resolvedSpec() override {
-    std::string prefix = std::string(hostMidiApiName(api_)) + ":";
-    if (!choice_.virtualPort) return prefix + choice_.out + "|" + choice_.in;
-    std::string peerOut, peerIn;
-    if (api_ == hostApiJack) {
-      std::vector<std::string> feeds = jackConnections(monitor_, ownOut_);
-      std::vector<std::string> sources = jackConnections(monitor_, ownIn_);
-      if (!feeds.empty()) peerOut = feeds[0];
-      if (!sources.empty()) peerIn = sources[0];
-    } else {
-      std::vector<std::string> feeds = alsaConnections(ownOut_, true);
-      std::vector<std::string> sources = alsaConnections(ownIn_, false);
-      if (!feeds.empty()) peerOut = withAddress(listPorts<RtMidiOut>(api_), feeds[0]);
-      if (!sources.empty()) peerIn = withAddress(listPorts<RtMidiIn>(api_), sources[0]);
+  void lookAtNamedPorts(MidiCableStatus& status, std::string& resolved, std::vector<std::string>& missing,
+                        bool& anyFound) {
+    bool allThere = true;
+    for (int direction = 0; direction < 2; direction++) {
+      bool destination = direction == 0;
+      NamedPort& named = destination ? out_ : in_;
+      if (named.key.empty()) continue;
+      if (named.name.empty()) {
+        std::vector<std::string> ports = backend_->ports(destination, false);
+        for (const std::string& port : ports)
+          if (port.find(named.key) != std::string::npos) {
+            named.name = port;
+            break;
+          }
+        if (named.name.empty() && firstLook_) reportMissing(named.key, destination, ports, missing);
+      }
+      anyFound = anyFound || !named.name.empty();
+      std::string now = named.name.empty() ? "" : backend_->current(named.name, destination);
+      if (!now.empty()) {
+        named.name = now;
+        if (!backend_->linked(now, destination)) backend_->link(now, destination);
+      }
+      named.present = !now.empty() && backend_->linked(now, destination);
+      allThere = allThere && named.present;
     }
-    if (peerOut.empty() && peerIn.empty()) return prefix + "virtual";
-    return prefix + peerOut + "|" + peerIn;
+    status.state = allThere ? midiCableConnected : midiCableLost;
+    status.port = out_.name.empty() ? in_.name : out_.name;
+    if (status.port.empty()) status.port = out_.key.empty() ? in_.key : out_.key;
+    resolved = prefix() + out_.name + "|" + in_.name;
+  }
+
+  std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
+  std::unique_ptr<MidiBackend> backend_;
+  Wanted wanted_;          // the thread's own after start
+  NamedPort out_, in_;     // the thread's own after start
+  int wake_;
+  std::mutex mutex_;       // guards seen_ and the flags below
+  std::condition_variable changed_;
+  Seen seen_;
+  bool firstLook_ = true;  // the thread's own
+  bool lookAsked_ = false;
+  bool stopping_ = false;
+  bool finished_ = false;
+  std::mutex sinkMutex_;   // held while input is handed on; the sink is cleared under it
+  HostReceiveSink sink_;
+  void* user_;
+};
+
+void say(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+class BridgePort : public HostMidiPort {
+ public:
+  BridgePort(std::shared_ptr<Bridge> bridge, const std::string& portText, bool named)
+      : bridge_(std::move(bridge)), portText_(portText), named_(named) {}
+  ~BridgePort() override { bridge_->stop(answer_ == midiPortAbsent ? 0 : stopWaitMillis); }
+
+  void send(const uint8_t* message, size_t size) override {
+    if (answer_ != midiPortAbsent) bridge_->backend().send(message, size);
+  }
+  std::string resolvedSpec() override {
+    Seen seen = bridge_->freshLook();
+    return seen.looked ? seen.resolved : portText_;
+  }
+  MidiCableStatus status() override { return answer_ == midiPortAbsent ? MidiCableStatus() : bridge_->seen().status; }
+  uint64_t bytesLost() override { return bridge_->backend().inputLost(); }
+
+  MidiPortAnswer settle(int waitMillis) override {
+    if (answer_ != midiPortPending) return answer_;
+    if (!bridge_->waitFirstLook(waitMillis < startWaitMillis ? waitMillis : startWaitMillis)) {
+      if (!bridge_->startOver(startWaitMillis)) return midiPortPending;
+      say("MIDI: the " + bridge_->seen().status.system + " server \"" + bridge_->backend().serverName() +
+          "\" does not answer; MIDI is off.");
+      return absent();
+    }
+    Seen first = bridge_->seen();
+    if (!first.opened) return absent();   // no host MIDI system: the card is absent, as an unplugged one
+    for (const std::string& line : first.missing) say(line);
+    if (named_ && !first.namedFound) return absent();
+    answer_ = midiPortThere;
+    return answer_;
   }
 
  private:
-  static void received(double, std::vector<unsigned char>* message, void* self) {
-    RtHostPort* p = static_cast<RtHostPort*>(self);
-    if (message && !message->empty() && p->sink_) p->sink_(p->user_, message->data(), message->size());
+  std::shared_ptr<Bridge> bridge_;
+  std::string portText_;
+  MidiPortAnswer absent() {
+    answer_ = midiPortAbsent;
+    bridge_->stop(0);
+    return answer_;
   }
 
-  void openMonitor() {
-    if (monitor_) return;
-    std::string name = client_ + " monitor";
-    monitor_ = jackOpenQuiet(name.c_str());
-    if (!monitor_) return;
-    jack_on_shutdown(monitor_, jackShutdown, nullptr);
-    jack_activate(monitor_);
-  }
-
-  bool portsPresent() {
-    if (!choice_.out.empty() && findPort(api_, listPorts<RtMidiOut>(api_), choice_.out, true) < 0) return false;
-    if (!choice_.in.empty() && findPort(api_, listPorts<RtMidiIn>(api_), choice_.in, true) < 0) return false;
-    return true;
-  }
-
-  static std::string newName(const std::vector<std::string>& before, const std::vector<std::string>& after,
-                             const std::string& ending) {
-    for (const std::string& n : after) {
-      bool old = false;
-      for (const std::string& b : before) old = old || b == n;
-      if (!old && n.find(ending) != std::string::npos) return n;
-    }
-    return std::string();
-  }
-
-  bool openPorts() {
-    bool any = false;
-    try {
-      if (choice_.virtualPort) {
-        // Our output shows up among the ports others read from, and our input among
-        // those others write to.
-        std::vector<std::string> readableBefore = listPorts<RtMidiIn>(api_);
-        std::vector<std::string> writableBefore = listPorts<RtMidiOut>(api_);
-        out_ = makeRt<RtMidiOut>(api_, client_);
-        if (out_) out_->openVirtualPort("out");
-        in_ = makeRt<RtMidiIn>(api_, client_ + " in");
-        if (in_) {
-          in_->ignoreTypes(false, false, false);
-          in_->setCallback(received, this);
-          in_->openVirtualPort("in");
-        }
-        ownOut_ = newName(readableBefore, listPorts<RtMidiIn>(api_), "out");
-        ownIn_ = newName(writableBefore, listPorts<RtMidiOut>(api_), "in");
-        any = out_ || in_;
-      } else {
-        if (!choice_.out.empty()) {
-          out_ = makeRt<RtMidiOut>(api_, client_);
-          int index = findPort(api_, rtPortNames(out_), choice_.out, true);
-          if (out_ && index >= 0) out_->openPort(static_cast<unsigned>(index), "out");
-          if (out_ && !out_->isPortOpen()) {
-            delete out_;
-            out_ = nullptr;
-          }
-        }
-        if (!choice_.in.empty()) {
-          in_ = makeRt<RtMidiIn>(api_, client_ + " in");
-          int index = findPort(api_, rtPortNames(in_), choice_.in, true);
-          if (in_ && index >= 0) {
-            in_->ignoreTypes(false, false, false);
-            in_->setCallback(received, this);
-            in_->openPort(static_cast<unsigned>(index), "in");
-          }
-          if (in_ && !in_->isPortOpen()) {
-            delete in_;
-            in_ = nullptr;
-          }
-        }
-        any = out_ || in_;
-      }
-    } catch (...) {
-    }
-    return any;
-  }
-
-  void closePorts() {
-    try {
-      delete out_;
-    } catch (...) {
-    }
-    try {
-      delete in_;
-    } catch (...) {
-    }
-    out_ = nullptr;
-    in_ = nullptr;
-  }
-
-  // After the JACK server died, closing its clients could wait on it; they are
-  // left as they are.
-  void abandonPorts() {
-    out_ = nullptr;
-    in_ = nullptr;
-  }
-
-  HostMidiApi api_;
-  std::string client_;
-  PortChoice choice_;
-  HostReceiveSink sink_;
-  void* user_;
-  RtMidiOut* out_ = nullptr;
-  RtMidiIn* in_ = nullptr;
-  jack_client_t* monitor_ = nullptr;
-  std::string ownOut_, ownIn_;
-  bool lost_ = false;
-  uint64_t lastCheck_ = 0;
+  bool named_;
+  MidiPortAnswer answer_ = midiPortPending;   // the program's thread's own
 };
 
-// The hardware pair when there is exactly one hardware port to send to.
-bool hardwareChoice(HostMidiApi api, jack_client_t* monitor, PortChoice& choice) {
-  if (api == hostApiJack) {
-    std::vector<std::string> toSynth = jackPorts(monitor, nullptr, JackPortIsPhysical | JackPortIsInput);
-    std::vector<std::string> fromSynth = jackPorts(monitor, nullptr, JackPortIsPhysical | JackPortIsOutput);
-    if (toSynth.size() != 1) return false;
-    choice.out = toSynth[0];
-    if (fromSynth.size() == 1) choice.in = fromSynth[0];
-    return true;
+Wanted wantedFrom(const std::string& text) {
+  Wanted wanted;
+  if (text == "auto" || text == "virtual") {
+    wanted.virtualPorts = true;
+    wanted.autoHardware = text == "auto";
+    return wanted;
   }
-  std::vector<std::string> toSynth, fromSynth;
-  alsaHardwarePorts(toSynth, fromSynth);
-  if (toSynth.size() != 1) return false;
-  choice.out = withAddress(listPorts<RtMidiOut>(api), toSynth[0]);
-  std::string client = toSynth[0].substr(0, toSynth[0].find(':') + 1);
-  for (const std::string& address : fromSynth)
-    if (address.compare(0, client.size(), client) == 0) {
-      choice.in = withAddress(listPorts<RtMidiIn>(api), address);
-      break;
-    }
-  return !choice.out.empty();
+  size_t bar = text.find('|');
+  wanted.outKey = bar == std::string::npos ? text : text.substr(0, bar);
+  wanted.inKey = bar == std::string::npos ? text : text.substr(bar + 1);
+  return wanted;
 }
 
 }  // namespace
 
 HostMidiApi hostMidiProbe() {
-  quietHostLibraries();
   if (alsaSequencerAnswers()) return hostApiAlsa;
-  if (jackServerAnswers()) return hostApiJack;
-  return hostApiNone;
+  std::unique_ptr<MidiBackend> jack = newJackBackend("midi-probe");
+  return jack->open(false, false) ? hostApiJack : hostApiNone;
 }
 
 const char* hostMidiApiName(HostMidiApi api) {
@@ -409,42 +373,23 @@ const char* hostMidiApiName(HostMidiApi api) {
 
 HostMidiPort* hostMidiOpen(const std::string& portText, const std::string& clientName, HostReceiveSink sink,
                            void* user) {
-  quietHostLibraries();
   std::string wanted = portText;
-  HostMidiApi api = hostApiNone;
+  bool alsa;
   if (wanted.compare(0, 5, "alsa:") == 0) {
-    api = alsaSequencerAnswers() ? hostApiAlsa : hostApiNone;
+    if (!alsaSequencerAnswers()) return nullptr;
+    alsa = true;
     wanted = wanted.substr(5);
   } else if (wanted.compare(0, 5, "jack:") == 0) {
-    api = jackServerAnswers() ? hostApiJack : hostApiNone;
+    alsa = false;
     wanted = wanted.substr(5);
   } else {
-    api = hostMidiProbe();
+    alsa = alsaSequencerAnswers();
   }
-  if (api == hostApiNone) return nullptr;
+  Wanted asked = wantedFrom(wanted);
+  if (!asked.virtualPorts && asked.outKey.empty() && asked.inKey.empty()) return nullptr;
 
-  PortChoice choice;
-  if (wanted == "auto") {
-    jack_client_t* monitor = api == hostApiJack ? jackOpenQuiet("midi-list") : nullptr;
-    if (!hardwareChoice(api, monitor, choice)) choice = PortChoice{true, "", ""};
-    if (monitor) jack_client_close(monitor);
-  } else if (wanted == "virtual") {
-    choice.virtualPort = true;
-  } else {
-    size_t bar = wanted.find('|');
-    std::string outKey = bar == std::string::npos ? wanted : wanted.substr(0, bar);
-    std::string inKey = bar == std::string::npos ? wanted : wanted.substr(bar + 1);
-    std::vector<std::string> outs = listPorts<RtMidiOut>(api), ins = listPorts<RtMidiIn>(api);
-    int o = outKey.empty() ? -1 : findPort(api, outs, outKey, false);
-    int i = inKey.empty() ? -1 : findPort(api, ins, inKey, false);
-    if (o >= 0) choice.out = outs[o];
-    if (i >= 0) choice.in = ins[i];
-    if (choice.out.empty() && choice.in.empty()) return nullptr;
-  }
-  RtHostPort* port = new RtHostPort(api, clientName, choice, sink, user);
-  if (!port->start()) {
-    delete port;
-    return nullptr;
-  }
-  return port;
+  std::shared_ptr<Bridge> bridge = std::make_shared<Bridge>(alsa ? newAlsaBackend(clientName) : newJackBackend(clientName),
+                                                            asked, sink, user);
+  Bridge::start(bridge);
+  return new BridgePort(bridge, portText, !asked.virtualPorts);
 }

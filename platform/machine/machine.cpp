@@ -227,10 +227,26 @@ bool machineBuild(const char* programName, std::string& error) {
 std::string machineResolvedDescription() {
   std::string text;
   for (const BuiltCard& card : machineCards()) {
+    if (card.link && card.link->settle(HostGate::answerWaitMillis) == midiPortAbsent) continue;   // absent
     if (!text.empty()) text += "; ";
-    text += describeCard(card.resolved);
+    CardConfig now = card.resolved;
+    if (card.link && now.options.count("midi")) now.options["midi"] = card.link->portName();
+    text += describeCard(now);
   }
   return text.empty() ? "none" : text;
+}
+
+MidiCableStatus machineMidiStatus() {
+  for (const BuiltCard& card : machineCards())
+    if (card.link) return card.link->status();
+  return MidiCableStatus();
+}
+
+uint64_t machineMidiBytesLost() {
+  uint64_t lost = 0;
+  for (const BuiltCard& card : machineCards())
+    if (card.link) lost += card.link->bytesLost();
+  return lost;
 }
 
 void machineStop() { machineCards().clear(); }

@@ -3,6 +3,8 @@
 // (documented in the README); shared by both programs so that a child started by the
 // editor listens to the same synthesizer.
 #pragma once
+#include "platform/machine/midi_link.h"
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +25,12 @@ std::string describeCard(const CardConfig& card);
 // whose host port cannot be opened is left out (the program then finds no
 // interface, as on real hardware).
 bool machineBuild(const char* programName, std::string& error);
-// The configuration with every host port resolved, for a child's JXP_MACHINE.
+// The configuration with every host port resolved as it is now (our own virtual
+// ports: what they are connected to at this moment), for a child's JXP_MACHINE.
 std::string machineResolvedDescription();
+// Where the MIDI cable of the first card goes and whether it works, as seen by the
+// host services at most about a second ago; midiCableNone without a card.
+MidiCableStatus machineMidiStatus();
+// Received bytes lost on the way to the cards since the machine was built.
+uint64_t machineMidiBytesLost();
 void machineStop();   // the cards go, and their port claims with them

@@ -12,7 +12,9 @@
 #include "platform/machine/private/midi_assembler.h"
 #include <fcntl.h>
 #include <unistd.h>
+#include <atomic>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -23,12 +25,11 @@ HostMidiOpener hostOpener = nullptr;
 
 constexpr int transmitBufferSize = 16;        // bytes the interface holds before the line
 constexpr uint64_t byteTimeMicros = 320;      // 10 bits at 31 250 baud
-constexpr size_t receiveBufferSize = 1 << 16;
+constexpr size_t takeBatch = 4096;            // bytes moved to the program's side at a time
 
 class PacedLink : public MidiLink {
  public:
-  PacedLink(const std::string& name)
-      : name_(name), assembler_(&PacedLink::toHost, this), receiveBuffer_(receiveBufferSize) {}
+  PacedLink(const std::string& name) : name_(name), assembler_(&PacedLink::toHost, this) {}
   ~PacedLink() override {
     host_.reset();
     if (outFile_) std::fclose(outFile_);
@@ -54,13 +55,9 @@ class PacedLink : public MidiLink {
     return true;
   }
 
-  bool transmitReady() override {
-    service();
-    return bytesOnTheWay() < transmitBufferSize;
-  }
+  bool transmitReady() override { return bytesOnTheWay() < transmitBufferSize; }
 
   void transmit(uint8_t byte) override {
-    service();
     uint64_t now = nowMicros();
     lineFreeAt_ = (lineFreeAt_ > now ? lineFreeAt_ : now) + byteTimeMicros;
     if (outFile_) {
@@ -70,23 +67,21 @@ class PacedLink : public MidiLink {
     if (host_) assembler_.feed(byte);
   }
 
-  bool receiveWaiting() override {
-    service();
-    std::lock_guard<std::mutex> lock(mutex_);
-    return count_ > 0;
-  }
+  bool receiveWaiting() override { return taken_ < batch_.size() || takeMore(); }
 
   bool receive(uint8_t& byte) override {
-    service();
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (count_ == 0) return false;
-    byte = receiveBuffer_[readAt_];
-    readAt_ = (readAt_ + 1) % receiveBuffer_.size();
-    count_--;
+    if (taken_ == batch_.size() && !takeMore()) return false;
+    byte = batch_[taken_++];
     return true;
   }
 
   std::string portName() override { return host_ ? host_->resolvedSpec() : name_; }
+
+  MidiCableStatus status() override { return host_ ? host_->status() : MidiCableStatus(); }
+
+  uint64_t bytesLost() override { return lost_ + (host_ ? host_->bytesLost() : 0); }
+
+  MidiPortAnswer settle(int waitMillis) override { return host_ ? host_->settle(waitMillis) : midiPortThere; }
 
  private:
   static uint64_t nowMicros() { return monotonicMillis() * 1000; }
@@ -97,21 +92,30 @@ class PacedLink : public MidiLink {
     return static_cast<int>((lineFreeAt_ - now + byteTimeMicros - 1) / byteTimeMicros);
   }
 
-  void service() {
-    if (host_) host_->service();
-    if (inFd_ >= 0) {
-      uint8_t chunk[4096];
-      for (;;) {
-        size_t room;
-        {
-          std::lock_guard<std::mutex> lock(mutex_);
-          room = receiveBuffer_.size() - count_;   // the rest stays in the file for later
-        }
-        if (room == 0) break;
-        ssize_t n = ::read(inFd_, chunk, room < sizeof chunk ? room : sizeof chunk);
-        if (n <= 0) break;
-        store(chunk, static_cast<size_t>(n));
+  // Moves the next bytes kept for the program to its side; false when none are there.
+  bool takeMore() {
+    if (inFd_ >= 0) readInputFile();
+    std::lock_guard<std::mutex> lock(mutex_);
+    batch_.clear();
+    taken_ = 0;
+    size_t n = kept_.size() < takeBatch ? kept_.size() : takeBatch;
+    batch_.assign(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(n));
+    kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(n));
+    return n > 0;
+  }
+
+  void readInputFile() {
+    uint8_t chunk[4096];
+    for (;;) {
+      size_t room;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        room = midiReceiveLimit - kept_.size();   // the rest stays in the file for later
       }
+      if (room == 0) break;
+      ssize_t n = ::read(inFd_, chunk, room < sizeof chunk ? room : sizeof chunk);
+      if (n <= 0) break;
+      store(chunk, static_cast<size_t>(n));
     }
   }
 
@@ -120,14 +124,13 @@ class PacedLink : public MidiLink {
 
   void store(const uint8_t* bytes, size_t n) {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (size_t i = 0; i < n; i++) {
-      if (count_ == receiveBuffer_.size()) {
-        if (overflowed_++ == 0)
-          std::fprintf(stderr, "MIDI in (%s): receive buffer full, bytes are being lost\n", name_.c_str());
-        continue;
-      }
-      receiveBuffer_[(readAt_ + count_) % receiveBuffer_.size()] = bytes[i];
-      count_++;
+    size_t room = midiReceiveLimit - kept_.size();
+    size_t keep = n < room ? n : room;
+    kept_.insert(kept_.end(), bytes, bytes + keep);
+    if (keep < n) {
+      if (lost_ == 0)
+        std::fprintf(stderr, "MIDI in (%s): receive buffer full, bytes are being lost\n", name_.c_str());
+      lost_ += n - keep;
     }
   }
 
@@ -137,11 +140,11 @@ class PacedLink : public MidiLink {
   int inFd_ = -1;
   MidiAssembler assembler_;
   uint64_t lineFreeAt_ = 0;
-  std::mutex mutex_;
-  std::vector<uint8_t> receiveBuffer_;
-  size_t readAt_ = 0;
-  size_t count_ = 0;
-  unsigned long overflowed_ = 0;
+  std::mutex mutex_;              // guards kept_ and lost_ against the host's thread
+  std::deque<uint8_t> kept_;      // received, not yet taken by the program
+  std::atomic<uint64_t> lost_{0};
+  std::vector<uint8_t> batch_;    // the program's side: taken, being read
+  size_t taken_ = 0;
 };
 
 }  // namespace

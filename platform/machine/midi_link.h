@@ -1,11 +1,32 @@
 // The MIDI cable side of an emulated interface card. Bytes given to transmit() leave
 // at the MIDI line rate (31 250 baud, 3 125 bytes a second) through a small transmit
 // buffer and are assembled into whole messages for the host MIDI port; bytes from the
-// host port wait in a large receive buffer, in order, and are never dropped silently.
+// host port wait in a large receive buffer (up to midiReceiveLimit bytes), in order;
+// bytes lost beyond it are counted.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+// Received bytes the link keeps for the program, at most. Beyond it bytes are lost
+// (and counted): a program that reads this far behind has stopped reading.
+constexpr size_t midiReceiveLimit = size_t(64) << 20;
+
+// Where a cable goes and whether it works, as a program may show it.
+enum MidiCableState {
+  midiCableNone,                 // no host MIDI: nothing plugged in, a file, or no card at all
+  midiCableConnected,            // to a host port (ours are virtual ports someone connected)
+  midiCableVirtualUnconnected,   // our own virtual ports, which nobody connected yet
+  midiCableLost,                 // the port or its server went away; tried again about once a second
+};
+
+struct MidiCableStatus {
+  MidiCableState state = midiCableNone;
+  std::string system;   // "ALSA" or "JACK"; empty without host MIDI
+  std::string port;     // the host port it goes to (connected, lost), or our own client's name (virtual)
+};
+
+enum MidiPortAnswer { midiPortPending, midiPortThere, midiPortAbsent };
 
 struct MidiLink {
   virtual ~MidiLink() = default;
@@ -14,22 +35,35 @@ struct MidiLink {
   virtual bool receiveWaiting() = 0;
   virtual bool receive(uint8_t& byte) = 0;     // next received byte; false when none
   virtual std::string portName() = 0;          // the host port it is bound to, resolved
+  virtual MidiCableStatus status() { return MidiCableStatus(); }
+  virtual uint64_t bytesLost() { return 0; }   // received bytes that could not be kept
+  // Whether the cable has a host port: waits up to waitMillis for the host's first
+  // answer (never beyond the time limit of a start, after which a host that did not
+  // answer counts as absent); once known, it stays.
+  virtual MidiPortAnswer settle(int waitMillis) {
+    (void)waitMillis;
+    return midiPortThere;
+  }
 };
 
 // The host's end of a cable: a host MIDI port, opened by the host services.
-// Received bytes are handed to the sink on the host library's own thread, one
-// message (or sysex piece) per call.
+// Received bytes are handed to the sink as the host delivers them (parts of an
+// unfinished sysex too), on a thread of the host services.
 using HostReceiveSink = void (*)(void* user, const uint8_t* bytes, size_t count);
 
 struct HostMidiPort {
   virtual ~HostMidiPort() = default;
-  // Exactly one complete message (or one piece of a long sysex) per call.
+  // Exactly one complete message (or one piece of a long sysex) per call. Never
+  // waits for the host: while the port is not there the message is dropped.
   virtual void send(const uint8_t* message, size_t size) = 0;
-  // Notices ports that went away or came back; cheap, call it often.
-  virtual void service() = 0;
   // A port text that makes another process reach the same peers: the ports in use, or,
   // for our own virtual ports, the ports they are connected to now.
   virtual std::string resolvedSpec() = 0;
+  virtual MidiCableStatus status() = 0;
+  virtual uint64_t bytesLost() = 0;   // lost on the host side before reaching the sink
+  // As MidiLink::settle: the host port is being opened from the start; when the
+  // outcome is first known, the lines that explain an absent port go to the terminal.
+  virtual MidiPortAnswer settle(int waitMillis) = 0;
 };
 
 using HostMidiOpener = HostMidiPort* (*)(const std::string& portText, const std::string& clientName,

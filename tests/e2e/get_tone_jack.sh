@@ -74,16 +74,18 @@ synth_start() {   # mode number work-name (the peer watches $E2E_TMP/NAME/syx)
 }
 
 # run_editor NAME SCRIPT [switches]: the installed editor in a fresh work directory
-# $E2E_TMP/NAME holding an empty sysex directory "syx".
+# $E2E_TMP/NAME holding an empty sysex directory "syx"; its machine is $MACHINE when
+# set, else the synthesizer's port by name; the clock is virtual unless CLOCK_SETTING
+# says otherwise (an assignment, or empty for the real clock).
 run_editor() {
   local name=$1 script=$2
   shift 2
   WORK="$E2E_TMP/$name"
   mkdir -p "$WORK/syx"
   printf '%s\n' "$script" >"$WORK/script.txt"
-  (cd "$WORK" && JXP_VIDEO=headless JXP_CLOCK=virtual JXP_SCRIPT=script.txt JXP_SCRIPT_IDLE_EXIT=3000 \
-    JXP_TRACE=1 JXP_CONSOLE_TEXT=console.txt JXP_MACHINE='mpu401 midi="jack:|synth:out"' \
-    bounded "$BIN/timbrix" "$@" </dev/null >timbrix.log 2>&1)
+  (cd "$WORK" && bounded env JXP_VIDEO=headless ${CLOCK_SETTING-JXP_CLOCK=virtual} JXP_SCRIPT=script.txt \
+    JXP_SCRIPT_IDLE_EXIT=3000 JXP_TRACE=1 JXP_CONSOLE_TEXT=console.txt \
+    JXP_MACHINE="${MACHINE:-mpu401 midi=\"jack:|synth:out\"}" "$BIN/timbrix" "$@" </dev/null >timbrix.log 2>&1)
   local code=$?
   [ $code -eq 0 ] || { cat "$WORK/timbrix.log" >&2; fail "$name: timbrix exit code $code"; }
 }
@@ -212,3 +214,34 @@ expected=$(printf '%s\n' 'NOSUCH\SYXDUMP.EXE not found !' '' 'Please press a key
 [ "$(cat "$WORK/console.txt")" = "$expected" ] || fail "missing: console shows $(cat "$WORK/console.txt")"
 grep -q "Thank you for using TIMBRIX" "$WORK/timbrix.log" || fail "missing: the key did not reach the main menu"
 echo "ok: a missing utility is reported and the key goes to the main menu"
+
+# 6. Virtual ports, connected to the synthesizer only after the editor started: the
+# utility listens to what they are connected to when GET TONE starts. On the real
+# clock, so that the connection surely comes before G.
+synth_start tone 12 virtual
+(for _ in $(seq 100); do
+  jack_ports | grep -q '^TIMBRIX:in$' && { timeout 5 jack_connect synth:out TIMBRIX:in; exit; }
+  sleep 0.05
+done) &
+connector=$!
+MACHINE='mpu401 midi=jack:virtual' CLOCK_SETTING= run_editor virtual "wait 1500
+key g
+wait 5000
+key e
+wait 800
+key Enter
+wait 800
+key q
+wait 500
+key S
+wait 800
+keys GOT1
+key Enter
+wait 1500
+key q
+wait 500
+key q"
+wait "$connector"
+grep -q "Data saved in file" "$WORK/console.txt" || fail "virtual: the utility saved nothing: $(cat "$WORK/console.txt")"
+[ "$(file_values "$WORK/syx/GOT1.syx")" = "$(tone_values 12)" ] || fail "virtual: the saved tone is not factory tone 12"
+echo "ok: GET TONE on virtual ports connected after start-up brings tone 12 in"

@@ -145,6 +145,30 @@ TEST_F(MpuPortTest, BusyInterfaceHasReceivedBytesQueuedBeforeTheByteGoesOut) {
   EXPECT_LE(took, 1600u);
 }
 
+// What a busy interface made the driver queue comes out first, in order and FF
+// once, then what the card still holds; nothing more without waiting.
+TEST_F(MpuPortTest, ReceivedBytesComeFromTheQueueThenTheInterface) {
+  FakeLink link;
+  Mpu401Faults faults;
+  faults.alwaysBusy = true;
+  Mpu401Card card(0x330, 2, &link, faults);
+  portClaim(0x330, 0x331, &card);
+  portOut(0x331, mpuCommandUartMode);
+  portIn(0x330);
+  link.incoming = {0xF0, 0xFF, 0x41};
+  sendByte(0x90);
+  link.incoming = {0x35, 0xF7};
+  std::vector<int> got;
+  for (int16_t b = receivedByte(); b >= 0; b = receivedByte()) got.push_back(b);
+  EXPECT_EQ((std::vector<int>{0xF0, 0xFF, 0x41, 0x35, 0xF7}), got);
+  link.incoming = {1, 2};
+  discardReceivedBytes();
+  EXPECT_EQ(-1, receivedByte());
+  mpu.noMidi = 1;
+  link.incoming = {3};
+  EXPECT_EQ(-1, receivedByte());
+}
+
 TEST_F(MpuPortTest, FullQueueDropsInputButNotOutput) {
   for (int i = 0; i < 20000; i++) queuePut(static_cast<uint16_t>(i & 0x7F));
   EXPECT_EQ(16383, midiInputQueue.count);

@@ -8,12 +8,42 @@
 #include <string>
 #include <vector>
 
+// A card's ports as the program reaches them while its cable's host port is still
+// being opened: until the program first wrote to the card, the card answers at
+// once (a brief wait for the host aside); the first access after that waits for
+// the host's answer (a bounded time). From then on a card whose host port is not
+// there is absent, as an unplugged card: reads give FFh, writes go nowhere. So
+// opening the host port overlaps the program's first command and its pause.
+struct CardUse {
+  bool written = false;   // the program wrote to one of the card's ports
+};
+
+struct HostGate : PortDevice {
+  static constexpr int briefWaitMillis = 3;
+  static constexpr int answerWaitMillis = 2000;   // at most; the host's own limit ends it sooner
+  HostGate(PortDevice* card, MidiLink* link, CardUse* use) : card(card), link(link), use(use) {}
+  bool there() { return link->settle(use->written ? answerWaitMillis : briefWaitMillis) != midiPortAbsent; }
+  uint8_t portRead(uint16_t port) override { return there() ? card->portRead(port) : 0xFF; }
+  void portWrite(uint16_t port, uint8_t value) override {
+    if (there()) card->portWrite(port, value);
+    use->written = true;
+  }
+  PortDevice* card;
+  MidiLink* link;
+  CardUse* use;
+};
+
 struct BuiltCard {
   std::unique_ptr<MidiLink> link;
   std::unique_ptr<PortDevice> device;   // uses link
   CardConfig resolved;                  // the options a child needs to reach the same ports
+  std::unique_ptr<CardUse> use{new CardUse};
+  std::vector<std::unique_ptr<HostGate>> gates;
   std::vector<std::unique_ptr<PortClaim>> claims;   // the device's ports, released before it goes
-  void claim(uint16_t first, uint16_t last, PortDevice* on) { claims.emplace_back(new PortClaim(first, last, on)); }
+  void claim(uint16_t first, uint16_t last, PortDevice* on) {
+    gates.emplace_back(new HostGate(on, link.get(), use.get()));
+    claims.emplace_back(new PortClaim(first, last, gates.back().get()));
+  }
 };
 
 // Builder: false with an error for an unusable configuration; true with no device

@@ -144,7 +144,9 @@ TEST_F(MachineTest, WithoutHostMidiTheDefaultCardIsAbsent) {
   if (hostMidiProbe() != hostApiNone) GTEST_SKIP() << "a host MIDI system answers here";
   unsetenv("JXP_MACHINE");
   ASSERT_TRUE(machineStart("TEST", error)) << error;
+  portOut(0x331, 0xFF);   // a program's reset: no card takes it
   EXPECT_EQ(0xFF, portIn(0x331));
+  EXPECT_EQ(0xFF, portIn(0x330));
   EXPECT_EQ("none", machineResolvedDescription());
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -145,6 +146,51 @@ TEST(MidiLinkSpecs, NoneIsAnEmptyCableAndMissingFilesFail) {
   EXPECT_FALSE(none->receiveWaiting());
   EXPECT_EQ(nullptr, openMidiLink("file:/nonexistent-dir/out", "TEST"));
   EXPECT_EQ(nullptr, openMidiLink("file:,/nonexistent-dir/in", "TEST"));
+}
+
+// A host port that hands on whatever the test gives it, as the host's thread would.
+struct HandOnPort : HostMidiPort {
+  static HostReceiveSink sink;
+  static void* user;
+  void send(const uint8_t*, size_t) override {}
+  std::string resolvedSpec() override { return "test:port"; }
+  MidiCableStatus status() override { return MidiCableStatus{midiCableConnected, "TEST", "port"}; }
+  uint64_t bytesLost() override { return 3; }
+  MidiPortAnswer settle(int) override { return midiPortThere; }
+};
+HostReceiveSink HandOnPort::sink = nullptr;
+void* HandOnPort::user = nullptr;
+
+HostMidiPort* openHandOnPort(const std::string&, const std::string&, HostReceiveSink sink, void* user) {
+  HandOnPort::sink = sink;
+  HandOnPort::user = user;
+  return new HandOnPort;
+}
+
+TEST(HostLink, ReceivedBytesAreKeptUpToTheLimitAndTheRestIsCounted) {
+  midiLinkUseHostPorts(openHandOnPort);
+  std::unique_ptr<MidiLink> link(openMidiLink("anything", "TEST"));
+  midiLinkUseHostPorts(nullptr);
+  ASSERT_TRUE(link);
+  EXPECT_EQ(midiCableConnected, link->status().state);
+  // Handed on from another thread in pieces as the host delivers them, the last
+  // piece running past the limit.
+  const size_t piece = 1 << 20, pieces = midiReceiveLimit / piece;
+  std::thread host([&] {
+    Bytes bytes(piece);
+    for (size_t p = 0; p < pieces; p++) {
+      for (size_t i = 0; i < piece; i++) bytes[i] = static_cast<uint8_t>((p * piece + i) % 251);
+      HandOnPort::sink(HandOnPort::user, bytes.data(), bytes.size());
+    }
+    HandOnPort::sink(HandOnPort::user, bytes.data(), 10);
+  });
+  host.join();
+  size_t count = 0, wrong = 0;
+  uint8_t b;
+  while (link->receive(b)) wrong += b != static_cast<uint8_t>(count++ % 251);
+  EXPECT_EQ(midiReceiveLimit, count);
+  EXPECT_EQ(0u, wrong);
+  EXPECT_EQ(10u + 3u, link->bytesLost()) << "the link's own losses and the host port's";
 }
 
 }  // namespace

@@ -1,0 +1,143 @@
+// Joining received bytes into messages and telling the synthesizer's kinds apart.
+#include "editor/midi/incoming_messages.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t sysexStart = 0xF0;
+constexpr uint8_t sysexEnd = 0xF7;
+constexpr uint8_t firstRealTime = 0xF8;
+constexpr uint8_t rolandId = 0x41;
+constexpr uint8_t wholeToneOperation = 0x35;
+constexpr uint8_t parameterOperation = 0x36;
+constexpr uint8_t jx8pFormat = 0x21;
+constexpr uint8_t toneLevel = 0x20;
+constexpr uint8_t groupByte = 0x01;
+constexpr int rolandHeaderLength = 7;
+
+// Data bytes a channel or system common status takes.
+int dataBytesOf(uint8_t status) {
+  if (status < 0xF0) {
+    uint8_t kind = status & 0xF0;
+    return kind == 0xC0 || kind == 0xD0 ? 1 : 2;
+  }
+  if (status == 0xF1 || status == 0xF3) return 1;
+  if (status == 0xF2) return 2;
+  return 0;   // F4, F5, F6
+}
+
+bool isRolandTone(const uint8_t* b, int length, uint8_t operation) {
+  return length >= rolandHeaderLength && b[1] == rolandId && b[2] == operation && b[3] < 0x10 &&
+         b[4] == jx8pFormat && b[5] == toneLevel && b[6] == groupByte;
+}
+
+// A finished system-exclusive message, F0 to F7.
+void classifySysex(const uint8_t* b, int length, bool tooLong, IncomingMessage& m) {
+  m.length = tooLong ? 0 : length;
+  if (!tooLong) memcpy(m.bytes, b, size_t(length));
+  m.channel = length > 3 ? b[3] : 0;
+  m.kind = incomingOtherSysex;
+  if (tooLong) return;
+  if (isRolandTone(b, length, wholeToneOperation)) {
+    m.kind = length == wholeToneMessageLength ? incomingWholeTone : incomingBroken;
+  } else if (isRolandTone(b, length, parameterOperation)) {
+    int pairs = length - rolandHeaderLength - 1;
+    m.kind = pairs >= 2 && pairs % 2 == 0 ? incomingToneParameters : incomingBroken;
+  }
+}
+
+void broken(IncomingMessage& m) {
+  m.kind = incomingBroken;
+  m.length = 0;
+  m.channel = 0;
+}
+
+// Begins the message of status byte (not real time, not F7).
+void begin(IncomingReader& r, uint8_t status) {
+  r.length = 0;
+  if (status == sysexStart) {
+    r.inSysex = true;
+    r.sysexTooLong = false;
+    r.buffer[r.length++] = status;
+    r.runningStatus = 0;
+    return;
+  }
+  r.inSysex = false;
+  r.buffer[r.length++] = status;
+  r.dataWanted = dataBytesOf(status);
+  r.runningStatus = status < 0xF0 ? status : 0;
+}
+
+bool finishChannel(IncomingReader& r, IncomingMessage& m) {
+  uint8_t status = r.buffer[0];
+  m.length = 0;
+  m.channel = status & 0x0F;
+  m.program = r.length > 1 ? r.buffer[1] : 0;
+  m.kind = (status & 0xF0) == 0xC0 ? incomingProgramChange : incomingOtherChannel;
+  r.length = 0;
+  return true;
+}
+
+}  // namespace
+
+void incomingReaderReset(IncomingReader& reader) {
+  reader.length = 0;
+  reader.inSysex = false;
+  reader.sysexTooLong = false;
+  reader.runningStatus = 0;
+  reader.dataWanted = 0;
+}
+
+bool incomingReaderFeed(IncomingReader& r, uint8_t byte, IncomingMessage& m) {
+  if (byte >= firstRealTime) return false;
+  if (r.inSysex) {
+    if (byte == sysexEnd) {
+      if (r.length < incomingSysexLimit) r.buffer[r.length++] = byte;
+      else r.sysexTooLong = true;
+      classifySysex(r.buffer, r.length, r.sysexTooLong, m);
+      r.inSysex = false;
+      r.length = 0;
+      return true;
+    }
+    if (byte & 0x80) {   // another status before F7: the message was cut short
+      begin(r, byte);
+      broken(m);
+      if (r.dataWanted == 0 && !r.inSysex) r.length = 0;   // F6 and the like need nothing
+      return true;
+    }
+    if (r.length < incomingSysexLimit - 1) r.buffer[r.length++] = byte;
+    else r.sysexTooLong = true;
+    return false;
+  }
+  if (byte == sysexEnd) {   // an end without a start
+    r.length = 0;
+    broken(m);
+    return true;
+  }
+  if (byte & 0x80) {
+    bool cut = r.length > 0;   // a channel message still short of data
+    begin(r, byte);
+    if (cut) {
+      broken(m);
+      return true;
+    }
+    if (!r.inSysex && r.dataWanted == 0) {
+      finishChannel(r, m);
+      return true;
+    }
+    return false;
+  }
+  // A data byte.
+  if (r.length == 0) {
+    if (r.runningStatus == 0) {
+      broken(m);
+      return true;
+    }
+    r.buffer[r.length++] = r.runningStatus;
+    r.dataWanted = dataBytesOf(r.runningStatus);
+  }
+  r.buffer[r.length++] = byte;
+  if (r.length - 1 < r.dataWanted) return false;
+  return finishChannel(r, m);
+}

@@ -1,0 +1,235 @@
+// MIDI through a JACK server, straight on the JACK library: one client of ours,
+// named after the program, with an output port "out" and an input port "in".
+// The program's messages reach JACK's process thread through a lock-free ring and
+// leave at the next period; what arrives is copied in JACK's process thread into
+// another ring as it comes (parts of an unfinished sysex too) and read from there
+// on the bridge's thread.
+#include "platform/host/private/midi_backend.h"
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr size_t outRingSize = 256 * 1024;     // messages waiting for the next period
+constexpr size_t inRingSize = 4 * 1024 * 1024; // bytes received, waiting for the bridge's thread
+constexpr size_t headerSize = 2;               // a message in the out ring: its length, then its bytes
+constexpr size_t maxMessageSize = 4096;        // the longest message sent (sysex comes in pieces)
+constexpr int drainWaitMillis = 500;           // at the end, for the last messages to leave
+
+void silentJack(const char*) {}
+
+class JackBackend : public MidiBackend {
+ public:
+  explicit JackBackend(const std::string& client) : name_(client) {
+    jack_set_error_function(silentJack);
+    jack_set_info_function(silentJack);
+    outRing_ = jack_ringbuffer_create(outRingSize);
+    inRing_ = jack_ringbuffer_create(inRingSize);
+    wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  }
+
+  ~JackBackend() override {
+    close();
+    // A client of a dead server is left as it is: closing it could wait on the server.
+    if (!client_) {
+      jack_ringbuffer_free(outRing_);
+      jack_ringbuffer_free(inRing_);
+    }
+    if (wake_ >= 0) ::close(wake_);
+  }
+
+  void close() override {
+    if (!client_ || gone_) return;
+    // What the program sent last leaves before the client goes (emptied in one
+    // period, taken from the port by its peers in the next).
+    int waited = 0;
+    for (; active_ && jack_ringbuffer_read_space(outRing_) > 0 && waited < drainWaitMillis; waited++) ::usleep(1000);
+    for (uint64_t from = periods_; active_ && periods_ < from + 2 && waited < drainWaitMillis; waited++) ::usleep(1000);
+    active_ = false;
+    jack_client_close(client_);
+    client_ = nullptr;
+    out_ = in_ = nullptr;
+  }
+
+  const char* systemName() override { return "JACK"; }
+
+  std::string serverName() override {
+    const char* server = std::getenv("JACK_DEFAULT_SERVER");
+    return server && *server ? server : "default";
+  }
+
+  bool open(bool wantOut, bool wantIn) override {
+    jack_status_t status;
+    jack_client_t* client = jack_client_open(name_.c_str(), JackNoStartServer, &status);
+    if (!client) return false;
+    gone_ = false;
+    jack_on_info_shutdown(client, &JackBackend::shutdown, this);
+    jack_set_process_callback(client, &JackBackend::process, this);
+    out_ = wantOut ? jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0) : nullptr;
+    in_ = wantIn ? jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0) : nullptr;
+    // Messages from before a restart are not sent to the new server.
+    jack_ringbuffer_read_advance(outRing_, jack_ringbuffer_read_space(outRing_));
+    client_ = client;
+    if (jack_activate(client) != 0) {
+      jack_client_close(client);
+      client_ = nullptr;
+      return false;
+    }
+    active_ = true;
+    return true;
+  }
+
+  bool isOpen() override { return client_ != nullptr; }
+  bool serverGone() override { return gone_; }
+
+  void forget() override {
+    active_ = false;
+    client_ = nullptr;
+    out_ = in_ = nullptr;
+  }
+
+  std::string ownClient() override { return client_ ? jack_get_client_name(client_) : name_; }
+
+  std::vector<std::string> ports(bool destination, bool hardwareOnly) override {
+    std::vector<std::string> names;
+    if (!client_) return names;
+    unsigned long flags = destination ? JackPortIsInput : JackPortIsOutput;
+    if (hardwareOnly) flags |= JackPortIsPhysical;
+    const char** list = jack_get_ports(client_, nullptr, JACK_DEFAULT_MIDI_TYPE, flags);
+    if (!list) return names;
+    std::string own = ownClient() + ":";
+    for (const char** p = list; *p; p++)
+      if (std::strncmp(*p, own.c_str(), own.size()) != 0) names.push_back(*p);
+    jack_free(list);
+    return names;
+  }
+
+  std::string current(const std::string& name, bool) override {
+    return client_ && jack_port_by_name(client_, name.c_str()) ? name : std::string();
+  }
+
+  bool linked(const std::string& port, bool destination) override {
+    jack_port_t* own = destination ? out_ : in_;
+    return own && jack_port_connected_to(own, port.c_str());
+  }
+
+  bool link(const std::string& port, bool destination) override {
+    jack_port_t* own = destination ? out_ : in_;
+    if (!own) return false;
+    int result = destination ? jack_connect(client_, jack_port_name(own), port.c_str())
+                             : jack_connect(client_, port.c_str(), jack_port_name(own));
+    return result == 0 || result == EEXIST;
+  }
+
+  std::vector<std::string> peers(bool destination) override {
+    std::vector<std::string> names;
+    jack_port_t* own = destination ? out_ : in_;
+    if (!own) return names;
+    const char** list = jack_port_get_all_connections(client_, own);
+    if (!list) return names;
+    for (const char** p = list; *p; p++) names.push_back(*p);
+    jack_free(list);
+    return names;
+  }
+
+  int inputFd() override { return wake_; }
+
+  void readInput(HostReceiveSink sink, void* user) override {
+    uint64_t signals;
+    if (::read(wake_, &signals, sizeof signals) < 0 && errno != EAGAIN) return;
+    jack_ringbuffer_data_t parts[2];
+    for (;;) {
+      jack_ringbuffer_get_read_vector(inRing_, parts);
+      size_t total = parts[0].len + parts[1].len;
+      if (total == 0) return;
+      for (const jack_ringbuffer_data_t& part : parts)
+        if (part.len && sink) sink(user, reinterpret_cast<const uint8_t*>(part.buf), part.len);
+      jack_ringbuffer_read_advance(inRing_, total);
+    }
+  }
+
+  uint64_t inputLost() override { return lost_; }
+
+  void send(const uint8_t* message, size_t size) override {
+    if (!active_ || size == 0 || size > maxMessageSize) return;
+    if (jack_ringbuffer_write_space(outRing_) < headerSize + size) return;   // the server is not keeping up
+    // One write, so that the process thread never sees a length without its bytes.
+    uint8_t entry[headerSize + maxMessageSize];
+    entry[0] = static_cast<uint8_t>(size & 0xFF);
+    entry[1] = static_cast<uint8_t>(size >> 8);
+    std::memcpy(entry + headerSize, message, size);
+    jack_ringbuffer_write(outRing_, reinterpret_cast<const char*>(entry), headerSize + size);
+  }
+
+ private:
+  static void shutdown(jack_status_t, const char*, void* self) {
+    JackBackend* b = static_cast<JackBackend*>(self);
+    b->active_ = false;
+    b->gone_ = true;
+  }
+
+  static int process(jack_nframes_t frames, void* self) {
+    static_cast<JackBackend*>(self)->period(frames);
+    return 0;
+  }
+
+  void period(jack_nframes_t frames) {
+    periods_++;
+    if (out_) {
+      void* buffer = jack_port_get_buffer(out_, frames);
+      jack_midi_clear_buffer(buffer);
+      uint8_t header[headerSize];
+      while (jack_ringbuffer_read_space(outRing_) >= headerSize) {
+        jack_ringbuffer_peek(outRing_, reinterpret_cast<char*>(header), headerSize);
+        size_t size = header[0] | size_t(header[1]) << 8;
+        if (jack_ringbuffer_read_space(outRing_) < headerSize + size) break;
+        jack_midi_data_t* event = jack_midi_event_reserve(buffer, 0, size);
+        if (!event) break;   // this period is full: the rest goes in the next
+        jack_ringbuffer_read_advance(outRing_, headerSize);
+        jack_ringbuffer_read(outRing_, reinterpret_cast<char*>(event), size);
+      }
+    }
+    if (in_) {
+      void* buffer = jack_port_get_buffer(in_, frames);
+      uint32_t count = jack_midi_get_event_count(buffer);
+      bool any = false;
+      for (uint32_t i = 0; i < count; i++) {
+        jack_midi_event_t event;
+        if (jack_midi_event_get(&event, buffer, i) != 0) continue;
+        size_t kept = jack_ringbuffer_write(inRing_, reinterpret_cast<const char*>(event.buffer), event.size);
+        lost_ += event.size - kept;
+        any = true;
+      }
+      if (any) {
+        uint64_t one = 1;
+        ssize_t ignored = ::write(wake_, &one, sizeof one);
+        (void)ignored;
+      }
+    }
+  }
+
+  std::string name_;
+  jack_client_t* client_ = nullptr;
+  jack_port_t* out_ = nullptr;
+  jack_port_t* in_ = nullptr;
+  jack_ringbuffer_t* outRing_;
+  jack_ringbuffer_t* inRing_;
+  int wake_;
+  std::atomic<bool> active_{false};
+  std::atomic<bool> gone_{false};
+  std::atomic<uint64_t> lost_{0};
+  std::atomic<uint64_t> periods_{0};
+};
+
+}  // namespace
+
+std::unique_ptr<MidiBackend> newJackBackend(const std::string& client) {
+  return std::unique_ptr<MidiBackend>(new JackBackend(client));
+}

@@ -1,0 +1,112 @@
+# Host MIDI figures through a private JACK server (dummy driver), run by hand on a
+# Release build:  bash tests/bench/jack_midi.sh BUILD_DIR [STARTS]
+#   start-up  timbrix headless to its main menu with a named JACK port and with
+#             virtual ports, beside the same start with a card whose cable goes
+#             nowhere (midi=none: the same pauses, no host MIDI); medians of 10
+#   freezes   STARTS start-ups in a row (default 50) with JACK, each given 20 s
+#   latency   key (xdotool, a real window under Xvfb) -> the parameter message at a
+#             JACK capture port (python3-rtmidi), single edits a second apart on the
+#             Edit Tone screen, named port: median and p90 of 30
+# Targets: start-up <= 60 ms beyond the pauses headless; latency median <= 5 ms,
+# p90 <= 8 ms.
+set -u
+build=$(cd "${1:?usage: jack_midi.sh BUILD_DIR [STARTS]}" && pwd)
+starts=${2:-50}
+source "$(dirname "$0")/../e2e/jacklib.sh"
+# A short period (1.3 ms), as a low-latency set-up would use, so that the figure is
+# the programs' and not the server's.
+JACK_PERIOD=${JACK_PERIOD:-64} jack_start
+cd "$E2E_TMP"
+printf 'wait 50\nkey q\n' >quit.script
+
+# The capture port: python3-rtmidi, one line per message: monotonic ns and bytes.
+cat >capture.py <<'PY'
+import sys, time, rtmidi
+inp = rtmidi.MidiIn(rtapi=rtmidi.API_UNIX_JACK, name="capture")
+inp.ignore_types(sysex=False, timing=False, active_sense=False)
+inp.open_virtual_port("in")
+log = open(sys.argv[1], "w", buffering=1)
+inp.set_callback(lambda ev, _: log.write("%d %s\n" % (time.monotonic_ns(), bytes(ev[0]).hex())))
+time.sleep(float(sys.argv[2]))
+PY
+/usr/bin/python3 capture.py capture.txt 100000 &
+jack_client $!
+jack_wait_port '^capture:in$'
+named='mpu401 midi="jack:capture:in|"'
+
+# Milliseconds from the start to "main menu ready" of one headless start.
+menu_ms() {
+  local start
+  start=$(date +%s%N)
+  JXP_VIDEO=headless JXP_TRACE=1 JXP_SCRIPT=quit.script JXP_MACHINE="$1" timeout 20 "$build/timbrix" </dev/null \
+    2>&1 >/dev/null | while read -r line; do
+    [[ "$line" == *"main menu ready"* ]] && { echo $((($(date +%s%N) - start) / 1000000)); }
+  done
+}
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+p90() { sort -n | awk '{a[NR]=$1} END {i=int(NR*0.9+0.999); print a[i]}'; }
+
+for machine in "mpu401 midi=none" "$named" "mpu401 midi=jack:virtual"; do
+  for _ in $(seq 10); do menu_ms "$machine"; done >times.txt
+  echo "start-up to the main menu, $machine: median $(median <times.txt) ms (of $(wc -l <times.txt))"
+done
+
+frozen=0
+for _ in $(seq "$starts"); do
+  JXP_VIDEO=headless JXP_SCRIPT=quit.script JXP_MACHINE="$named" timeout 20 "$build/timbrix" </dev/null >/dev/null 2>&1
+  [ $? -eq 124 ] && frozen=$((frozen + 1))
+done
+echo "freezes: $frozen of $starts start-ups with JACK"
+
+# Key -> capture in a real window.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  exec 3<> <(:)
+  Xvfb -displayfd 3 -screen 0 800x600x24 >xvfb.log 2>&1 &
+  jack_client $!
+  read -r -t 10 display <&3 || fail "Xvfb did not start"
+  export DISPLAY=":$display"
+
+  JXP_SCALE=1 JXP_MACHINE="$named" "$build/timbrix" >window.log 2>&1 &
+  editor=$!
+  jack_client "$editor"
+  win=
+  for _ in $(seq 50); do win=$(xdotool search --name TIMBRIX 2>/dev/null | head -1); [ -n "$win" ] && break; sleep 0.2; done
+  [ -n "$win" ] || fail "no window"
+  sleep 1.5
+  # One xdotool reads the keys from its standard input, so that a key's time is the
+  # moment it is handed over, not a process start before it.
+  /usr/bin/python3 - "$win" keys.txt <<'PY'
+import subprocess, sys, time
+win, log = sys.argv[1], open(sys.argv[2], "w")
+x = subprocess.Popen(["xdotool", "-"], stdin=subprocess.PIPE, text=True)
+def key(name):
+    t = time.monotonic_ns()
+    x.stdin.write("key --window %s %s\n" % (win, name))
+    x.stdin.flush()
+    return t
+key("e")
+time.sleep(1)
+for i in range(30):
+    log.write("%d\n" % key("plus" if i % 2 == 0 else "minus"))
+    time.sleep(1)
+for name in ("Return", "q", "q"):
+    key(name)
+    time.sleep(0.5)
+x.stdin.close()
+x.wait(timeout=10)
+PY
+  /usr/bin/python3 - keys.txt capture.txt <<'PY'
+import sys
+keys = [int(l) for l in open(sys.argv[1]) if l.strip()]
+msgs = [(int(t), b) for t, b in (l.split() for l in open(sys.argv[2]) if l.strip())]
+edits = [t for t, b in msgs if b.startswith("f041360021200")]
+lat = []
+for k in keys:
+    after = [t for t in edits if t > k]
+    if after and after[0] - k < 500e6: lat.append((after[0] - k) / 1e6)
+lat.sort()
+if not lat: sys.exit("no edits captured")
+print("key -> capture, window, named port: median %.1f ms, p90 %.1f ms (%d of %d edits)" %
+      (lat[len(lat) // 2], lat[min(len(lat) - 1, int(len(lat) * 0.9))], len(lat), len(keys)))
+PY
+fi

@@ -1,0 +1,69 @@
+# JACK clients acting as the JX-8P for end-to-end tests: ports NAME:out (what the
+# synthesizer sends) and NAME-in:in (what it receives, logged as hex lines). It carries
+# out the commands written as files cmd-* into a directory, in name order:
+#   tone N CH        the whole-tone message of factory tone N on channel CH (1..16)
+#   program P CH     a program change
+#   param P V CH     an individual tone parameter
+#   cut N            the first 40 bytes of factory tone N, then a program change
+#   echo on|off      MIDI THRU: everything received goes out again
+# Each command file is renamed to done-* once it was carried out.
+#   /usr/bin/python3 jx8p_peer.py NAME COMMAND_DIR FIXTURE RECEIVED_LOG READY_FILE
+import os
+import sys
+import time
+
+import rtmidi
+
+name, command_dir, fixture, received_log, ready = sys.argv[1:6]
+bank = open(fixture, "rb").read()
+echo = False
+
+
+def tone(number, channel):
+    data = bytearray(bank[78 * (number - 1):78 * (number - 1) + 67])
+    data[3] = channel - 1
+    return list(data)
+
+
+out = rtmidi.MidiOut(rtapi=rtmidi.API_UNIX_JACK, name=name)
+out.open_virtual_port("out")
+inp = rtmidi.MidiIn(rtapi=rtmidi.API_UNIX_JACK, name=name + "-in")
+inp.ignore_types(sysex=False, timing=False, active_sense=False)
+inp.open_virtual_port("in")
+log = open(received_log, "a", buffering=1)
+
+
+def received(event, _):
+    message = event[0]
+    log.write(" ".join("%02x" % b for b in message) + "\n")
+    if echo:
+        out.send_message(message)
+
+
+inp.set_callback(received)
+open(ready, "w").close()
+
+deadline = time.time() + 300
+while time.time() < deadline:
+    for entry in sorted(os.listdir(command_dir)):
+        if not entry.startswith("cmd-"):
+            continue
+        path = os.path.join(command_dir, entry)
+        words = open(path).read().split()
+        if not words:
+            continue   # not written out yet
+        kind, args = words[0], [int(w) for w in words[1:] if w.lstrip("-").isdigit()]
+        if kind == "tone":
+            out.send_message(tone(args[0], args[1]))
+        elif kind == "program":
+            out.send_message([0xC0 + args[1] - 1, args[0]])
+        elif kind == "param":
+            out.send_message([0xF0, 0x41, 0x36, args[2] - 1, 0x21, 0x20, 0x01, args[0], args[1], 0xF7])
+        elif kind == "cut":
+            out.send_message(tone(args[0], 1)[:40])
+            time.sleep(0.05)
+            out.send_message([0xC0, 2])
+        elif kind == "echo":
+            echo = words[1] == "on"
+        os.rename(path, os.path.join(command_dir, "done-" + entry[4:]))
+    time.sleep(0.01)

@@ -1,0 +1,97 @@
+# What a JACK peer sends reaches syxdump as it is sent:
+#   a dump cut off inside a message (factory tone 6, then the first 10 bytes of
+#   tone 7 and no F7), sent by python3-rtmidi, keeps the 10 bytes and warns that
+#   the sysex is unfinished;
+#   16 MiB sent at 2 MB/s in messages under 16 KiB (by tests/tools/jack_feed, each
+#   message whole in one period) arrive byte for byte, with the MPU by interrupt
+#   and polled.
+source "$(dirname "$0")/jacklib.sh"
+bank="$TIMBRIX_FIXTURES/jx8p-factory-bank-1-32.syx"
+# A period of 10.7 ms: 21 KB at 2 MB/s, well inside what one period of a MIDI port holds.
+JACK_PERIOD=512 jack_start
+
+mkdir -p "$E2E_TMP/bin" "$E2E_TMP/work"
+cp "$TIMBRIX_BUILD_DIR/syxdump" "$E2E_TMP/bin/" || fail "syxdump not built"
+syxdump="$E2E_TMP/bin/syxdump"
+JXP_MACHINE="mpu401 midi=none" bounded setsid -w "$syxdump" >"$E2E_TMP/firstrun.log" 2>&1 || fail "first run"
+cd "$E2E_TMP/work"
+
+# The peer: JACK client "feed" with port "out"; once the trigger file exists it sends
+# what its mode says, the bytes also written to expected.syx.
+cat >"$E2E_TMP/feed.py" <<'PY'
+import os, random, sys, time, rtmidi
+mode, bank, trigger, expected = sys.argv[1:5]
+if mode == "cut":
+    data = open(bank, "rb").read()
+    messages = [data[78 * 5:78 * 5 + 67], data[78 * 6:78 * 6 + 10]]
+else:   # "flood": 16 MiB in sysex messages of 2..16000 bytes, at 2 MB/s, by jack_feed
+    total, rng = 16 << 20, random.Random(17)
+    messages, size = [], 0
+    while size < total:
+        n = max(2, min(rng.randint(2, 16000), total - size))
+        messages.append(b"\xF0" + bytes(rng.randrange(128) for _ in range(n - 2)) + b"\xF7")
+        size += n
+    open(expected, "wb").write(b"".join(messages))
+    os.execv(sys.argv[5], [sys.argv[5], "feed", expected, "2000000", trigger])
+out = rtmidi.MidiOut(rtapi=rtmidi.API_UNIX_JACK, name="feed")
+out.open_virtual_port("out")
+open(expected, "wb").write(b"".join(messages))
+deadline = time.time() + 30
+while not os.path.exists(trigger):
+    if time.time() > deadline: sys.exit("no trigger")
+    time.sleep(0.02)
+start, sent = time.time(), 0
+for m in messages:
+    out.send_message(m)
+    sent += len(m)
+    if mode == "flood":
+        ahead = start + sent / 2e6 - time.time()
+        if ahead > 0: time.sleep(ahead)
+time.sleep(0.5)
+print("sent %d bytes in %.1f s" % (sent, time.time() - start))
+PY
+
+# receive MODE IRQ NAME: the peer in MODE, syxdump receiving into NAME.SYX with Irq=IRQ.
+receive() {
+  local mode=$1 irq=$2 name=$3 feeder receiver
+  rm -f "$E2E_TMP/go"
+  sed -i "s/^Irq=.*/Irq=$irq/" "$E2E_TMP/bin/syxdump.ini"
+  /usr/bin/python3 "$E2E_TMP/feed.py" "$mode" "$bank" "$E2E_TMP/go" "$E2E_TMP/expected.syx" \
+    "$TIMBRIX_BUILD_DIR/tests/jack_feed" >"$E2E_TMP/feed.log" 2>&1 &
+  feeder=$!
+  jack_client "$feeder"
+  jack_wait_port '^feed:out$'
+  JXP_MACHINE='mpu401 midi="jack:|feed:out"' bounded setsid "$syxdump" "$name" >"$E2E_TMP/$name.log" 2>&1 &
+  receiver=$!
+  jack_client "$receiver"
+  for _ in $(seq 100); do grep -q "press any key" "$E2E_TMP/$name.log" && break; sleep 0.1; done
+  grep -q "press any key" "$E2E_TMP/$name.log" || fail "syxdump did not start receiving"
+  touch "$E2E_TMP/go"
+  wait "$receiver" || fail "syxdump receiving $name ended with $?"
+  wait "$feeder" || fail "the peer failed"
+  for _ in $(seq 50); do jack_ports | grep -q '^feed:' || break; sleep 0.1; done
+}
+
+receive cut 2 CUT
+/usr/bin/cmp CUT.SYX "$E2E_TMP/expected.syx" || fail "the cut-off dump is not kept as it came"
+grep -q "Received bytes:     77" "$E2E_TMP/CUT.log" || fail "total of the cut-off dump"
+grep -q "Sysex message not properly terminated! Data is probably corrupted." "$E2E_TMP/CUT.log" \
+  || fail "no warning for the unfinished sysex"
+echo "ok: cut-off dump kept with its warning"
+
+# A JACK server that misses its period (an XRun, on a loaded machine without
+# real-time scheduling) lets a peer rewrite its port buffer while a late reader
+# still copies it; a run that differs after XRuns is tried again, twice at most.
+xruns() { grep -c XRun "$E2E_TMP/jackd.log"; }
+for irq in 2 -1; do
+  for attempt in 1 2 3; do
+    before=$(xruns)
+    receive flood "$irq" FLOOD
+    grep -q "Received bytes: 16777216" "$E2E_TMP/FLOOD.log" || fail "16 MiB with Irq=$irq: total"
+    /usr/bin/cmp -s FLOOD.SYX "$E2E_TMP/expected.syx" && break
+    [ "$(xruns)" -gt "$before" ] && [ "$attempt" -lt 3 ] || fail "16 MiB with Irq=$irq: the file differs"
+    echo "retry: the file differs after $(($(xruns) - before)) XRuns of the server"
+  done
+  echo "ok: 16 MiB at 2 MB/s byte for byte, Irq=$irq ($(tail -n 1 "$E2E_TMP/feed.log"))"
+  rm -f FLOOD.SYX
+done

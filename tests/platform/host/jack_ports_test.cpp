@@ -1,0 +1,109 @@
+// Host ports through a real JACK server (run by tests/e2e/jack_ports.sh, which starts
+// the server and a jack_midi_dump at TIMBRIX_DUMP_PORT): the cable's state as the
+// host services see it, virtual ports resolved to their peers of the moment, named
+// ports missing at start, lost and back, and "auto" taking hardware that appears.
+#include "platform/host/machine_start.h"
+#include "platform/machine/cpu.h"
+#include <gtest/gtest.h>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+class JackPorts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("TIMBRIX_JACK_E2E")) GTEST_SKIP() << "run by tests/e2e/jack_ports.sh";
+    dump = std::getenv("TIMBRIX_DUMP_PORT");
+    feed = std::string(std::getenv("TIMBRIX_BUILD_DIR")) + "/tests/jack_feed";
+  }
+  void TearDown() override {
+    machineStop();
+    unsetenv("JXP_MACHINE");
+  }
+  // The machine, and a program's first command to its card with the read after it
+  // (which waits for the host's answer): the acknowledge, FFh when there is no card.
+  bool start(const std::string& machine) {
+    setenv("JXP_MACHINE", machine.c_str(), 1);
+    std::string error;
+    if (!machineStart("TEST", error)) return false;
+    portOut(0x331, 0xFF);
+    firstAnswer = portIn(0x330);
+    return true;
+  }
+  static int run(const std::string& command) { return std::system(("timeout 10 " + command).c_str()); }
+  // An interface's physical ports under client NAME for SECONDS, in the background.
+  void hardware(const std::string& name, int seconds) {
+    run(feed + " " + name + " --hardware " + std::to_string(seconds) + " &");
+    waitFor([&] { return run("jack_lsp 2>/dev/null | grep -q '^" + name + ":playback$'") == 0; });
+  }
+  static bool waitFor(const std::function<bool()>& condition, int millis = 3000) {
+    for (int waited = 0; waited < millis; waited += 20) {
+      if (condition()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return condition();
+  }
+  static bool stateIs(MidiCableState state) { return machineMidiStatus().state == state; }
+  std::string dump, feed;
+  uint8_t firstAnswer = 0;
+};
+
+TEST_F(JackPorts, VirtualPortsShowTheirStateAndResolveToTheirPeersOfTheMoment) {
+  ASSERT_TRUE(start("mpu401 midi=jack:virtual"));
+  EXPECT_EQ(0xFE, firstAnswer) << "the card acknowledges";
+  MidiCableStatus status = machineMidiStatus();
+  EXPECT_EQ(midiCableVirtualUnconnected, status.state);
+  EXPECT_EQ("JACK", status.system);
+  EXPECT_EQ("TEST", status.port);
+  EXPECT_EQ("mpu401 midi=jack:virtual", machineResolvedDescription());
+  ASSERT_EQ(0, run("jack_connect TEST:out " + dump));
+  EXPECT_EQ("mpu401 midi=jack:" + dump + "|", machineResolvedDescription())
+      << "a connection made just before is passed on";
+  EXPECT_TRUE(waitFor([] { return stateIs(midiCableConnected); }));
+  EXPECT_EQ(dump, machineMidiStatus().port);
+}
+
+TEST_F(JackPorts, AMissingNamedPortIsNamedWithThePortsThereAre) {
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(start("mpu401 midi=\"jack:no-such-port|\""));
+  std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(std::string::npos, said.find("MIDI: no JACK port to send to matches \"no-such-port\". Ports there are:\n"))
+      << said;
+  EXPECT_NE(std::string::npos, said.find("\n  " + dump + "\n")) << said;
+  EXPECT_EQ(0xFF, firstAnswer) << "no card";
+  EXPECT_EQ(midiCableNone, machineMidiStatus().state);
+}
+
+TEST_F(JackPorts, ANamedPortThatGoesIsLostUntilItIsBack) {
+  hardware("iface-a", 2);
+  ASSERT_TRUE(start("mpu401 midi=\"jack:iface-a:playback|iface-a:capture\""));
+  EXPECT_EQ(midiCableConnected, machineMidiStatus().state);
+  EXPECT_EQ("iface-a:playback", machineMidiStatus().port);
+  EXPECT_TRUE(waitFor([] { return stateIs(midiCableLost); }, 4000)) << "the interface went after 2 s";
+  hardware("iface-a", 2);
+  EXPECT_TRUE(waitFor([] { return stateIs(midiCableConnected); }));
+  EXPECT_EQ(0, run("jack_lsp -c TEST:out | grep -q '^   iface-a:playback$'"));
+  EXPECT_EQ(0, run("jack_lsp -c TEST:in | grep -q '^   iface-a:capture$'"));
+  EXPECT_TRUE(waitFor([this] { return run("jack_lsp | grep -q '^iface-a:'") != 0; }, 4000));
+}
+
+TEST_F(JackPorts, AutoTakesAHardwarePortThatAppearsLater) {
+  ASSERT_TRUE(start("mpu401 midi=jack:auto"));
+  EXPECT_EQ(midiCableVirtualUnconnected, machineMidiStatus().state);
+  hardware("iface-b", 5);
+  EXPECT_TRUE(waitFor([] { return stateIs(midiCableConnected); }));
+  EXPECT_EQ("iface-b:playback", machineMidiStatus().port);
+  EXPECT_EQ(0, run("jack_lsp -c TEST:out | grep -q '^   iface-b:playback$'"));
+  EXPECT_EQ("mpu401 midi=jack:iface-b:playback|iface-b:capture", machineResolvedDescription());
+}
+
+TEST_F(JackPorts, WithoutACardThereIsNoMidi) {
+  ASSERT_TRUE(start("none"));
+  EXPECT_EQ(midiCableNone, machineMidiStatus().state);
+}
+
+}  // namespace
