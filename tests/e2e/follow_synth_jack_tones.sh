@@ -1,0 +1,100 @@
+# A tone pressed on a "synthesizer" on a private JACK server arriving in the main
+# menu and on the Edit Tone screen, with and without unsaved changes, and tone
+# parameters moving the Edit Tone screen's controls without anything sent back.
+source "$(dirname "$0")/lib/follow_synth.sh"
+
+peer_start jx8p
+
+# 4. Following the synthesizer from the main menu, nothing unsaved: a program change
+#    alone does nothing; a tone opens the Edit Tone screen with it; parameters on the
+#    editor's channel move controls (on another channel they do not); a tone while the
+#    parameters are unsaved warns: declined it changes nothing, taken it replaces the
+#    tone. Nothing is sent back.
+peer_say jx8p echo off
+: >"$E2E_TMP/jx8p.received"
+editor_start follow "$NAMED" "wait 1500
+snap menu.png
+wait 1500
+snap after-program.png
+wait 2000
+snap edit-tone5.png
+wait 1500
+snap edit-param.png
+wait 1500
+snap warning.png
+key c
+wait 1000
+snap declined.png
+wait 1500
+key g
+wait 1500
+snap edit-tone8.png
+key Enter
+wait 800
+key s
+wait 800
+keys GOT8
+key Enter
+wait 1500
+key q"
+wait_file "$E2E_TMP/follow/menu.png"
+peer_say jx8p program 4 1
+wait_file "$E2E_TMP/follow/after-program.png"
+lacks_trace follow "arrived tone"
+peer_say jx8p tone 5 1
+wait_file "$E2E_TMP/follow/edit-tone5.png"
+peer_say jx8p param 34 99 1
+peer_say jx8p param 35 10 2
+wait_file "$E2E_TMP/follow/edit-param.png"
+peer_say jx8p tone 8 1
+wait_file "$E2E_TMP/follow/declined.png"
+peer_say jx8p tone 8 1
+editor_end follow
+in_order follow "arrived tone channel 1" "edit tone" "synth parameter 34" "C(ancel), S(ave), G(et Tone)" \
+  "arrived tone declined" "C(ancel), S(ave), G(et Tone)" "arrived tone channel 1"
+lacks_trace follow "synth parameter 35"
+# The current control (DCO-1 RANGE, 30,30-50,80) blinks: it does not count.
+BLINKING="--ignore 25 25 55 85"
+$DIFF "$E2E_TMP/follow/edit-param.png" "$E2E_TMP/follow/declined.png" --same $BLINKING ||
+  fail "follow: declining changed the screen"
+$DIFF "$E2E_TMP/follow/edit-tone5.png" "$E2E_TMP/follow/edit-param.png" --box 40 $BLINKING ||
+  fail "follow: not exactly one control moved"
+[ "$(file_values "$E2E_TMP/follow/SYX/GOT8.syx")" = "$(tone_values 8)" ] || fail "follow: the saved tone is not factory tone 8"
+grep -q '^f0' "$E2E_TMP/jx8p.received" && fail "follow: the editor sent system exclusive: $(grep '^f0' "$E2E_TMP/jx8p.received" | head -3)"
+echo "ok: tones and parameters from the synthesizer followed; a program change alone and another channel ignored; nothing sent back"
+
+# 5. A tone arriving in the main menu while the tone is unsaved: the warning; any
+#    other key keeps the menu as it was; G takes the tone, which QUIT then warns about.
+editor_start unsaved "$NAMED" "wait 1500
+key e
+wait 800
+key Up
+wait 300
+key Enter
+wait 1000
+snap menu-modified.png
+wait 1500
+snap menu-warning.png
+key x
+wait 1000
+snap menu-declined.png
+wait 1500
+key G
+wait 1500
+snap edit-tone3.png
+key Enter
+wait 800
+key q
+wait 800
+key q"
+wait_file "$E2E_TMP/unsaved/menu-modified.png"
+peer_say jx8p tone 3 1
+wait_file "$E2E_TMP/unsaved/menu-declined.png"
+peer_say jx8p tone 3 1
+editor_end unsaved
+in_order unsaved "edit tone" "C(ancel), S(ave), G(et Tone)" "arrived tone declined" "C(ancel), S(ave), G(et Tone)" \
+  "arrived tone channel 1" "edit tone" "C(ancel), S(ave), Q(uit)"
+cmp -s "$E2E_TMP/unsaved/menu-modified.png" "$E2E_TMP/unsaved/menu-declined.png" || fail "unsaved: declining changed the menu"
+cmp -s "$E2E_TMP/unsaved/menu-modified.png" "$E2E_TMP/unsaved/menu-warning.png" && fail "unsaved: no warning drawn"
+echo "ok: an unsaved tone is warned about in the main menu; declined nothing changes, taken it is shown"
+
