@@ -9,6 +9,7 @@
 #include "platform/host/host_midi.h"
 #include "platform/host/private/midi_backend.h"
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 #include <chrono>
@@ -132,6 +133,7 @@ class Bridge {
 
   // The thread ---------------------------------------------------------------
   void run() {
+    pthread_setname_np(pthread_self(), "midi-bridge");
     uint64_t nextLook = 0;
     for (;;) {
       bool lookNow;

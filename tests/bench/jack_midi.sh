@@ -4,11 +4,14 @@
 #             virtual ports, beside the same start with a card whose cable goes
 #             nowhere (midi=none: the same pauses, no host MIDI); medians of 10
 #   freezes   STARTS start-ups in a row (default 50) with JACK, each given 20 s
+#   receive   CPU seconds (user + system) of syxdump receiving 16 MiB at 2 MB/s from
+#             tests/tools/jack_feed, by interrupt and polled, beside jack_midi_dump
+#             receiving the same
 #   latency   key (xdotool, a real window under Xvfb) -> the parameter message at a
 #             JACK capture port (python3-rtmidi), single edits a second apart on the
 #             Edit Tone screen, named port: median and p90 of 30
-# Targets: start-up <= 60 ms beyond the pauses headless; latency median <= 5 ms,
-# p90 <= 8 ms.
+# Targets: start-up <= 60 ms beyond the pauses headless; receiving <= 2x the CPU of
+# jack_midi_dump; latency median <= 5 ms, p90 <= 8 ms.
 set -u
 build=$(cd "${1:?usage: jack_midi.sh BUILD_DIR [STARTS]}" && pwd)
 starts=${2:-50}
@@ -57,6 +60,61 @@ for _ in $(seq "$starts"); do
   [ $? -eq 124 ] && frozen=$((frozen + 1))
 done
 echo "freezes: $frozen of $starts start-ups with JACK"
+
+# Receiving 16 MiB.
+/usr/bin/python3 - feed-data.bin <<'PY'
+import random, sys
+rng, out, size = random.Random(17), bytearray(), 16 << 20
+while len(out) < size:
+    n = max(2, min(rng.randint(2, 16000), size - len(out)))
+    out += b"\xF0" + bytes(rng.randrange(128) for _ in range(n - 2)) + b"\xF7"
+open(sys.argv[1], "wb").write(out)
+PY
+mkdir -p bin && cp "$build/syxdump" bin/
+JXP_MACHINE=none bounded setsid -w bin/syxdump >/dev/null 2>&1
+# cpu_of NAME COMMAND...: runs COMMAND while jack_feed sends the flood to NAME's port.
+cpu_of() {
+  local port=$1 feeder
+  shift
+  rm -f go
+  "$build/tests/jack_feed" feed feed-data.bin 2000000 go >feed.log 2>&1 &
+  feeder=$!
+  jack_client "$feeder"
+  jack_wait_port '^feed:out$'
+  /usr/bin/time -f "%U %S" -o cpu.txt "$@" >run.log 2>&1 &
+  local runner=$!
+  jack_client "$runner"
+  jack_wait_port "^$port\$"
+  timeout 5 jack_connect feed:out "$port" 2>/dev/null
+  sleep 0.5
+  # Every half second, the CPU of the program's threads other than its main one
+  # (the host side: the MIDI bridge and JACK's threads), in clock ticks.
+  local program
+  program=$(pgrep -P "$runner" | head -1)
+  (while [ -d "/proc/$program" ]; do
+     awk -v main="$program" '{ if ($1 != main) t += $14 + $15 } END { print t }' /proc/"$program"/task/*/stat \
+       >host.tmp 2>/dev/null && mv host.tmp host.txt
+     sleep 0.5
+   done) &
+  local sampler=$!
+  xruns_before=$(grep -c XRun jackd.log)
+  touch go
+  wait "$feeder"
+  [ "$port" = "rdump:input" ] && { sleep 1; kill -INT $(pgrep -P "$runner") 2>/dev/null; }
+  wait "$runner"
+  wait "$sampler"
+  awk '{printf "%.2f", $1 + $2}' cpu.txt
+  printf ' s CPU, host side %.2f s' "$(awk -v hz="$(getconf CLK_TCK)" '{ print $1 / hz }' host.txt)"
+  printf ', %d XRuns of the server' $(($(grep -c XRun jackd.log) - xruns_before))
+}
+echo "receive 16 MiB at 2 MB/s: jack_midi_dump $(cpu_of rdump:input jack_midi_dump rdump)"
+for irq in 2 -1; do
+  sed -i "s/^Irq=.*/Irq=$irq/" bin/syxdump.ini
+  rm -f FLOOD.SYX
+  cpu=$(JXP_MACHINE='mpu401 midi="jack:|feed:out"' cpu_of SYXDUMP:in setsid bin/syxdump FLOOD)
+  cmp -s FLOOD.SYX feed-data.bin && same="byte for byte" || same="differs: JACK tears port buffers at XRuns"
+  echo "receive 16 MiB at 2 MB/s: syxdump Irq=$irq $cpu ($same)"
+done
 
 # Key -> capture in a real window.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
