@@ -6,9 +6,9 @@
 #include "platform/host/private/midi_backend.h"
 #include <alsa/asoundlib.h>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <regex>
 
 namespace {
 
@@ -24,8 +24,13 @@ constexpr unsigned portType = SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE
 // ALSA names end in " client:port", and the numbers change when a device is plugged
 // in again; ports are recognised by the name before them.
 std::string withoutAddress(const std::string& name) {
-  static const std::regex address(" [0-9]+:[0-9]+$");
-  return std::regex_replace(name, address, "");
+  size_t space = name.rfind(' ');
+  if (space == std::string::npos) return name;
+  std::string tail = name.substr(space + 1);
+  size_t colon = tail.find(':');
+  bool digits = colon != std::string::npos && colon > 0 && colon + 1 < tail.size();
+  for (size_t i = 0; digits && i < tail.size(); i++) digits = i == colon || std::isdigit(static_cast<unsigned char>(tail[i]));
+  return digits ? name.substr(0, space) : name;
 }
 
 bool addressOf(const std::string& name, snd_seq_addr_t& address) {
