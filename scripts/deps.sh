@@ -5,7 +5,7 @@
 set -euo pipefail
 run_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev librtmidi-dev libjack-jackd2-dev libasound2-dev libpng-dev
+  libsdl2-dev libjack-jackd2-dev libasound2-dev libpng-dev
   hershey-fonts-data console-setup-linux
 )
 test_packages=(
