@@ -1,6 +1,9 @@
 # GET TONE end to end: the installed timbrix starts the installed syxdump beside it,
-# both on the same JACK port of a "synthesizer" peer that sends a tone once the
-# utility listens. The tone comes back into the editor; a leftover hand-over file,
+# both on the same JACK port of a synthesizer that sends a tone once the utility
+# listens: the virtual JX-8P (vjx8p) with a tone button pressed, or a python peer
+# where a message the instrument never sends first is the point (a patch message in
+# front of the tone) or nothing is sent at all. The tone comes back into the
+# editor; a leftover hand-over file,
 # a missing utility, a key pressed while the utility waits and the utility's first
 # run (it only writes its settings file) are handled as the editor promises.
 source "$(dirname "$0")/jacklib.sh"
@@ -73,6 +76,36 @@ synth_start() {   # mode number work-name (the peer watches $E2E_TMP/NAME/syx)
   jack_wait_port '^synth:out$' 5 || fail "synthesizer peer did not start as synth:out"
 }
 
+# vjx8p_start NUMBER NAME: the virtual JX-8P with the factory bank in place of the
+# peer, its commands on descriptor 3; once the utility of $E2E_TMP/NAME listens and
+# is connected to vjx8p:out, tone button NUMBER is pressed on it (a program change
+# and the whole-tone message, as the instrument sends them). The editor's MIDI goes
+# to vjx8p:out from then on.
+vjx8p_start() {
+  local number=$1 syx="$E2E_TMP/$2/syx"
+  mkdir -p "$syx"
+  mkfifo "$E2E_TMP/vjx8p.commands"
+  bounded "$TIMBRIX_BUILD_DIR/vjx8p/vjx8p" --bank "$FIXTURE" --no-audio-connect \
+    <"$E2E_TMP/vjx8p.commands" >"$E2E_TMP/vjx8p.log" 2>&1 &
+  jack_client $!
+  exec 3>"$E2E_TMP/vjx8p.commands"
+  jack_wait_port '^vjx8p:out$' 10
+  PEER_OUT=vjx8p:out
+  (
+    for _ in $(seq 3000); do
+      if ls -A "$syx" | grep -qi '^\.jxptmp-getsysex\.syx-' &&
+         [ -z "$(find "$syx" -maxdepth 1 -iname '.jxptmp-getsysex.syx-*' -size +0c)" ] &&
+         jack_ports -c vjx8p:out | grep -q SYXDUMP; then
+        echo "tone $number" >&3
+        exit 0
+      fi
+      sleep 0.02
+    done
+  ) &
+  jack_client $!
+}
+
+PEER_OUT=synth:out
 # run_editor NAME SCRIPT [switches]: the installed editor in a fresh work directory
 # $E2E_TMP/NAME holding an empty sysex directory "syx"; its machine is $MACHINE when
 # set, else the synthesizer's port by name; the clock is virtual unless CLOCK_SETTING
@@ -85,7 +118,7 @@ run_editor() {
   printf '%s\n' "$script" >"$WORK/script.txt"
   (cd "$WORK" && bounded env JXP_VIDEO=headless ${CLOCK_SETTING-JXP_CLOCK=virtual} JXP_SCRIPT=script.txt \
     JXP_SCRIPT_IDLE_EXIT=3000 JXP_TRACE=1 JXP_CONSOLE_TEXT=console.txt \
-    JXP_MACHINE="${MACHINE:-mpu401 midi=\"jack:|synth:out\"}" "$BIN/timbrix" "$@" </dev/null >timbrix.log 2>&1)
+    JXP_MACHINE="${MACHINE:-mpu401 midi=\"jack:|$PEER_OUT\"}" "$BIN/timbrix" "$@" </dev/null >timbrix.log 2>&1)
   local code=$?
   [ $code -eq 0 ] || { cat "$WORK/timbrix.log" >&2; fail "$name: timbrix exit code $code"; }
 }
@@ -136,8 +169,11 @@ warned_on_quit && fail "first run: QUIT warned, the cleared tone counts as modif
 sed -i 's/^Timeout=1000/Timeout=300/' "$BIN/syxdump.ini"
 echo "ok: first run only writes the utility's settings"
 
-# 2. The tone comes in; a leftover hand-over file (other tone, other case) goes first.
-synth_start tone 5 fetch
+# 2. The tone comes in from tone button 5 of the virtual JX-8P; a leftover hand-over
+# file (other tone, other case) goes first.
+_jack_stop "$SYNTH_PID"
+SYNTH_PID=
+vjx8p_start 5 fetch
 head -c $((78 * 9 + 67)) "$FIXTURE" | tail -c 67 >"$E2E_TMP/leftover"
 mv "$E2E_TMP/leftover" "$E2E_TMP/fetch/syx/GETSYSEX.SYX"   # never seen empty by the peer
 run_editor fetch "$FETCH_AND_SAVE"
@@ -152,6 +188,7 @@ cp "$WORK/edit.png" "$E2E_TMP/edit-tone5.png"
 echo "ok: GET TONE brings tone 5 in, over a leftover hand-over file; QUIT warns; SAVE TONE has it"
 
 # 3. A patch message in front of the whole tone: the whole tone's values.
+PEER_OUT=synth:out
 synth_start patch 8 patch-first
 run_editor patch-first "$FETCH_AND_SAVE"
 handover_gone || fail "patch first: the hand-over file is still there"

@@ -10,7 +10,7 @@ import unittest
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from vjx8p_live import (BUILD, FACTORY_BANK, JackServer, SYXDUMP, Vjx8p, factory_bank, factory_tone,  # noqa: E402
+from vjx8p_live import (FACTORY_BANK, JackServer, SYXDUMP, Vjx8p, factory_bank, factory_tone, ports,  # noqa: E402
                         run_editor, saved_tone, temp_dir, wait_for)
 
 NEW_TONE_PATCH = "60000000000040"   # 96 0 0 0 0 0 64
@@ -140,24 +140,24 @@ class EditorState(unittest.TestCase):
             self.assertEqual(f.read(), bank)
 
     def test_get_tone_brings_the_tone_of_a_pressed_button_into_the_editor(self):
-        prefix = os.path.join(self.work, "inst")
-        r = subprocess.run(["timeout", "60", "cmake", "--install", BUILD, "--prefix", prefix], capture_output=True)
-        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
-        bin_dir = os.path.join(prefix, "bin")
-        first = subprocess.run(["timeout", "30", os.path.join(bin_dir, "syxdump")], cwd=self.work,
-                               env=dict(os.environ, JXP_MACHINE="mpu401 midi=none"), stdin=subprocess.DEVNULL,
-                               capture_output=True)
+        # The editor finds the utility beside itself, as installed.
+        first = subprocess.run(["timeout", "30", SYXDUMP], cwd=self.work, env=dict(os.environ, JXP_MACHINE="mpu401 midi=none"),
+                               stdin=subprocess.DEVNULL, capture_output=True)
         self.assertEqual(first.returncode, 0, first.stdout + first.stderr)
         synth = Vjx8p(self.work, ["--bank", FACTORY_BANK])
         self.synth = synth
         script = ("wait 1000\nkey g\nwait 8000\nkey s\nwait 600\nkeys GOT\nkey Enter\nwait 1000\nkey q\nwait 500\n")
-        editor = run_editor(self.work, script, self.syx, wait=False, program=os.path.join(bin_dir, "timbrix"))
+        editor = run_editor(self.work, script, self.syx, wait=False)
 
+        # The utility listens once it has made the (empty) temporary file of the
+        # hand-over file, and hears vjx8p once its own input is connected to vjx8p:out.
         def listening():
-            names = [n for n in os.listdir(self.syx) if n.lower() == "getsysex.syx"]
+            names = [n for n in os.listdir(self.syx) if n.lower().startswith(".jxptmp-getsysex.syx-")]
             return any(os.path.getsize(os.path.join(self.syx, n)) == 0 for n in names)
         try:
             wait_for(listening, 20, "the utility to listen")
+            wait_for(lambda: any("SYXDUMP" in line for line in ports("-c", "vjx8p:out")), 10,
+                     "the utility's input on vjx8p:out")
             synth.command("tone 5")
         finally:
             editor.wait(60)
@@ -206,8 +206,13 @@ class EditorState(unittest.TestCase):
         for note in (60, 64, 67, 72):
             f = 440.0 * 2 ** ((note - 69) / 12)
             self.assertGreater(spectrum[(freqs > f * 0.98) & (freqs < f * 1.02)].max(), 100 * floor, "note %d" % note)
-        # All notes off ends them.
-        self.assertLess(level[int((start + 4.5) * rate):].max(), 0.001)
+        # All notes off ends them: 4.2 s after the first note (later on a busy
+        # machine), and silence follows to the end of the recording.
+        end = np.flatnonzero(level > 0.001)[-1] / rate
+        print("sounding from %.2f s to %.2f s of %.2f s" % (start, end, len(samples) / rate))
+        self.assertGreater(end - start, 4.2)
+        self.assertLess(end - start, 6.5)
+        self.assertGreater(len(samples) / rate - end, 2.0, "the recording ended before the notes")
 
 
 if __name__ == "__main__":

@@ -1,20 +1,61 @@
 """A private JACK server (dummy driver), a live vjx8p on it and the real editor
 and utility pointed at it. Every program runs under `timeout`; everything
-started here is stopped again."""
+started here is stopped again.
+
+JACK keeps its servers' sockets and its table of 8 servers for the whole machine
+in /dev/shm. Run as root, a test importing this module re-runs itself in a mount
+namespace of its own with a private /dev/shm (as tests/e2e/jacklib.sh does), so
+its server shares that table with nobody and leaves nothing behind; otherwise
+each server gets a name no one else has. TIMBRIX_E2E_NAMESPACE=off keeps the test
+in the machine's namespace."""
+import atexit
 import json
 import os
+import random
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
+
+def _enter_private_namespace():
+    if os.getuid() != 0 or os.environ.get("TIMBRIX_E2E_NAMESPACE") or not shutil.which("unshare"):
+        return
+    if subprocess.run(["unshare", "-m", "--propagation", "private", "true"], stderr=subprocess.DEVNULL).returncode:
+        return
+    os.environ["TIMBRIX_E2E_NAMESPACE"] = "1"
+    sys.stdout.flush()
+    sys.stderr.flush()
+    os.execvp("unshare", ["unshare", "-m", "--propagation", "private", "bash", "-c",
+                          'mount -t tmpfs -o size=512m,mode=1777 timbrix-e2e-shm /dev/shm && exec "$@"', "bash",
+                          sys.executable, os.path.abspath(sys.argv[0]), *sys.argv[1:]])
+
+
+_enter_private_namespace()
+
 BUILD = os.environ.get("TIMBRIX_BUILD_DIR", os.path.join(os.path.dirname(__file__), "../../../build"))
 VJX8P = os.path.join(BUILD, "vjx8p", "vjx8p")
-TIMBRIX = os.path.join(BUILD, "timbrix")
-SYXDUMP = os.path.join(BUILD, "syxdump")
 FIXTURES = os.environ.get("TIMBRIX_FIXTURES", os.path.join(os.path.dirname(__file__), "../../fixtures"))
 FACTORY_BANK = os.path.join(FIXTURES, "jx8p-factory-bank-1-32.syx")
 MACHINE = 'mpu401 midi="jack:vjx8p:in|vjx8p:out"'
+
+
+def _private_programs():
+    """Copies of timbrix and syxdump side by side in a scratch directory of this
+    test, as they are installed: whatever the programs write beside themselves (the
+    utility's settings file on its first run) stays out of the build tree."""
+    bin_dir = tempfile.mkdtemp(prefix="vjx8p-e2e-bin.")
+    atexit.register(shutil.rmtree, bin_dir, True)
+    for name in ("timbrix", "syxdump"):
+        if os.path.exists(os.path.join(BUILD, name)):
+            shutil.copy2(os.path.join(BUILD, name), bin_dir)
+    return bin_dir
+
+
+BIN = _private_programs()
+TIMBRIX = os.path.join(BIN, "timbrix")
+SYXDUMP = os.path.join(BIN, "syxdump")
 
 
 def factory_bank():
@@ -28,45 +69,57 @@ def factory_tone(number):
 
 
 class JackServer:
-    """jackd -d dummy under a name from a small pool of our own (JACK keeps a fixed
-    number of server slots; a name is taken back only by a server of that name)."""
+    """jackd -d dummy of this test only; start() exports JACK_DEFAULT_SERVER so every
+    client uses it. Clients are stopped before the server (a server stopped right
+    after a client went away may die of SIGPIPE without giving its slot back)."""
 
     def __init__(self, tmp):
         self.tmp = tmp
         self.process = None
 
     def start(self, names=None):
-        """Gives the name of the server started: the first of the pool that is free, or
-        the first of `names` (tried again for a while, for a server of that name that
+        """Gives the name of the server started: a name of this test's own, or the
+        first of `names` (tried again for a while, for a server of that name that
         has just ended)."""
         if not shutil.which("jackd"):
             raise unittest_skip("jackd not installed")
         os.environ["JACK_NO_START_SERVER"] = "1"
-        for name in names or ["vjx8p-e2e-%d" % slot for slot in range(1, 7)]:
+        os.environ.pop("JACK_PROMISCUOUS_SERVER", None)
+        if not names:
+            if os.environ.get("TIMBRIX_E2E_NAMESPACE") == "1":
+                names = ["vjx8p-e2e"]
+            else:
+                names = ["vjx8p-e2e-%s-%d-%d" % (os.environ.get("USER", os.getuid()), os.getpid(),
+                                                 random.randrange(1 << 30))]
+        # A long period (21 ms) and client time limit: on a busy machine a client that
+        # misses a short cycle has that cycle's MIDI events dropped.
+        period = os.environ.get("JACK_PERIOD", "1024")
+        for name in names:
             env = dict(os.environ, JACK_NO_AUDIO_RESERVATION="1")
             with open(os.path.join(self.tmp, "jackd.log"), "w") as log:
-                p = subprocess.Popen(["timeout", "900", "jackd", "-n", name, "--no-realtime", "-d", "dummy", "-r",
-                                      "48000", "-p", "256"], stdout=log, stderr=subprocess.STDOUT, env=env)
+                p = subprocess.Popen(["timeout", "900", "jackd", "-n", name, "--no-realtime", "-t", "5000", "-d",
+                                      "dummy", "-r", "48000", "-p", period], stdout=log, stderr=subprocess.STDOUT,
+                                     env=env)
             for _ in range(100):
                 if p.poll() is not None:
                     break
-                r = subprocess.run(["timeout", "5", "jack_lsp"], env=dict(os.environ, JACK_DEFAULT_SERVER=name),
+                r = subprocess.run(["timeout", "-k", "1", "3", "jack_lsp"], env=dict(os.environ, JACK_DEFAULT_SERVER=name),
                                    capture_output=True)
                 if r.returncode == 0:
-                    time.sleep(0.3)
-                    if p.poll() is None:
-                        self.process = p
-                        os.environ["JACK_DEFAULT_SERVER"] = name
-                        return name
+                    self.process = p
+                    os.environ["JACK_DEFAULT_SERVER"] = name
+                    return name
                 time.sleep(0.1)
             if p.poll() is None:
                 p.terminate()
                 p.wait(10)
             time.sleep(0.3)
-        raise RuntimeError("no JACK server could be started")
+        with open(os.path.join(self.tmp, "jackd.log")) as f:
+            raise RuntimeError("no JACK server could be started: " + f.read()[-500:])
 
     def stop(self):
         if self.process and self.process.poll() is None:
+            time.sleep(0.5)
             self.process.terminate()
             try:
                 self.process.wait(10)
@@ -81,8 +134,13 @@ def unittest_skip(reason):
     return unittest.SkipTest(reason)
 
 
-def ports():
-    r = subprocess.run(["timeout", "5", "jack_lsp"], capture_output=True, text=True)
+def ports(*args):
+    """jack_lsp's lines; jack_lsp can block for good while another client is
+    activating: each call gets three seconds and one more try."""
+    for _ in range(2):
+        r = subprocess.run(["timeout", "-k", "1", "3", "jack_lsp", *args], capture_output=True, text=True)
+        if r.returncode not in (124, 137):
+            break
     return r.stdout.split("\n")
 
 
