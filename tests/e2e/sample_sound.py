@@ -29,7 +29,15 @@ check("the scripted run of the editor makes the committed sound again",
       r.returncode == 0 and open(made, "rb").read() == sound, r.stderr[-300:])
 
 inst = os.path.join(tmp, "inst")
+# cmake --install writes its list of installed files into the build tree: the test
+# takes it away again, so that it leaves the build tree as it found it.
+manifest = os.path.join(BUILD, "install_manifest.txt")
+manifest_before = open(manifest, "rb").read() if os.path.exists(manifest) else None
 r = subprocess.run(["cmake", "--install", BUILD, "--prefix", inst], capture_output=True, timeout=120)
+if manifest_before is None:
+    if os.path.exists(manifest): os.remove(manifest)
+else:
+    open(manifest, "wb").write(manifest_before)
 installed = os.path.join(inst, "bin", "TIMBRIX.SYX")
 check("installed beside the program", r.returncode == 0 and os.path.exists(installed)
       and open(installed, "rb").read() == sound, r.stderr[-300:])
