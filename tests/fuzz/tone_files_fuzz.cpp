@@ -49,7 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int current = 0; current < 2; current++) {
     clearTone();
     if (loadToneFile(path.c_str(), current)) {
-      size_t from = current || isHeader(data, size, 0) ? 7 : 0;
+      // A current file's values follow its header; foreign sysex (first byte F0)
+      // gives its first whole-tone message; other data is bare values from byte 0.
+      size_t from = 0;
+      if (current) {
+        from = 7;
+      } else if (size && data[0] == 0xF0) {
+        size_t h = 0;
+        while (h + 5 <= size && !isHeader(data, size, h)) h++;
+        from = h + 7;
+      }
       check(size >= (current ? 89u : from + 59));
       for (int i = 0; i <= 58; i++) check(tone.image[i] == data[from + i]);
       if (current) {
