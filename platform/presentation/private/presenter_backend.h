@@ -25,4 +25,7 @@ void presenterRefreshNow();               // refresh at once, past the frame lim
 // The framebuffer as ARGB8888 pixels through the palette, and the pointer drawn
 // over such a picture with its hot spot at (x, y).
 void convertFrameToArgb(const uint8_t* indices, uint32_t* argb);
+// The same for one rectangle of the frame; both pictures are whole frames.
+void convertFrameRectToArgb(const uint8_t* indices, uint32_t* argb, int x, int y, int w, int h);
 void drawPointerOverlay(uint32_t* argb, int x, int y);
+constexpr int pointerWidth = 11, pointerHeight = 17;   // the overlay's extent from its hot spot
