@@ -9,6 +9,7 @@
 // (read from its start, then as it grows) are received.
 #include "platform/machine/midi_link.h"
 #include "platform/machine/clock.h"
+#include "platform/machine/idle_wait.h"
 #include "platform/machine/private/midi_assembler.h"
 #include <fcntl.h>
 #include <unistd.h>
@@ -55,7 +56,13 @@ class PacedLink : public MidiLink {
     return true;
   }
 
-  bool transmitReady() override { return bytesOnTheWay() < transmitBufferSize; }
+  bool transmitReady() override {
+    if (bytesOnTheWay() < transmitBufferSize) return true;
+    // A program polling for room is woken when the next byte has left.
+    if (!virtualClockActive())
+      idleNoteChangeAt((lineFreeAt_ - (transmitBufferSize - 1) * byteTimeMicros + 999) / 1000);
+    return false;
+  }
 
   void transmit(uint8_t byte) override {
     uint64_t now = nowMicros();
@@ -132,6 +139,7 @@ class PacedLink : public MidiLink {
         std::fprintf(stderr, "MIDI in (%s): receive buffer full, bytes are being lost\n", name_.c_str());
       lost_ += n - keep;
     }
+    idleWake();
   }
 
   std::string name_;

@@ -13,8 +13,8 @@
 namespace {
 
 constexpr uint64_t frameIntervalMs = 16;   // about 60 refreshes a second at most
-// Pumping the host's events costs tens of microseconds under X11: a few
-// milliseconds between pumps keep input prompt and an idle program cheap.
+// Pumping the host's events costs tens of microseconds under X11: a busy program
+// pumps every few milliseconds; events the idle wait brought are taken at once.
 constexpr uint64_t pumpIntervalMs = 8;
 
 struct PresenterSlot {
@@ -22,6 +22,7 @@ struct PresenterSlot {
   std::string errorText;
   uint64_t lastRefreshMs = 0;
   uint64_t lastPumpMs = 0;
+  bool refreshHeldBack = false;
   int displayKnown = -1;   // -1 not probed yet, else 0 or 1
 };
 
@@ -73,7 +74,7 @@ bool presenterWindowOpen() { return slot.current && slot.current->hasWindow(); }
 bool presenterPumpEvents() {
   if (!slot.current) return false;
   uint64_t now = hostMonotonicMillis();
-  if (now - slot.lastPumpMs < pumpIntervalMs) return false;
+  if (now - slot.lastPumpMs < pumpIntervalMs && !slot.current->eventsArrived()) return false;
   slot.lastPumpMs = now;
   return slot.current->pumpEvents();
 }
@@ -81,9 +82,15 @@ bool presenterPumpEvents() {
 void presenterRefresh() {
   if (!slot.current) return;
   uint64_t now = hostMonotonicMillis();
-  if (now - slot.lastRefreshMs < frameIntervalMs) return;
+  slot.refreshHeldBack = now - slot.lastRefreshMs < frameIntervalMs;
+  if (slot.refreshHeldBack) return;
   slot.current->refresh(false);
   slot.lastRefreshMs = now;
+}
+
+uint64_t presenterNextDueAt() {
+  if (!slot.current || !slot.refreshHeldBack) return UINT64_MAX;
+  return slot.lastRefreshMs + frameIntervalMs;
 }
 
 void presenterRefreshNow() {

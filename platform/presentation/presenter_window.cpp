@@ -4,6 +4,7 @@
 #include "platform/video/graphics.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse.h"
+#include "platform/machine/idle_wait.h"
 #include "platform/presentation/private/presenter_backend.h"
 
 #include <SDL.h>
@@ -164,6 +165,10 @@ int buttonBit(Uint8 button) {
 class WindowPresenter : public Presenter {
  public:
   ~WindowPresenter() override {
+    if (waiting == this) {
+      idleUseWaiter(nullptr, nullptr);
+      waiting = nullptr;
+    }
     if (staging) SDL_FreeSurface(staging);
     if (window) SDL_DestroyWindow(window);
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -194,8 +199,13 @@ class WindowPresenter : public Presenter {
     SDL_StartTextInput();
     shown.assign(size_t(screenWidth) * screenHeight, 0);
     dirty = true;
+    if (wakeEvent == 0) wakeEvent = SDL_RegisterEvents(1);
+    waiting = this;
+    idleUseWaiter(&waitForEvents, &wakeWaiter);
     return true;
   }
+
+  bool eventsArrived() const override { return !held.empty(); }
 
   // Events are handled in order, but a button change waits while the program has
   // not read the mouse since the change before it (100 ms at most): a quick
@@ -274,6 +284,22 @@ class WindowPresenter : public Presenter {
   bool hasWindow() const override { return true; }
 
  private:
+  // The idle wait of the platform while the window is open: until an event comes,
+  // the time is up, or another thread pushes the wake-up event.
+  static void waitForEvents(int timeoutMs) {
+    SDL_Event event;
+    if (waiting && SDL_WaitEventTimeout(&event, timeoutMs)) waiting->held.push_back(event);
+  }
+
+  static void wakeWaiter() {
+    SDL_Event event = {};
+    event.type = wakeEvent;
+    SDL_PushEvent(&event);
+  }
+
+  static WindowPresenter* waiting;   // the open window, whose queue the wait fills
+  static Uint32 wakeEvent;
+
   // The frame at the largest integer scale that fits the window, centred.
   void placeFrame(int w, int h) {
     int across = w / screenWidth, down = h / screenHeight;
@@ -372,6 +398,9 @@ class WindowPresenter : public Presenter {
   unsigned readsAtChange = 0;
   Uint64 changeMs = 0;
 };
+
+WindowPresenter* WindowPresenter::waiting = nullptr;
+Uint32 WindowPresenter::wakeEvent = 0;
 
 }  // namespace
 

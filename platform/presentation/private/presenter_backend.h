@@ -13,6 +13,7 @@ class Presenter {
   virtual void refresh(bool force) = 0;       // show the framebuffer when it (or the pointer) changed
   virtual void warpPointer(int x, int y) = 0; // move the host pointer to a framebuffer pixel
   virtual bool hasWindow() const = 0;
+  virtual bool eventsArrived() const { return false; }   // the idle wait brought host events
 };
 
 Presenter* makeHeadlessPresenter();
