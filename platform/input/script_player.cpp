@@ -317,7 +317,7 @@ uint64_t scriptNextStepAt() {
 bool scriptServiceStep() {
   readEnvironment();
   if (!script.loaded) return false;
-  uint64_t now = monotonicMillis();
+  uint64_t now = platformMillis();
   bool onVirtual = virtualClockActive();
   // Times count from the script's start, or from the switch to another clock (a
   // time read on one clock means nothing on the other, and a restarted virtual

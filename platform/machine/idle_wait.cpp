@@ -9,14 +9,12 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 
 namespace {
 
 std::atomic<bool> woken{false};     // input arrived since the main thread last looked
 std::atomic<bool> asleep{false};    // the main thread is in (or entering) a wait
-std::atomic<IdleWaker> windowWaker{nullptr};
-IdleWaiter windowWaiter = nullptr;
+IdleWindowWatch* window = nullptr;
 uint64_t nextChangeMs = UINT64_MAX;
 
 int wakeFd() {
@@ -35,10 +33,6 @@ void drainWakeFd() {
 void idleWake() {
   if (woken.exchange(true)) return;
   if (!asleep.exchange(false)) return;
-  if (IdleWaker waker = windowWaker.load()) {
-    waker();
-    return;
-  }
   uint64_t one = 1;
   ssize_t written = write(wakeFd(), &one, sizeof one);
   (void)written;
@@ -56,13 +50,19 @@ bool idleWaitUntil(uint64_t deadlineMs, int watchFd) {
     return true;
   }
   int timeout = deadlineMs - now > 1000000 ? 1000000 : int(deadlineMs - now);
-  if (windowWaiter) {
-    windowWaiter(timeout);
-  } else {
-    pollfd fds[2] = {{wakeFd(), POLLIN, 0}, {watchFd, POLLIN, 0}};
-    int n = poll(fds, watchFd >= 0 ? 2 : 1, timeout);
-    if (n > 0 && (fds[0].revents & POLLIN)) drainWakeFd();
+  pollfd fds[3] = {{wakeFd(), POLLIN, 0}};
+  int count = 1;
+  if (watchFd >= 0) fds[count++] = {watchFd, POLLIN, 0};
+  int windowAt = -1;
+  if (window && window->fd >= 0) {
+    windowAt = count;
+    fds[count++] = {window->fd, POLLIN, 0};
+    if (window->queued()) timeout = 0;
   }
+  int n = poll(fds, nfds_t(count), timeout);
+  if (n > 0 && (fds[0].revents & POLLIN)) drainWakeFd();
+  if (n > 0 && windowAt >= 0 && fds[windowAt].revents) window->inputSeen = true;
+  if (windowAt >= 0 && timeout == 0) window->inputSeen = true;
   asleep.store(false);
   woken.store(false);
   return hostMonotonicMillis() < deadlineMs;
@@ -74,7 +74,4 @@ void idleNoteChangeAt(uint64_t hostMs) {
 
 uint64_t idleNextChange() { return nextChangeMs; }
 
-void idleUseWaiter(IdleWaiter waiter, IdleWaker waker) {
-  windowWaiter = waiter;
-  windowWaker.store(waker);
-}
+void idleWatchWindow(IdleWindowWatch* watch) { window = watch; }

@@ -91,7 +91,7 @@ class PacedLink : public MidiLink {
   MidiPortAnswer settle(int waitMillis) override { return host_ ? host_->settle(waitMillis) : midiPortThere; }
 
  private:
-  static uint64_t nowMicros() { return monotonicMillis() * 1000; }
+  static uint64_t nowMicros() { return platformMillis() * 1000; }
 
   int bytesOnTheWay() {
     uint64_t now = nowMicros();

@@ -13,9 +13,10 @@
 namespace {
 
 constexpr uint64_t frameIntervalMs = 16;   // about 60 refreshes a second at most
-// Pumping the host's events costs tens of microseconds under X11: a busy program
-// pumps every few milliseconds; events the idle wait brought are taken at once.
-constexpr uint64_t pumpIntervalMs = 8;
+// Pumping the host's events costs tens of microseconds under X11. The idle wait
+// watches the display, and the events it sees coming are taken at once; a program
+// that does not idle pumps them every so often.
+constexpr uint64_t pumpIntervalMs = 50;
 
 struct PresenterSlot {
   Presenter* current = nullptr;
@@ -89,7 +90,9 @@ void presenterRefresh() {
 }
 
 uint64_t presenterNextDueAt() {
-  if (!slot.current || !slot.refreshHeldBack) return UINT64_MAX;
+  if (!slot.current) return UINT64_MAX;
+  if (slot.current->heldBack()) return hostMonotonicMillis() + 1;
+  if (!slot.refreshHeldBack) return UINT64_MAX;
   return slot.lastRefreshMs + frameIntervalMs;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/presentation/private/presenter_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -165,9 +166,9 @@ int buttonBit(Uint8 button) {
 class WindowPresenter : public Presenter {
  public:
   ~WindowPresenter() override {
-    if (waiting == this) {
-      idleUseWaiter(nullptr, nullptr);
-      waiting = nullptr;
+    if (watched == this) {
+      idleWatchWindow(nullptr);
+      watched = nullptr;
     }
     if (staging) SDL_FreeSurface(staging);
     if (window) SDL_DestroyWindow(window);
@@ -199,20 +200,24 @@ class WindowPresenter : public Presenter {
     SDL_StartTextInput();
     shown.assign(size_t(screenWidth) * screenHeight, 0);
     dirty = true;
-    if (wakeEvent == 0) wakeEvent = SDL_RegisterEvents(1);
-    waiting = this;
-    idleUseWaiter(&waitForEvents, &wakeWaiter);
+    watchDisplay();
     return true;
   }
 
-  bool eventsArrived() const override { return !held.empty(); }
+  // Events the idle wait saw coming, or events waiting behind a button change.
+  bool eventsArrived() const override { return watch.inputSeen || !held.empty(); }
+  // While events wait behind a button change, the program is looked at again soon.
+  bool heldBack() const override { return !held.empty(); }
 
   // Events are handled in order, but a button change waits while the program has
   // not read the mouse since the change before it (100 ms at most): a quick
   // click must show its press before its release. What waits stays queued here.
   bool pumpEvents() override {
+    // One pump, then the queue as it stands (each SDL_PollEvent would pump again).
+    watch.inputSeen = false;
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) held.push_back(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) held.push_back(event);
     bool input = false, changedNow = false;
     while (!held.empty()) {
       const SDL_Event& next = held.front();
@@ -284,21 +289,26 @@ class WindowPresenter : public Presenter {
   bool hasWindow() const override { return true; }
 
  private:
-  // The idle wait of the platform while the window is open: until an event comes,
-  // the time is up, or another thread pushes the wake-up event.
-  static void waitForEvents(int timeoutMs) {
-    SDL_Event event;
-    if (waiting && SDL_WaitEventTimeout(&event, timeoutMs)) waiting->held.push_back(event);
+  // The idle wait of the platform watches the X11 connection: it sleeps while
+  // neither the connection nor the queues of Xlib and SDL hold events.
+  void watchDisplay() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    display = info.info.x11.display;
+    watch.fd = ConnectionNumber(display);
+    watch.queued = &eventsQueued;
+    watched = this;
+    idleWatchWindow(&watch);
   }
 
-  static void wakeWaiter() {
-    SDL_Event event = {};
-    event.type = wakeEvent;
-    SDL_PushEvent(&event);
+  static bool eventsQueued() {
+    return watched && ((watched->display && QLength(watched->display) > 0) || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT));
   }
 
-  static WindowPresenter* waiting;   // the open window, whose queue the wait fills
-  static Uint32 wakeEvent;
+  static WindowPresenter* watched;
+  Display* display = nullptr;
+  IdleWindowWatch watch;
 
   // The frame at the largest integer scale that fits the window, centred.
   void placeFrame(int w, int h) {
@@ -399,8 +409,7 @@ class WindowPresenter : public Presenter {
   Uint64 changeMs = 0;
 };
 
-WindowPresenter* WindowPresenter::waiting = nullptr;
-Uint32 WindowPresenter::wakeEvent = 0;
+WindowPresenter* WindowPresenter::watched = nullptr;
 
 }  // namespace
 

@@ -14,8 +14,11 @@ namespace {
 // With nothing to do the idle step sleeps until something can happen: input (a
 // key, a window event, a MIDI byte), the next script step or window refresh, a
 // card's next change. A program that waits for a moment of its own clock sees it
-// at most this late; input is seen at once.
+// at most idleSliceMillis late; input is seen at once. A program that did not
+// look at a clock since the last idle step cannot act on time: it sleeps until
+// input, or for the longer quiet slice.
 constexpr uint64_t idleSliceMillis = 10;
+constexpr uint64_t quietSliceMillis = 250;
 
 // In text mode the terminal brings the keys: the idle wait watches it.
 int keyInputFd() {
@@ -30,7 +33,7 @@ void idleUntil(uint64_t deadline, int watchFd) {
     return;
   }
   // A step held back (a sync, a button change) is looked at again a millisecond on.
-  uint64_t soonest = monotonicMillis() + 1;
+  uint64_t soonest = platformMillis() + 1;
   uint64_t at = deadline;
   uint64_t script = scriptNextStepAt();
   uint64_t window = presenterNextDueAt();
@@ -55,7 +58,8 @@ void serviceStep(bool idleWait, int watchFd) {
   happened |= scriptServiceStep();
   presenterRefresh();
   if (happened || !idleWait) return;
-  idleUntil(monotonicMillis() + idleSliceMillis, watchFd);
+  uint64_t slice = programClockLooked() ? idleSliceMillis : quietSliceMillis;
+  idleUntil(platformMillis() + slice, watchFd);
 }
 
 }  // namespace
@@ -65,10 +69,10 @@ void platformService(bool idleWait) { serviceStep(idleWait, -1); }
 void dosReleaseTimeSlice() { platformService(true); }
 
 void waitMillis(int ms) {
-  uint64_t deadline = monotonicMillis() + uint64_t(ms > 0 ? ms : 0);
+  uint64_t deadline = platformMillis() + uint64_t(ms > 0 ? ms : 0);
   for (;;) {
     platformService(false);
-    uint64_t now = monotonicMillis();
+    uint64_t now = platformMillis();
     if (now >= deadline) return;
     idleUntil(deadline, -1);
   }

@@ -14,6 +14,7 @@ class Presenter {
   virtual void warpPointer(int x, int y) = 0; // move the host pointer to a framebuffer pixel
   virtual bool hasWindow() const = 0;
   virtual bool eventsArrived() const { return false; }   // the idle wait brought host events
+  virtual bool heldBack() const { return false; }        // host events wait for the program
 };
 
 Presenter* makeHeadlessPresenter();
