@@ -102,6 +102,16 @@ void presenterRefreshNow() {
   slot.lastRefreshMs = hostMonotonicMillis();
 }
 
+void presenterRefreshChanged() {
+  if (!slot.current) return;
+  slot.current->refresh(false);
+  slot.lastRefreshMs = hostMonotonicMillis();
+}
+
+bool presenterReadShown(std::vector<uint32_t>& rgb, int& width, int& height) {
+  return slot.current && slot.current->readShown(rgb, width, height);
+}
+
 void presenterWarpPointer(int x, int y) {
   if (slot.current) slot.current->warpPointer(x, y);
 }

@@ -288,6 +288,23 @@ class WindowPresenter : public Presenter {
 
   bool hasWindow() const override { return true; }
 
+  bool readShown(std::vector<uint32_t>& rgb, int& width, int& height) override {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->format->BytesPerPixel != 4) return false;
+    width = surface->w;
+    height = surface->h;
+    rgb.resize(size_t(width) * height);
+    for (int y = 0; y < height; y++) {
+      const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+      for (int x = 0; x < width; x++) {
+        Uint8 r, g, b;
+        SDL_GetRGB(row[x], surface->format, &r, &g, &b);
+        rgb[size_t(y) * width + x] = uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+      }
+    }
+    return true;
+  }
+
  private:
   // The idle wait of the platform watches the X11 connection: it sleeps while
   // neither the connection nor the queues of Xlib and SDL hold events.
