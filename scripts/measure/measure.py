@@ -77,15 +77,6 @@ def run(args, seconds=10, **kw):
 
 class Xserver:
     def __init__(self):
-        read, write = os.pipe()
-        self.proc = spawn(['Xvfb', '-displayfd', str(write), '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
-                          pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        ready, _, _ = select.select([read], [], [], 10)
-        if not ready:
-            sys.exit('Xvfb did not start')
-        self.display = ':' + os.read(read, 64).decode().strip()
-        os.close(read)
         self.xlib = ctypes.CDLL('libX11.so.6')
         self.xtst = ctypes.CDLL('libXtst.so.6')
         self.xlib.XOpenDisplay.restype = ctypes.c_void_p
@@ -94,9 +85,23 @@ class Xserver:
         self.xlib.XStringToKeysym.argtypes = [ctypes.c_char_p]
         self.xlib.XFlush.argtypes = [ctypes.c_void_p]
         self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        self.dpy = self.xlib.XOpenDisplay(self.display.encode())
-        if not self.dpy:
-            sys.exit('cannot open ' + self.display)
+        # A display number whose lock file is free here may still answer for a server
+        # of another mount namespace: such a server is kept (its number stays taken)
+        # and the next one tried.
+        for _ in range(8):
+            read, write = os.pipe()
+            self.proc = spawn(['Xvfb', '-displayfd', str(write), '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
+                              pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write)
+            ready, _, _ = select.select([read], [], [], 10)
+            if not ready:
+                sys.exit('Xvfb did not start')
+            self.display = ':' + os.read(read, 64).decode().strip()
+            os.close(read)
+            self.dpy = self.xlib.XOpenDisplay(self.display.encode())
+            if self.dpy:
+                return
+        sys.exit('no X display of our own could be opened')
 
     def env(self):
         return {'DISPLAY': self.display}
