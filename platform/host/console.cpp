@@ -1,6 +1,7 @@
 #include "platform/host/console.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/cpu.h"
+#include "platform/machine/idle_wait.h"
 #include "platform/host/termination.h"
 #include "platform/input/raw_terminal.h"
 
@@ -91,11 +92,17 @@ bool consoleKeyWaiting() {
   return !console.keys.empty();
 }
 
-// Waiting for a byte or a key: about two milliseconds a pass. The cards hold what
-// arrives meanwhile, so nothing is lost, and the wait costs little.
+// Waiting for a byte or a key: until one arrives, ten milliseconds at most (the
+// virtual clock: a millisecond). The cards hold what arrives meanwhile, so nothing
+// is lost, and the wait costs little.
 void consoleIdle() {
-  idleOneMilli();
-  if (!virtualClockActive()) idleOneMilli();
+  constexpr uint64_t idleSliceMillis = 10;
+  if (virtualClockActive()) {
+    idleOneMilli();
+    return;
+  }
+  openTerminal();
+  idleWaitUntil(hostMonotonicMillis() + idleSliceMillis, console.terminal.fd);
 }
 
 int consoleReadKey() {

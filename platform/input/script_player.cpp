@@ -308,10 +308,16 @@ int scriptStepsLeft() { return script.loaded ? int(script.steps.size() - script.
 
 void scriptSetIdleExit(int ms) { script.idleExitMs = ms > 0 ? uint64_t(ms) : 1; }
 
+uint64_t scriptNextStepAt() {
+  if (!script.loaded || script.next >= script.steps.size()) return UINT64_MAX;
+  if (!script.started) return 0;
+  return script.lastStepMs + uint64_t(script.steps[script.next].delay);
+}
+
 bool scriptServiceStep() {
   readEnvironment();
   if (!script.loaded) return false;
-  uint64_t now = monotonicMillis();
+  uint64_t now = platformMillis();
   bool onVirtual = virtualClockActive();
   // Times count from the script's start, or from the switch to another clock (a
   // time read on one clock means nothing on the other, and a restarted virtual

@@ -4,6 +4,7 @@
 // first service step; JXP_SCRIPT_IDLE_EXIT=<ms> (default 20000) ends a program
 // that keeps polling after the script is done with exit code 99.
 #pragma once
+#include <cstdint>
 #include <string>
 
 // Replaces any script. False with "line N: reason" in error when a line is bad
@@ -17,3 +18,5 @@ void scriptSetIdleExit(int ms);  // tests; normally JXP_SCRIPT_IDLE_EXIT
 
 // Runs the steps that are due. True when any step ran.
 bool scriptServiceStep();
+// When the next step is due (program clock); UINT64_MAX without one.
+uint64_t scriptNextStepAt();

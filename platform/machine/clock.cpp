@@ -20,6 +20,7 @@ struct VirtualClock {
 
 VirtualClock virtualClock;
 bool environmentRead = false;
+bool clockLooked = true;
 
 uint64_t dayMillis(int hour, int minute, int second, int hundredths) {
   int64_t ms = ((int64_t(hour) * 60 + minute) * 60 + second) * 1000 + int64_t(hundredths) * 10;
@@ -64,6 +65,7 @@ uint64_t millisSinceMidnight() {
 
 TimeOfDay timeOfDay() {
   deliverPendingInterrupts();
+  clockLooked = true;
   uint64_t ms = millisSinceMidnight();
   TimeOfDay t;
   t.hour = int(ms / 3600000);
@@ -76,6 +78,7 @@ TimeOfDay timeOfDay() {
 // The PC timer runs at 1193180 Hz divided by 65536: about 18.2 ticks a second.
 uint32_t tickCount() {
   deliverPendingInterrupts();
+  clockLooked = true;
   return uint32_t(millisSinceMidnight() * 1193180ull / 65536000ull);
 }
 
@@ -85,10 +88,21 @@ uint64_t hostMonotonicMillis() {
   return uint64_t(now.tv_sec) * 1000 + uint64_t(now.tv_nsec / 1000000);
 }
 
-uint64_t monotonicMillis() {
+uint64_t platformMillis() {
   readEnvironment();
   if (virtualClock.active) return virtualClock.elapsedMs;
   return hostMonotonicMillis();
+}
+
+uint64_t monotonicMillis() {
+  clockLooked = true;
+  return platformMillis();
+}
+
+bool programClockLooked() {
+  bool looked = clockLooked;
+  clockLooked = false;
+  return looked;
 }
 
 void idleOneMilli() {

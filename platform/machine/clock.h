@@ -20,3 +20,8 @@ void advanceVirtualClock(int ms);
 // which frame pacing follows even under the virtual clock.
 void idleOneMilli();
 uint64_t hostMonotonicMillis();   // real milliseconds, whichever clock is in use
+// monotonicMillis as the platform reads it for itself: not a look of the program.
+uint64_t platformMillis();
+// True when the program read a clock (timeOfDay, tickCount, monotonicMillis) since
+// the last call: only then can passing time change what it does next.
+bool programClockLooked();

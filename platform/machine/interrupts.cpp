@@ -24,6 +24,7 @@ struct InterruptState {
   bool enabled = true;          // the processor's interrupt flag
   bool delivering = false;
   InterruptHandler vectors[256] = {};
+  int armed = -1;               // anyHandlerArmed as last worked out; -1: work it out again
 };
 
 InterruptState state;
@@ -77,12 +78,16 @@ uint8_t masterRequests() {
   return r;
 }
 
+// Worked out again only after a vector or a mask changed: every port access of a
+// polling program asks.
 bool anyHandlerArmed() {
+  if (state.armed >= 0) return state.armed == 1;
+  state.armed = 0;
   for (int irq = 0; irq < 16; irq++) {
     if (!state.vectors[vectorOf(irq)]) continue;
-    if (irq < 8 ? !(state.master.mask >> irq & 1) : !(state.slave.mask >> (irq - 8) & 1)) return true;
+    if (irq < 8 ? !(state.master.mask >> irq & 1) : !(state.slave.mask >> (irq - 8) & 1)) state.armed = 1;
   }
-  return false;
+  return state.armed == 1;
 }
 
 void endOfInterrupt(Controller& c) {
@@ -126,6 +131,7 @@ class ControllerPorts : public PortDevice {
     Controller& c = (port & 0x80) ? state.slave : state.master;
     if (port & 1) {
       c.mask = value;
+      state.armed = -1;
     } else if (value == 0x20) {
       endOfInterrupt(c);
     } else if ((value & 0xF8) == 0x60) {
@@ -152,7 +158,10 @@ void interruptLineSet(int irq, bool raised) {
 }
 
 InterruptHandler getInterruptVector(int vector) { return state.vectors[vector & 255]; }
-void setInterruptVector(int vector, InterruptHandler handler) { state.vectors[vector & 255] = handler; }
+void setInterruptVector(int vector, InterruptHandler handler) {
+  state.vectors[vector & 255] = handler;
+  state.armed = -1;
+}
 
 void interruptPollAdd(InterruptPoll poll) {
   for (InterruptPoll known : polls())

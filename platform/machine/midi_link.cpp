@@ -9,6 +9,7 @@
 // (read from its start, then as it grows) are received.
 #include "platform/machine/midi_link.h"
 #include "platform/machine/clock.h"
+#include "platform/machine/idle_wait.h"
 #include "platform/machine/private/midi_assembler.h"
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -55,7 +57,13 @@ class PacedLink : public MidiLink {
     return true;
   }
 
-  bool transmitReady() override { return bytesOnTheWay() < transmitBufferSize; }
+  bool transmitReady() override {
+    if (bytesOnTheWay() < transmitBufferSize) return true;
+    // A program polling for room is woken when the next byte has left.
+    if (!virtualClockActive())
+      idleNoteChangeAt((lineFreeAt_ - (transmitBufferSize - 1) * byteTimeMicros + 999) / 1000);
+    return false;
+  }
 
   void transmit(uint8_t byte) override {
     uint64_t now = nowMicros();
@@ -67,7 +75,12 @@ class PacedLink : public MidiLink {
     if (host_) assembler_.feed(byte);
   }
 
-  bool receiveWaiting() override { return taken_ < batch_.size() || takeMore(); }
+  // Without the lock while nothing is kept: a polling program asks at every status read.
+  bool receiveWaiting() override {
+    if (taken_ < batch_.size()) return true;
+    if (inFd_ < 0 && keptCount_.load(std::memory_order_acquire) == 0) return false;
+    return takeMore();
+  }
 
   bool receive(uint8_t& byte) override {
     if (taken_ == batch_.size() && !takeMore()) return false;
@@ -84,7 +97,7 @@ class PacedLink : public MidiLink {
   MidiPortAnswer settle(int waitMillis) override { return host_ ? host_->settle(waitMillis) : midiPortThere; }
 
  private:
-  static uint64_t nowMicros() { return monotonicMillis() * 1000; }
+  static uint64_t nowMicros() { return platformMillis() * 1000; }
 
   int bytesOnTheWay() {
     uint64_t now = nowMicros();
@@ -101,6 +114,7 @@ class PacedLink : public MidiLink {
     size_t n = kept_.size() < takeBatch ? kept_.size() : takeBatch;
     batch_.assign(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(n));
     kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(n));
+    keptCount_.store(kept_.size(), std::memory_order_release);
     return n > 0;
   }
 
@@ -127,11 +141,13 @@ class PacedLink : public MidiLink {
     size_t room = midiReceiveLimit - kept_.size();
     size_t keep = n < room ? n : room;
     kept_.insert(kept_.end(), bytes, bytes + keep);
+    keptCount_.store(kept_.size(), std::memory_order_release);
     if (keep < n) {
       if (lost_ == 0)
         std::fprintf(stderr, "MIDI in (%s): receive buffer full, bytes are being lost\n", name_.c_str());
       lost_ += n - keep;
     }
+    idleWake();
   }
 
   std::string name_;
@@ -142,6 +158,7 @@ class PacedLink : public MidiLink {
   uint64_t lineFreeAt_ = 0;
   std::mutex mutex_;              // guards kept_ and lost_ against the host's thread
   std::deque<uint8_t> kept_;      // received, not yet taken by the program
+  std::atomic<size_t> keptCount_{0};   // kept_.size() as last stored, read without the lock
   std::atomic<uint64_t> lost_{0};
   std::vector<uint8_t> batch_;    // the program's side: taken, being read
   size_t taken_ = 0;

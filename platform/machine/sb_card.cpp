@@ -76,7 +76,9 @@ uint8_t SoundBlasterCard::portRead(uint16_t port) {
       acknowledged_ = true;
       break;
   }
-  updateInterruptLine();
+  // Outside interrupt mode the DSP asks for nothing, and its last write already
+  // lowered the line: a polling program's reads leave it alone.
+  if (mode_ == Mode::midiUartInterrupt || mpu_) updateInterruptLine();
   return value;
 }
 

@@ -38,9 +38,16 @@ struct ArgbPalette {
 }  // namespace
 
 void convertFrameToArgb(const uint8_t* indices, uint32_t* argb) {
+  convertFrameRectToArgb(indices, argb, 0, 0, screenWidth, screenHeight);
+}
+
+void convertFrameRectToArgb(const uint8_t* indices, uint32_t* argb, int x, int y, int w, int h) {
   static const ArgbPalette palette;
-  const int count = screenWidth * screenHeight;
-  for (int i = 0; i < count; i++) argb[i] = palette.colour[indices[i] & 15];
+  for (int row = y; row < y + h; row++) {
+    const uint8_t* from = indices + row * screenWidth + x;
+    uint32_t* to = argb + row * screenWidth + x;
+    for (int i = 0; i < w; i++) to[i] = palette.colour[from[i] & 15];
+  }
 }
 
 void drawPointerOverlay(uint32_t* argb, int x, int y) {

@@ -13,15 +13,17 @@
 namespace {
 
 constexpr uint64_t frameIntervalMs = 16;   // about 60 refreshes a second at most
-// Pumping the host's events costs tens of microseconds under X11: a few
-// milliseconds between pumps keep input prompt and an idle program cheap.
-constexpr uint64_t pumpIntervalMs = 8;
+// Pumping the host's events costs tens of microseconds under X11. The idle wait
+// watches the display, and the events it sees coming are taken at once; a program
+// that does not idle pumps them every so often.
+constexpr uint64_t pumpIntervalMs = 50;
 
 struct PresenterSlot {
   Presenter* current = nullptr;
   std::string errorText;
   uint64_t lastRefreshMs = 0;
   uint64_t lastPumpMs = 0;
+  bool refreshHeldBack = false;
   int displayKnown = -1;   // -1 not probed yet, else 0 or 1
 };
 
@@ -73,7 +75,7 @@ bool presenterWindowOpen() { return slot.current && slot.current->hasWindow(); }
 bool presenterPumpEvents() {
   if (!slot.current) return false;
   uint64_t now = hostMonotonicMillis();
-  if (now - slot.lastPumpMs < pumpIntervalMs) return false;
+  if (now - slot.lastPumpMs < pumpIntervalMs && !slot.current->eventsArrived()) return false;
   slot.lastPumpMs = now;
   return slot.current->pumpEvents();
 }
@@ -81,15 +83,33 @@ bool presenterPumpEvents() {
 void presenterRefresh() {
   if (!slot.current) return;
   uint64_t now = hostMonotonicMillis();
-  if (now - slot.lastRefreshMs < frameIntervalMs) return;
+  slot.refreshHeldBack = now - slot.lastRefreshMs < frameIntervalMs;
+  if (slot.refreshHeldBack) return;
   slot.current->refresh(false);
   slot.lastRefreshMs = now;
+}
+
+uint64_t presenterNextDueAt() {
+  if (!slot.current) return UINT64_MAX;
+  if (slot.current->heldBack()) return hostMonotonicMillis() + 1;
+  if (!slot.refreshHeldBack) return UINT64_MAX;
+  return slot.lastRefreshMs + frameIntervalMs;
 }
 
 void presenterRefreshNow() {
   if (!slot.current) return;
   slot.current->refresh(true);
   slot.lastRefreshMs = hostMonotonicMillis();
+}
+
+void presenterRefreshChanged() {
+  if (!slot.current) return;
+  slot.current->refresh(false);
+  slot.lastRefreshMs = hostMonotonicMillis();
+}
+
+bool presenterReadShown(std::vector<uint32_t>& rgb, int& width, int& height) {
+  return slot.current && slot.current->readShown(rgb, width, height);
 }
 
 void presenterWarpPointer(int x, int y) {

@@ -1,12 +1,14 @@
 // The window presenter: an SDL2 window titled "TIMBRIX" showing the framebuffer at
-// an integer scale, the host's keyboard and pointer fed into the keyboard buffer
+// an integer scale, centred, the host's keyboard and pointer fed into the keyboard buffer
 // and the mouse model, and the pointer drawn as an overlay.
 #include "platform/video/graphics.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse.h"
+#include "platform/machine/idle_wait.h"
 #include "platform/presentation/private/presenter_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +66,10 @@ void prepareHints() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The window's surface goes straight to the display (X11: shared memory images of
+  // the changed rectangles), not through a renderer, which on a machine without a
+  // GPU is a software rasteriser redrawing the whole window.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 struct SpecialKey {
@@ -160,8 +166,11 @@ int buttonBit(Uint8 button) {
 class WindowPresenter : public Presenter {
  public:
   ~WindowPresenter() override {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
+    if (watched == this) {
+      idleWatchWindow(nullptr);
+      watched = nullptr;
+    }
+    if (staging) SDL_FreeSurface(staging);
     if (window) SDL_DestroyWindow(window);
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -173,32 +182,42 @@ class WindowPresenter : public Presenter {
     int scale = chooseScale();
     window = SDL_CreateWindow("TIMBRIX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               screenWidth * scale, screenHeight * scale, SDL_WINDOW_RESIZABLE);
-    if (window) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer) {
-      SDL_RenderSetLogicalSize(renderer, screenWidth, screenHeight);
-      SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
-      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  screenWidth, screenHeight);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (surface) {
+      // The staging picture in the window's own format when it is one of the two
+      // 32-bit layouts the palette is written in: the scaled copy is then a plain stretch.
+      Uint32 format = surface->format->format;
+      if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) format = SDL_PIXELFORMAT_ARGB8888;
+      staging = SDL_CreateRGBSurfaceWithFormat(0, screenWidth, screenHeight, 32, format);
     }
-    if (!texture) {
+    if (!staging) {
       error = std::string("Cannot open the window: ") + SDL_GetError();
       return false;
     }
+    SDL_SetSurfaceBlendMode(staging, SDL_BLENDMODE_NONE);
+    placeFrame(surface->w, surface->h);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    argb.resize(size_t(screenWidth) * screenHeight);
     shown.assign(size_t(screenWidth) * screenHeight, 0);
     dirty = true;
+    watchDisplay();
     return true;
   }
+
+  // Events the idle wait saw coming, or events waiting behind a button change.
+  bool eventsArrived() const override { return watch.inputSeen || !held.empty(); }
+  // While events wait behind a button change, the program is looked at again soon.
+  bool heldBack() const override { return !held.empty(); }
 
   // Events are handled in order, but a button change waits while the program has
   // not read the mouse since the change before it (100 ms at most): a quick
   // click must show its press before its release. What waits stays queued here.
   bool pumpEvents() override {
+    // One pump, then the queue as it stands (each SDL_PollEvent would pump again).
+    watch.inputSeen = false;
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) held.push_back(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) held.push_back(event);
     bool input = false, changedNow = false;
     while (!held.empty()) {
       const SDL_Event& next = held.front();
@@ -216,38 +235,143 @@ class WindowPresenter : public Presenter {
     return input;
   }
 
+  // Only what changed goes to the window: the bands of changed rows, each as wide
+  // as its changes, and where the pointer was and is. A new window size, an expose
+  // or a forced refresh draws the whole window.
   void refresh(bool force) override {
     int px, py;
     bool pointer = mousePointerShown(px, py);
     const uint8_t* frame = frameBuffer();
-    size_t bytes = size_t(screenWidth) * screenHeight;
-    bool pointerSame = pointer == shownPointer && (!pointer || (px == shownX && py == shownY));
-    if (!force && !dirty && pointerSame && memcmp(frame, shown.data(), bytes) == 0) return;
-    memcpy(shown.data(), frame, bytes);
+    bool whole = force || dirty;
+    std::vector<SDL_Rect> rects;
+    if (whole) {
+      rects.push_back({0, 0, screenWidth, screenHeight});
+    } else {
+      collectChangedBands(frame, rects);
+      bool pointerSame = pointer == shownPointer && (!pointer || (px == shownX && py == shownY));
+      if (!pointerSame) {
+        if (shownPointer) addPointerRect(shownX, shownY, rects);
+        if (pointer) addPointerRect(px, py, rects);
+      }
+      if (rects.empty()) return;
+    }
+    memcpy(shown.data(), frame, shown.size());
     shownPointer = pointer;
     shownX = px;
     shownY = py;
     dirty = false;
-    convertFrameToArgb(frame, argb.data());
-    if (pointer) drawPointerOverlay(argb.data(), px, py);
-    SDL_UpdateTexture(texture, nullptr, argb.data(), screenWidth * 4);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+
+    uint32_t* pixels = static_cast<uint32_t*>(staging->pixels);
+    for (const SDL_Rect& r : rects) convertFrameRectToArgb(frame, pixels, r.x, r.y, r.w, r.h);
+    if (pointer) drawPointerOverlay(pixels, px, py);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return;
+    placeFrame(surface->w, surface->h);
+    if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    std::vector<SDL_Rect> updated;
+    for (SDL_Rect r : rects) {
+      SDL_Rect to = {originX + r.x * scale, originY + r.y * scale, r.w * scale, r.h * scale};
+      SDL_BlitScaled(staging, &r, surface, &to);
+      updated.push_back(to);
+    }
+    if (whole)
+      SDL_UpdateWindowSurface(window);
+    else
+      SDL_UpdateWindowSurfaceRects(window, updated.data(), int(updated.size()));
   }
 
   // Only while the pointer is over the window: never pull it in from elsewhere.
   void warpPointer(int x, int y) override {
     if (SDL_GetMouseFocus() != window) return;
-    int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(renderer, float(x), float(y), &wx, &wy);
-    SDL_WarpMouseInWindow(window, wx, wy);
+    SDL_WarpMouseInWindow(window, originX + x * scale, originY + y * scale);
   }
 
   bool hasWindow() const override { return true; }
 
+  bool readShown(std::vector<uint32_t>& rgb, int& width, int& height) override {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->format->BytesPerPixel != 4) return false;
+    width = surface->w;
+    height = surface->h;
+    rgb.resize(size_t(width) * height);
+    for (int y = 0; y < height; y++) {
+      const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+      for (int x = 0; x < width; x++) {
+        Uint8 r, g, b;
+        SDL_GetRGB(row[x], surface->format, &r, &g, &b);
+        rgb[size_t(y) * width + x] = uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+      }
+    }
+    return true;
+  }
+
  private:
+  // The idle wait of the platform watches the X11 connection: it sleeps while
+  // neither the connection nor the queues of Xlib and SDL hold events.
+  void watchDisplay() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    display = info.info.x11.display;
+    watch.fd = ConnectionNumber(display);
+    watch.queued = &eventsQueued;
+    watched = this;
+    idleWatchWindow(&watch);
+  }
+
+  static bool eventsQueued() {
+    return watched && ((watched->display && QLength(watched->display) > 0) || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT));
+  }
+
+  static WindowPresenter* watched;
+  Display* display = nullptr;
+  IdleWindowWatch watch;
+
+  // The frame at the largest integer scale that fits the window, centred.
+  void placeFrame(int w, int h) {
+    int across = w / screenWidth, down = h / screenHeight;
+    scale = across < down ? across : down;
+    if (scale < 1) scale = 1;
+    originX = (w - screenWidth * scale) / 2;
+    originY = (h - screenHeight * scale) / 2;
+  }
+
+  // A window position as a framebuffer pixel (outside the frame it lies beyond the edges).
+  int frameX(int x) const { return int(float(x - originX) / float(scale)); }
+  int frameY(int y) const { return int(float(y - originY) / float(scale)); }
+
+  // Runs of changed rows, each with the columns from its first to its last change;
+  // past a few runs, one rectangle around them all.
+  void collectChangedBands(const uint8_t* frame, std::vector<SDL_Rect>& rects) const {
+    constexpr size_t mostBands = 16;
+    int bandTop = -1, left = screenWidth, right = -1;
+    for (int row = 0; row <= screenHeight; row++) {
+      const uint8_t* now = frame + row * screenWidth;
+      const uint8_t* was = shown.data() + row * screenWidth;
+      bool changed = row < screenHeight && memcmp(now, was, screenWidth) != 0;
+      if (changed) {
+        int first = 0, last = screenWidth - 1;
+        while (now[first] == was[first]) first++;
+        while (now[last] == was[last]) last--;
+        if (bandTop < 0) bandTop = row;
+        if (first < left) left = first;
+        if (last > right) right = last;
+      } else if (bandTop >= 0) {
+        rects.push_back({left, bandTop, right - left + 1, row - bandTop});
+        bandTop = -1, left = screenWidth, right = -1;
+      }
+    }
+    if (rects.size() <= mostBands) return;
+    SDL_Rect all = rects.front();
+    for (const SDL_Rect& r : rects) SDL_UnionRect(&all, &r, &all);
+    rects.assign(1, all);
+  }
+
+  static void addPointerRect(int x, int y, std::vector<SDL_Rect>& rects) {
+    SDL_Rect screen = {0, 0, screenWidth, screenHeight}, arrow = {x, y, pointerWidth, pointerHeight}, on;
+    if (SDL_IntersectRect(&screen, &arrow, &on)) rects.push_back(on);
+  }
+
   int buttonsAfter(const SDL_Event& event) const {
     if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP) return buttons;
     int bit = buttonBit(event.button.button);
@@ -266,6 +390,7 @@ class WindowPresenter : public Presenter {
         return true;
       case SDL_WINDOWEVENT:
         dirty = true;
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) placeFrame(event.window.data1, event.window.data2);
         if (event.window.event != SDL_WINDOWEVENT_CLOSE) return false;
         inputRequestClose();
         return true;
@@ -274,12 +399,12 @@ class WindowPresenter : public Presenter {
       case SDL_TEXTINPUT:
         return translateText(event.text.text);
       case SDL_MOUSEMOTION:
-        mouseFeedPosition(event.motion.x, event.motion.y);
+        mouseFeedPosition(frameX(event.motion.x), frameY(event.motion.y));
         return true;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (!buttonBit(event.button.button)) return false;
-        mouseFeedPosition(event.button.x, event.button.y);
+        mouseFeedPosition(frameX(event.button.x), frameY(event.button.y));
         mouseFeedButtons(buttons);
         return true;
       default:
@@ -289,9 +414,8 @@ class WindowPresenter : public Presenter {
 
   bool videoStarted = false;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  std::vector<uint32_t> argb;
+  SDL_Surface* staging = nullptr;   // the frame in window colours, pointer drawn in
+  int scale = 1, originX = 0, originY = 0;
   std::vector<uint8_t> shown;     // the framebuffer as last shown
   bool shownPointer = false;
   int shownX = 0, shownY = 0;
@@ -301,6 +425,8 @@ class WindowPresenter : public Presenter {
   unsigned readsAtChange = 0;
   Uint64 changeMs = 0;
 };
+
+WindowPresenter* WindowPresenter::watched = nullptr;
 
 }  // namespace
 

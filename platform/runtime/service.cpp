@@ -3,18 +3,44 @@
 #include "platform/input/script_player.h"
 #include "platform/input/terminal.h"
 #include "platform/machine/cpu.h"
+#include "platform/machine/idle_wait.h"
 #include "platform/presentation/presenter.h"
 #include "platform/video/graphics.h"
 
-#include <ctime>
+#include <unistd.h>
 
 namespace {
 
-// After about a quarter of a second without input the idle nap doubles: a
-// program waiting for the user wakes half as often, and the first key after the
-// pause is still seen within two milliseconds.
-constexpr int longIdleSteps = 250;
-int idleStreak = 0;   // service steps in a row that found nothing
+// With nothing to do the idle step sleeps until something can happen: input (a
+// key, a window event, a MIDI byte), the next script step or window refresh, a
+// card's next change. A program that waits for a moment of its own clock sees it
+// at most idleSliceMillis late; input is seen at once. A program that did not
+// look at a clock since the last idle step cannot act on time: it sleeps until
+// input, or for the longer quiet slice.
+constexpr uint64_t idleSliceMillis = 10;
+constexpr uint64_t quietSliceMillis = 250;
+
+// In text mode the terminal brings the keys: the idle wait watches it.
+int keyInputFd() {
+  return !graphicsActive() && terminalIsInteractive() ? STDIN_FILENO : -1;
+}
+
+// Sleeps until deadline (the program's clock) or until something can happen; on
+// the virtual clock, advances it by a millisecond. watchFd: input that ends it.
+void idleUntil(uint64_t deadline, int watchFd) {
+  if (virtualClockActive()) {
+    idleOneMilli();
+    return;
+  }
+  // A step held back (a sync, a button change) is looked at again a millisecond on.
+  uint64_t soonest = platformMillis() + 1;
+  uint64_t at = deadline;
+  uint64_t script = scriptNextStepAt();
+  uint64_t window = presenterNextDueAt();
+  if (script < at) at = script > soonest ? script : soonest;
+  if (window < at) at = window > soonest ? window : soonest;
+  idleWaitUntil(at, watchFd);
+}
 
 // In text mode the terminal is the keyboard; in graphics the window is.
 void readTerminal() {
@@ -27,35 +53,28 @@ void readTerminal() {
   terminalReadKeys();
 }
 
-}  // namespace
-
-void platformService(bool idleWait) {
+void serviceStep(bool idleWait, int watchFd) {
   bool happened = presenterPumpEvents();
   happened |= scriptServiceStep();
   presenterRefresh();
-  if (happened || !idleWait) {
-    idleStreak = 0;
-    return;
-  }
-  idleOneMilli();
-  if (++idleStreak > longIdleSteps && !virtualClockActive()) idleOneMilli();
+  if (happened || !idleWait) return;
+  uint64_t slice = programClockLooked() ? idleSliceMillis : quietSliceMillis;
+  idleUntil(platformMillis() + slice, watchFd);
 }
+
+}  // namespace
+
+void platformService(bool idleWait) { serviceStep(idleWait, -1); }
 
 void dosReleaseTimeSlice() { platformService(true); }
 
 void waitMillis(int ms) {
-  uint64_t deadline = monotonicMillis() + uint64_t(ms > 0 ? ms : 0);
+  uint64_t deadline = platformMillis() + uint64_t(ms > 0 ? ms : 0);
   for (;;) {
     platformService(false);
-    uint64_t now = monotonicMillis();
+    uint64_t now = platformMillis();
     if (now >= deadline) return;
-    if (virtualClockActive()) {
-      advanceVirtualClock(1);
-    } else {
-      long left = long(deadline - now);
-      timespec pause = {0, (left < 1 ? left : 1) * 1000000L};
-      nanosleep(&pause, nullptr);
-    }
+    idleUntil(deadline, -1);
   }
 }
 
@@ -63,7 +82,8 @@ bool keyWaiting() {
   deliverPendingInterrupts();
   if (keysBuffered() == 0) {
     readTerminal();
-    if (keysBuffered() == 0) platformService(true);
+    // The terminal was just read: what the wait sees on it is a new key.
+    if (keysBuffered() == 0) serviceStep(true, keyInputFd());
   }
   return keysBuffered() > 0;
 }

@@ -1,6 +1,7 @@
 // The waits of a program. Every poll and every wait of the platform runs the
 // service step: host events in, due script steps, the window refreshed, and when
-// nothing is pending a short idle so that a polling loop does not spin a core.
+// nothing is pending an idle wait that lasts until something can happen, so that a
+// polling loop does not spin a core and still sees input at once.
 // Program code reaches it only through the waits below and dosReleaseTimeSlice.
 #pragma once
 #include "platform/input/keyboard.h"

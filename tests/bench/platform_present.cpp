@@ -1,6 +1,9 @@
 // The present path: a full frame through the palette into ARGB8888 (with the
-// pointer overlay), and, where an SDL video driver without a display is at hand
-// (dummy, or offscreen), the texture upload and render of a whole frame.
+// pointer overlay), and the window: a whole frame, and a change the size of a
+// blinking control. SDL's dummy driver unless SDL_VIDEODRIVER says otherwise: run
+// with SDL_VIDEODRIVER=x11 under xvfb-run to measure a real X server. The window
+// stays open from one benchmark to the next (SDL's X11 driver does not start again
+// in the same process).
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
@@ -42,8 +45,25 @@ void BM_WindowUploadAndRender(benchmark::State& state) {
     n++;
     presenterRefreshNow();
   }
-  presenterClose();
 }
 BENCHMARK(BM_WindowUploadAndRender)->Unit(benchmark::kMicrosecond);
+
+void BM_WindowRefreshBlinkStep(benchmark::State& state) {
+  unsetenv("JXP_VIDEO");
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  if (!presenterOpen()) {
+    state.SkipWithError(presenterErrorText());
+    return;
+  }
+  drawTestFrame();
+  presenterRefreshNow();
+  int n = 0;
+  for (auto _ : state) {
+    setFillColour(n++ & 15);
+    fillBar(200, 100, 231, 139);   // about a control's size
+    presenterRefreshChanged();
+  }
+}
+BENCHMARK(BM_WindowRefreshBlinkStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

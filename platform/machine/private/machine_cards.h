@@ -22,7 +22,12 @@ struct HostGate : PortDevice {
   static constexpr int briefWaitMillis = 3;
   static constexpr int answerWaitMillis = 2000;   // at most; the host's own limit ends it sooner
   HostGate(PortDevice* card, MidiLink* link, CardUse* use) : card(card), link(link), use(use) {}
-  bool there() { return link->settle(use->written ? answerWaitMillis : briefWaitMillis) != midiPortAbsent; }
+  // Once known the answer stays (MidiLink::settle): a polling program's reads then
+  // ask nothing more.
+  bool there() {
+    if (answer == midiPortPending) answer = link->settle(use->written ? answerWaitMillis : briefWaitMillis);
+    return answer != midiPortAbsent;
+  }
   uint8_t portRead(uint16_t port) override { return there() ? card->portRead(port) : 0xFF; }
   void portWrite(uint16_t port, uint8_t value) override {
     if (there()) card->portWrite(port, value);
@@ -31,6 +36,7 @@ struct HostGate : PortDevice {
   PortDevice* card;
   MidiLink* link;
   CardUse* use;
+  MidiPortAnswer answer = midiPortPending;
 };
 
 struct BuiltCard {

@@ -3,5 +3,6 @@
 #pragma once
 
 // Host events in, due script steps, the window refreshed. With idleWait true and
-// nothing pending, wait about a millisecond (virtual clock: advance it by one).
+// nothing pending, sleep until something can happen, ten milliseconds at most
+// (virtual clock: advance it by one).
 void platformService(bool idleWait);
