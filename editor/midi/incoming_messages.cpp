@@ -1,19 +1,11 @@
 // Joining received bytes into messages and telling the synthesizer's kinds apart.
 #include "editor/midi/incoming_messages.h"
+#include "editor/tone/jx8p_protocol.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr uint8_t sysexStart = 0xF0;
-constexpr uint8_t sysexEnd = 0xF7;
-constexpr uint8_t firstRealTime = 0xF8;
-constexpr uint8_t rolandId = 0x41;
-constexpr uint8_t wholeToneOperation = 0x35;
-constexpr uint8_t parameterOperation = 0x36;
-constexpr uint8_t jx8pFormat = 0x21;
-constexpr uint8_t toneLevel = 0x20;
-constexpr uint8_t groupByte = 0x01;
 constexpr int rolandHeaderLength = 7;
 
 // Data bytes a channel or system common status takes.
@@ -29,7 +21,7 @@ int dataBytesOf(uint8_t status) {
 
 bool isRolandTone(const uint8_t* b, int length, uint8_t operation) {
   return length >= rolandHeaderLength && b[1] == rolandId && b[2] == operation && b[3] < 0x10 &&
-         b[4] == jx8pFormat && b[5] == toneLevel && b[6] == groupByte;
+         b[4] == jx8pFormat && b[5] == levelTone && b[6] == groupOne;
 }
 
 // A finished system-exclusive message, F0 to F7.
@@ -39,9 +31,9 @@ void classifySysex(const uint8_t* b, int length, bool tooLong, IncomingMessage& 
   m.channel = length > 3 ? b[3] : 0;
   m.kind = incomingOtherSysex;
   if (tooLong) return;
-  if (isRolandTone(b, length, wholeToneOperation)) {
+  if (isRolandTone(b, length, operationAllParameters)) {
     m.kind = length == wholeToneMessageLength ? incomingWholeTone : incomingBroken;
-  } else if (isRolandTone(b, length, parameterOperation)) {
+  } else if (isRolandTone(b, length, operationParameterPairs)) {
     int pairs = length - rolandHeaderLength - 1;
     m.kind = pairs >= 2 && pairs % 2 == 0 ? incomingToneParameters : incomingBroken;
   }

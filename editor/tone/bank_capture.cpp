@@ -1,21 +1,18 @@
 // The capture's reading of the MIDI stream: program changes and whole-tone
 // messages, everything else passed over.
 #include "editor/tone/bank_capture.h"
+#include "editor/tone/jx8p_protocol.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr uint8_t sysexStart = 0xF0;
-constexpr uint8_t sysexEnd = 0xF7;
-constexpr uint8_t firstRealTime = 0xF8;
-constexpr uint8_t programChange = 0xC0;
-constexpr uint8_t channelStatusMask = 0xF0;
 constexpr int toneValuesOffset = 7;
 
 bool isWholeTone(const uint8_t* m, int n) {
   if (n != wholeToneMessageSize) return false;
-  return m[0] == sysexStart && m[1] == 0x41 && m[2] == 0x35 && m[4] == 0x21 && m[n - 1] == sysexEnd;
+  return m[0] == sysexStart && m[1] == rolandId && m[2] == operationAllParameters && m[4] == jx8pFormat &&
+         m[n - 1] == sysexEnd;
 }
 
 int nextEmptySlot(const BankCapture& c) {

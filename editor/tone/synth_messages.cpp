@@ -1,18 +1,10 @@
 // Roland system-exclusive and channel messages for the JX-8P.
 #include "editor/tone/synth_messages.h"
+#include "editor/tone/jx8p_protocol.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/tone/tone_record.h"
 
-static const uint8_t sysexStart = 0xF0;
-static const uint8_t sysexEnd = 0xF7;
-static const uint8_t rolandId = 0x41;
-static const uint8_t operationAllParameters = 0x35;
-static const uint8_t operationParameterPairs = 0x36;
-static const uint8_t jx8pFormat = 0x21;
-static const uint8_t levelTone = 0x20;
-static const uint8_t levelPatch = 0x30;
-static const uint8_t groupOne = 0x01;
 static const uint16_t patchAfterTouch = 4;
 static const uint16_t controllerAllNotesOff = 123;
 

@@ -1,6 +1,7 @@
 // Reading banks: the tones of a file in the messages layout or a cartridge image,
 // each sound tone placed in its slot, and what was not sound counted.
 #include "editor/tone/tone_bank.h"
+#include "editor/tone/jx8p_protocol.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,12 +10,6 @@
 
 namespace {
 
-constexpr uint8_t sysexStart = 0xF0;
-constexpr uint8_t sysexEnd = 0xF7;
-constexpr uint8_t rolandId = 0x41;
-constexpr uint8_t operationAllParameters = 0x35;
-constexpr uint8_t operationToneNumber = 0x34;
-constexpr uint8_t jx8pFormat = 0x21;
 constexpr long toneValuesOffset = 7;   // after F0 41 35 cc 21 20 01
 constexpr long toneNumberAt = 8;       // F0 41 34 cc 21 20 01 00 tt 02 F7
 constexpr int noSlot = -1;

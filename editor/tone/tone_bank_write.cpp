@@ -2,6 +2,7 @@
 // banks of cleared tones, and the messages layout the synthesizer's memory dump
 // and a restore share.
 #include "editor/tone/tone_bank.h"
+#include "editor/tone/jx8p_protocol.h"
 
 #include <cstring>
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr uint8_t sysexEnd = 0xF7;
 constexpr uint8_t writeRequest = 0x02;
 constexpr long toneValuesOffset = 7;
 

@@ -3,6 +3,7 @@
 #include "editor/tone/tone_files.h"
 
 #include "editor/frame/editor_settings.h"
+#include "editor/tone/jx8p_protocol.h"
 #include "editor/tone/tone_record.h"
 #include "platform/host/files.h"
 
@@ -16,9 +17,13 @@ bool readAt(HostFile* f, long offset, uint8_t* buffer, long n) {
   return fileSeek(f, offset) && fileRead(f, buffer, n) == n;
 }
 
-bool isWholeToneHeader(const uint8_t* b) { return b[0] == 0xF0 && b[1] == 0x41 && b[2] == 0x35 && b[4] == 0x21; }
+bool isWholeToneHeader(const uint8_t* b) {
+  return b[0] == sysexStart && b[1] == rolandId && b[2] == operationAllParameters && b[4] == jx8pFormat;
+}
 
-bool isPatchHeader(const uint8_t* b) { return b[0] == 0xF0 && b[1] == 0x41 && b[2] == 0x36 && b[4] == 0x21; }
+bool isPatchHeader(const uint8_t* b) {
+  return b[0] == sysexStart && b[1] == rolandId && b[2] == operationParameterPairs && b[4] == jx8pFormat;
+}
 
 // Offset of the first F0 41 35 xx 21 in the file, or -1.
 long findWholeToneHeader(HostFile* f) {
@@ -76,17 +81,17 @@ bool saveToneFile(const char* path) {
   uint8_t cc = uint8_t((editorSettings.midiChannel - 1) & 0x0F);
   uint8_t bytes[currentToneFileSize];
   int n = 0;
-  const uint8_t toneHeader[7] = {0xF0, 0x41, 0x35, cc, 0x21, 0x20, 0x01};
+  const uint8_t toneHeader[7] = {sysexStart, rolandId, operationAllParameters, cc, jx8pFormat, levelTone, groupOne};
   for (uint8_t b : toneHeader) bytes[n++] = b;
   for (int i = 0; i < toneValueCount; i++) bytes[n++] = sysexDataByte(tone.image[i]);
-  bytes[n++] = 0xF7;
-  const uint8_t patchHeader[7] = {0xF0, 0x41, 0x36, cc, 0x21, 0x30, 0x01};
+  bytes[n++] = sysexEnd;
+  const uint8_t patchHeader[7] = {sysexStart, rolandId, operationParameterPairs, cc, jx8pFormat, levelPatch, groupOne};
   for (uint8_t b : patchHeader) bytes[n++] = b;
   for (int p = 0; p < patchValueCount; p++) {
     bytes[n++] = uint8_t(p);
     bytes[n++] = sysexDataByte(tone.image[firstPatchSlot + p]);
   }
-  bytes[n++] = 0xF7;
+  bytes[n++] = sysexEnd;
   return replaceFile(path, bytes, size_t(n));
 }
 
