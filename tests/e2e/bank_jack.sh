@@ -9,7 +9,7 @@
 #      bank made with K by capture, which Esc saves: the file is the factory bank
 #      byte for byte.
 source "$(dirname "$0")/jacklib.sh"
-jack_start
+JACK_SYNC=1 jack_start   # every one of the restore's 64 messages is counted
 # jack_midi_dump with absolute timestamps (frames since it started).
 JACK_DUMP_FILE="$E2E_TMP/dump.txt"
 JACK_DUMP_PORT="bankdump-$$:input"
@@ -59,7 +59,7 @@ grep -q "trace: bank restore done 32" "$E2E_TMP/restore/timbrix.log" || fail "re
 jack_dump_wait $((32 + 24 + 64)) 20
 sleep 0.3
 /usr/bin/python3 - "$FIXTURE" "$JACK_DUMP_FILE" <<'PY' || fail "restore: the dump differs"
-import re, sys
+import os, re, sys
 bank = open(sys.argv[1], "rb").read()
 events = []
 for line in open(sys.argv[2]):
@@ -74,7 +74,7 @@ for slot in (0, 17, 31):
 loads, restore = [e[1] for e in events[:24]], events[24:]
 assert loads == want_loads, "the loads are not what the single-tone files send"
 assert b"".join(e[1] for e in restore) == bank and len(restore) == 64, "the restore is not the bank file"
-rate, period = 48000.0, 256
+rate, period = 48000.0, int(os.environ.get("JACK_PERIOD", "1024"))   # the server jacklib.sh started
 # A message reaches JACK as its last byte is written to the card, and the dump's
 # timestamps jitter by a JACK cycle or more on a busy host; so here the 63 pauses
 # together must be at least 63 x 50 ms, and none may be shorter than 50 ms less

@@ -73,7 +73,7 @@ synth_start() {   # mode number work-name (the peer watches $E2E_TMP/NAME/syx)
   SYNTH_PID=$!
   jack_client "$SYNTH_PID"
   for _ in $(seq 100); do [ -f "$E2E_TMP/synth.ready" ] && break; sleep 0.1; done
-  jack_wait_port '^synth:out$' 5 || fail "synthesizer peer did not start as synth:out"
+  jack_wait_port '^synth:out$' 30 || fail "synthesizer peer did not start as synth:out"
 }
 
 # vjx8p_start NUMBER NAME: the virtual JX-8P with the factory bank in place of the
@@ -89,7 +89,7 @@ vjx8p_start() {
     <"$E2E_TMP/vjx8p.commands" >"$E2E_TMP/vjx8p.log" 2>&1 &
   jack_client $!
   exec 3>"$E2E_TMP/vjx8p.commands"
-  jack_wait_port '^vjx8p:out$' 10
+  jack_wait_port '^vjx8p:out$' 30
   PEER_OUT=vjx8p:out
   (
     for _ in $(seq 3000); do

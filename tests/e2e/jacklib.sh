@@ -10,7 +10,8 @@
 #   jack_dump_wait 32 [seconds]     # until that many events were dumped (default 10 s)
 #   jack_dump_bytes                 # one line per event: its bytes, lower-case hex
 #   jack_ports                      # jack_lsp, bounded in time and retried once
-#   jack_wait_port REGEX [seconds]  # until jack_lsp lists a matching port
+#   jack_wait_port REGEX [seconds]  # until jack_lsp lists a matching port (default 30 s:
+#                                   # a client starts slowly on a busy machine)
 #   jack_client PID                 # a client started by the test: stopped before the server
 #   bounded COMMAND...              # COMMAND with the time limit of a program run
 #   fail "message"                  # prints the message and the logs, exits 1
@@ -99,9 +100,12 @@ jack_start() {
     export JACK_DEFAULT_SERVER="timbrix-e2e-$(id -un)-$$-$RANDOM"
   fi
   # A long period (21 ms) and client time limit: on a busy machine a client that
-  # misses a short cycle has that cycle's MIDI events dropped.
+  # misses a short cycle has that cycle's MIDI events dropped. A test that counts
+  # every event of a long stream and ends its clients cleanly sets JACK_SYNC=1:
+  # the server then waits for a late client instead (but for a client that was
+  # killed, too, up to the time limit each cycle).
   export JACK_PERIOD=${JACK_PERIOD:-1024}
-  JACK_NO_AUDIO_RESERVATION=1 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -t 5000 \
+  JACK_NO_AUDIO_RESERVATION=1 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime ${JACK_SYNC:+--sync} -t 5000 \
     -d dummy -r 48000 -p "$JACK_PERIOD" \
     >"$E2E_TMP/jackd.log" 2>&1 &
   _jack_server=$!
@@ -119,7 +123,7 @@ jack_start() {
 }
 
 jack_wait_port() {
-  local pattern=$1 seconds=${2:-10} until=$((SECONDS + ${2:-10}))
+  local pattern=$1 seconds=${2:-30} until=$((SECONDS + ${2:-30}))
   while [ $SECONDS -le $until ]; do
     jack_ports | grep -Eq "$pattern" && return 0
     sleep 0.1

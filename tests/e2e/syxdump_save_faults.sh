@@ -27,9 +27,9 @@ for _ in 1 2 3 4 5 6; do cat "$bank"; done >"$tmp/dump.bin"   # 14 976 bytes
 start() {
   : >"$tmp/in.bin"
   (cd "$1" && JXP_MACHINE="mpu401 midi=file:$tmp/out.bin,$tmp/in.bin" \
-    exec timeout 30 setsid -w "$syxdump" "$2" </dev/null >"$3" 2>"$3.err") &
+    exec timeout 90 setsid -w "$syxdump" "$2" </dev/null >"$3" 2>"$3.err") &
   pid=$!
-  for _ in $(seq 200); do grep -q "press any key" "$3" && break; kill -0 $pid 2>/dev/null || break; sleep 0.05; done
+  for _ in $(seq 900); do grep -q "press any key" "$3" && break; kill -0 $pid 2>/dev/null || break; sleep 0.05; done
 }
 # run DIR NAME BYTES: a whole receive of the bytes of file BYTES; its exit code.
 run() {

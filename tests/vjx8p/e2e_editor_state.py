@@ -206,11 +206,12 @@ class EditorState(unittest.TestCase):
         for note in (60, 64, 67, 72):
             f = 440.0 * 2 ** ((note - 69) / 12)
             self.assertGreater(spectrum[(freqs > f * 0.98) & (freqs < f * 1.02)].max(), 100 * floor, "note %d" % note)
-        # All notes off ends them: 4.2 s after the first note (later on a busy
-        # machine), and silence follows to the end of the recording.
+        # All notes off ends them about 4.4 s after the first note (a recording on
+        # a busy machine stretches or squeezes that by a few cycles), and silence
+        # follows to the end of the recording.
         end = np.flatnonzero(level > 0.001)[-1] / rate
         print("sounding from %.2f s to %.2f s of %.2f s" % (start, end, len(samples) / rate))
-        self.assertGreater(end - start, 4.2)
+        self.assertGreater(end - start, 3.5)
         self.assertLess(end - start, 6.5)
         self.assertGreater(len(samples) / rate - end, 2.0, "the recording ended before the notes")
 

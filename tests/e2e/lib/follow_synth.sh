@@ -19,8 +19,8 @@ peer_start() {   # NAME
   PEER_PID[$name]=$!
   jack_client "${PEER_PID[$name]}"
   for _ in $(seq 100); do [ -f "$E2E_TMP/$name.ready" ] && break; sleep 0.1; done
-  jack_wait_port "^$name:out\$" 10
-  jack_wait_port "^$name-in:in\$" 10
+  jack_wait_port "^$name:out\$" 30
+  jack_wait_port "^$name-in:in\$" 30
 }
 peer_stop() {   # NAME
   _jack_stop "${PEER_PID[$1]}"

@@ -164,7 +164,7 @@ class Vjx8p:
         self.log = open(self.log_path, "w")
         self.process = subprocess.Popen(["timeout", "600", VJX8P, "--no-audio-connect", *args], stdin=subprocess.PIPE,
                                         stdout=self.log, stderr=subprocess.STDOUT, text=True)
-        wait_for(lambda: "vjx8p:out" in ports() or self.process.poll() is not None, 10, "vjx8p's ports")
+        wait_for(lambda: "vjx8p:out" in ports() or self.process.poll() is not None, 30, "vjx8p's ports")
         if self.process.poll() is not None:
             raise AssertionError("vjx8p ended at start: " + self.log_text())
 
@@ -180,7 +180,7 @@ class Vjx8p:
         self.dumps += 1
         path = os.path.join(self.tmp, "state-%d.json" % self.dumps)
         self.command("dump " + path)
-        wait_for(lambda: os.path.exists(path), 5, "the state dump")
+        wait_for(lambda: os.path.exists(path), 15, "the state dump")
         with open(path) as f:
             return json.load(f)
 
