@@ -23,7 +23,7 @@ class EditorState(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.tmp = temp_dir("vjx8p-e2e-")
-        cls.jack = JackServer(cls.tmp)
+        cls.jack = JackServer(cls.tmp, sync=True)   # every message the programs send is counted
         cls.jack.start()
 
     @classmethod

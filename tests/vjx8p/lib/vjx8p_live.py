@@ -73,8 +73,12 @@ class JackServer:
     client uses it. Clients are stopped before the server (a server stopped right
     after a client went away may die of SIGPIPE without giving its slot back)."""
 
-    def __init__(self, tmp):
+    def __init__(self, tmp, sync=False):
+        """sync: the server waits for a client that is late for its cycle instead of
+        dropping that cycle's events (for tests that count every event of a stream
+        and end their clients cleanly), as JACK_SYNC does in tests/e2e/jacklib.sh."""
         self.tmp = tmp
+        self.sync = sync
         self.process = None
 
     def start(self, names=None):
@@ -97,8 +101,10 @@ class JackServer:
         for name in names:
             env = dict(os.environ, JACK_NO_AUDIO_RESERVATION="1")
             with open(os.path.join(self.tmp, "jackd.log"), "w") as log:
-                p = subprocess.Popen(["timeout", "900", "jackd", "-n", name, "--no-realtime", "-t", "5000", "-d",
-                                      "dummy", "-r", "48000", "-p", period], stdout=log, stderr=subprocess.STDOUT,
+                p = subprocess.Popen(["timeout", "900", "jackd", "-n", name, "--no-realtime"] +
+                                     (["--sync"] if self.sync else []) +
+                                     ["-t", "5000", "-d", "dummy", "-r", "48000", "-p", period],
+                                     stdout=log, stderr=subprocess.STDOUT,
                                      env=env)
             for _ in range(100):
                 if p.poll() is not None:
