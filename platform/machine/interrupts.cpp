@@ -29,7 +29,10 @@ struct InterruptState {
 
 InterruptState state;
 
-constexpr int maxDeliveriesPerPoint = 16;
+// A line still raised after its handler returned is taken again at the next delivery
+// point, not at once: after the return the program runs on before the processor takes
+// the next interrupt. So a handler that leaves its input waiting (the program's buffer
+// being full) costs one run per delivery point, not a run of handlers.
 constexpr uint16_t masterPorts = 0x20;   // command, then mask
 constexpr uint16_t slavePorts = 0xA0;
 
@@ -45,6 +48,7 @@ int vectorOf(int irq) { return irq < 8 ? 0x08 + irq : 0x70 + irq - 8; }
 // handler behind them (an unhooked line is answered by the system's default).
 uint8_t slaveRequests() {
   uint8_t r = 0;
+  if ((state.lines >> 8) == 0) return 0;
   for (int i = 0; i < 8; i++)
     if ((state.lines >> (8 + i) & 1) && !(state.slave.mask >> i & 1) && state.vectors[vectorOf(8 + i)]) r |= 1 << i;
   return r;
@@ -98,18 +102,23 @@ void endOfInterrupt(Controller& c) {
     }
 }
 
-// Runs one handler; false when nothing could be delivered.
-bool deliverOne() {
+// Runs one handler unless its line is among those already taken at this delivery
+// point (a bit per IRQ); false when nothing was delivered.
+bool deliverOne(uint16_t& taken) {
   int line = highestUnblocked(masterRequests(), state.master.inService);
   if (line < 0) return false;
   int vector = vectorOf(line);
+  int irq = line;
   if (line == 2) {
     int s = slaveCandidate();
     bool direct = (state.lines >> 2 & 1) && state.vectors[vectorOf(2)];
-    if (s >= 0 && !direct) {
-      state.slave.inService |= uint8_t(1 << s);
-      vector = vectorOf(8 + s);
-    }
+    if (s >= 0 && !direct) irq = 8 + s;
+  }
+  if (taken >> irq & 1) return false;
+  taken |= uint16_t(1 << irq);
+  if (irq != line) {
+    state.slave.inService |= uint8_t(1 << (irq - 8));
+    vector = vectorOf(irq);
   }
   state.master.inService |= uint8_t(1 << line);
   InterruptHandler handler = state.vectors[vector];
@@ -174,10 +183,11 @@ void setInterruptFlag(bool enabled) { state.enabled = enabled; }
 void interruptControllersDeliver() {
   if (!state.enabled || state.delivering || !anyHandlerArmed()) return;
   state.delivering = true;
-  for (int n = 0; n < maxDeliveriesPerPoint; n++) {
+  uint16_t taken = 0;
+  for (;;) {
     // Devices bring their lines up to date with what arrived meanwhile.
     for (InterruptPoll poll : polls()) poll();
-    if (!deliverOne()) break;
+    if (!deliverOne(taken)) break;
   }
   state.delivering = false;
 }

@@ -68,6 +68,7 @@ class PacedLink : public MidiLink {
   void transmit(uint8_t byte) override {
     uint64_t now = nowMicros();
     lineFreeAt_ = (lineFreeAt_ > now ? lineFreeAt_ : now) + byteTimeMicros;
+    lineIdle_ = false;
     if (outFile_) {
       std::fputc(byte, outFile_);
       std::fflush(outFile_);
@@ -99,9 +100,15 @@ class PacedLink : public MidiLink {
  private:
   static uint64_t nowMicros() { return platformMillis() * 1000; }
 
+  // The clock is read only while bytes are on their way: a polling program asks at
+  // every status read.
   int bytesOnTheWay() {
+    if (lineIdle_) return 0;
     uint64_t now = nowMicros();
-    if (lineFreeAt_ <= now) return 0;
+    if (lineFreeAt_ <= now) {
+      lineIdle_ = true;
+      return 0;
+    }
     return static_cast<int>((lineFreeAt_ - now + byteTimeMicros - 1) / byteTimeMicros);
   }
 
@@ -156,6 +163,7 @@ class PacedLink : public MidiLink {
   int inFd_ = -1;
   MidiAssembler assembler_;
   uint64_t lineFreeAt_ = 0;
+  bool lineIdle_ = true;          // the last byte has left: lineFreeAt_ is past
   std::mutex mutex_;              // guards kept_ and lost_ against the host's thread
   std::deque<uint8_t> kept_;      // received, not yet taken by the program
   std::atomic<size_t> keptCount_{0};   // kept_.size() as last stored, read without the lock

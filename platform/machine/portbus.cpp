@@ -14,40 +14,47 @@ std::vector<Claim>& claims() {
   return *list;
 }
 unsigned lastId = 0;
-// The port asked last and its owner: a polling program asks for the same port
-// again and again. Forgotten whenever the claims change.
-struct LastOwner {
+// The owners of the ports asked lately, by the port's low bits: a polling program
+// asks for the same few ports (a card's status and data) again and again.
+// Forgotten whenever the claims change.
+constexpr unsigned cacheSize = 16;
+struct CachedOwner {
   bool known = false;
   uint16_t port = 0;
   PortDevice* device = nullptr;
 };
-LastOwner last;
+CachedOwner cache[cacheSize];
+
+void forgetOwners() {
+  for (CachedOwner& entry : cache) entry.known = false;
+}
 
 PortDevice* owner(uint16_t port) {
-  if (last.known && last.port == port) return last.device;
+  CachedOwner& entry = cache[port % cacheSize];
+  if (entry.known && entry.port == port) return entry.device;
   PortDevice* device = nullptr;
   for (const Claim& c : claims())
     if (port >= c.first && port <= c.last) {
       device = c.device;
       break;
     }
-  last = {true, port, device};
+  entry = {true, port, device};
   return device;
 }
 }  // namespace
 
 void portClaim(uint16_t first, uint16_t lastPort, PortDevice* device) {
-  last.known = false;
+  forgetOwners();
   claims().push_back({first, lastPort, device, 0});
 }
 
 PortClaim::PortClaim(uint16_t first, uint16_t lastPort, PortDevice* device) : id_(++lastId) {
-  last.known = false;
+  forgetOwners();
   claims().push_back({first, lastPort, device, id_});
 }
 
 PortClaim::~PortClaim() {
-  last.known = false;
+  forgetOwners();
   std::vector<Claim>& list = claims();
   for (std::size_t i = 0; i < list.size(); i++)
     if (list[i].id == id_) {
@@ -56,7 +63,7 @@ PortClaim::~PortClaim() {
     }
 }
 void portReleaseAll() {
-  last.known = false;
+  forgetOwners();
   claims().clear();
 }
 

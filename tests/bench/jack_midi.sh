@@ -1,5 +1,6 @@
 # Host MIDI figures through a private JACK server (dummy driver), run by hand on a
 # Release build:  bash tests/bench/jack_midi.sh BUILD_DIR [STARTS]
+# (JACK_MIDI_PARTS="receive latency" runs only those parts; all four by default)
 #   start-up  timbrix headless to its main menu with a named JACK port and with
 #             virtual ports, beside the same start with a card whose cable goes
 #             nowhere (midi=none: the same pauses, no host MIDI); medians of 10
@@ -15,6 +16,8 @@
 set -u
 build=$(cd "${1:?usage: jack_midi.sh BUILD_DIR [STARTS]}" && pwd)
 starts=${2:-50}
+parts=" ${JACK_MIDI_PARTS:-startup freezes receive latency} "
+part() { [[ "$parts" == *" $1 "* ]]; }
 source "$(dirname "$0")/../e2e/jacklib.sh"
 # A short period (1.3 ms), as a low-latency set-up would use, so that the figure is
 # the programs' and not the server's.
@@ -49,20 +52,22 @@ menu_ms() {
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 p90() { sort -n | awk '{a[NR]=$1} END {i=int(NR*0.9+0.999); print a[i]}'; }
 
-for machine in "mpu401 midi=none" "$named" "mpu401 midi=jack:virtual"; do
+part startup && for machine in "mpu401 midi=none" "$named" "mpu401 midi=jack:virtual"; do
   for _ in $(seq 10); do menu_ms "$machine"; done >times.txt
   echo "start-up to the main menu, $machine: median $(median <times.txt) ms (of $(wc -l <times.txt))"
 done
 
-frozen=0
-for _ in $(seq "$starts"); do
-  JXP_VIDEO=headless JXP_SCRIPT=quit.script JXP_MACHINE="$named" timeout 20 "$build/timbrix" </dev/null >/dev/null 2>&1
-  [ $? -eq 124 ] && frozen=$((frozen + 1))
-done
-echo "freezes: $frozen of $starts start-ups with JACK"
+if part freezes; then
+  frozen=0
+  for _ in $(seq "$starts"); do
+    JXP_VIDEO=headless JXP_SCRIPT=quit.script JXP_MACHINE="$named" timeout 20 "$build/timbrix" </dev/null >/dev/null 2>&1
+    [ $? -eq 124 ] && frozen=$((frozen + 1))
+  done
+  echo "freezes: $frozen of $starts start-ups with JACK"
+fi
 
 # Receiving 16 MiB.
-/usr/bin/python3 - feed-data.bin <<'PY'
+part receive && /usr/bin/python3 - feed-data.bin <<'PY'
 import random, sys
 rng, out, size = random.Random(17), bytearray(), 16 << 20
 while len(out) < size:
@@ -107,8 +112,8 @@ cpu_of() {
   printf ' s CPU, host side %.2f s' "$(awk -v hz="$(getconf CLK_TCK)" '{ print $1 / hz }' host.txt)"
   printf ', %d XRuns of the server' $(($(grep -c XRun jackd.log) - xruns_before))
 }
-echo "receive 16 MiB at 2 MB/s: jack_midi_dump $(cpu_of rdump:input jack_midi_dump rdump)"
-for irq in 2 -1; do
+part receive && echo "receive 16 MiB at 2 MB/s: jack_midi_dump $(cpu_of rdump:input jack_midi_dump rdump)"
+part receive && for irq in 2 -1; do
   sed -i "s/^Irq=.*/Irq=$irq/" bin/syxdump.ini
   rm -f FLOOD.SYX
   cpu=$(JXP_MACHINE='mpu401 midi="jack:|feed:out"' cpu_of SYXDUMP:in setsid bin/syxdump FLOOD)
@@ -117,7 +122,7 @@ for irq in 2 -1; do
 done
 
 # Key -> capture in a real window.
-if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+if part latency && command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   exec 3<> <(:)
   Xvfb -displayfd 3 -screen 0 800x600x24 >xvfb.log 2>&1 &
   jack_client $!
