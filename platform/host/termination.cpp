@@ -8,7 +8,10 @@ namespace {
 volatile sig_atomic_t pendingSignal = 0;
 bool ending = false;   // exit() is running the program's exit handlers
 
-void markSignal(int signo) { pendingSignal = signo; }
+void markSignal(int signo) {
+  pendingSignal = signo;
+  deliveryCheckRequest();
+}
 }  // namespace
 
 void terminationSignalsCatch() {

@@ -1,21 +1,34 @@
 #include "platform/machine/cpu.h"
-#include <vector>
+
+#include <signal.h>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
-std::vector<DeliveryCheck>& checks() {
-  static auto* list = new std::vector<DeliveryCheck>;
-  return *list;
-}
+// A plain table: a polling program passes a delivery point at every port access.
+constexpr int maxChecks = 4;
+DeliveryCheck checks[maxChecks];
+int checkCount = 0;
+volatile sig_atomic_t checkRequested = 0;
 }  // namespace
 
+void deliveryCheckRequest() { checkRequested = 1; }
+
 void deliveryCheckAdd(DeliveryCheck check) {
-  for (DeliveryCheck known : checks())
-    if (known == check) return;
-  checks().push_back(check);
+  for (int i = 0; i < checkCount; i++)
+    if (checks[i] == check) return;
+  if (checkCount == maxChecks) {
+    std::fprintf(stderr, "deliveryCheckAdd: more than %d checks\n", maxChecks);
+    std::abort();
+  }
+  checks[checkCount++] = check;
 }
 
 void deliverPendingInterrupts() {
-  for (DeliveryCheck check : checks()) check();
+  if (checkRequested) {
+    checkRequested = 0;
+    for (int i = 0; i < checkCount; i++) checks[i]();
+  }
   interruptControllersDeliver();
 }
 

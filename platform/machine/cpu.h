@@ -14,5 +14,7 @@ void enableInterrupts();              // delivers what is pending
 void deliverPendingInterrupts();      // a delivery point; cheap when nothing is pending
 
 using DeliveryCheck = void (*)();
-// Runs at every delivery point before the interrupts; the same check once only.
+// Runs at the next delivery point after a request, before the interrupts; the same
+// check is added once only.
 void deliveryCheckAdd(DeliveryCheck check);
+void deliveryCheckRequest();   // async-signal-safe: the checks run at the next point

@@ -183,11 +183,11 @@ void setInterruptFlag(bool enabled) { state.enabled = enabled; }
 void interruptControllersDeliver() {
   if (!state.enabled || state.delivering || !anyHandlerArmed()) return;
   state.delivering = true;
+  // Devices bring their lines up to date with what arrived meanwhile; a handler's
+  // own port accesses keep its card's line up to date after that.
+  for (InterruptPoll poll : polls()) poll();
   uint16_t taken = 0;
-  for (;;) {
-    // Devices bring their lines up to date with what arrived meanwhile.
-    for (InterruptPoll poll : polls()) poll();
-    if (!deliverOne(taken)) break;
+  while (deliverOne(taken)) {
   }
   state.delivering = false;
 }

@@ -114,7 +114,10 @@ class PacedLink : public MidiLink {
 
   // Moves the next bytes kept for the program to its side; false when none are there.
   bool takeMore() {
-    if (inFd_ >= 0) readInputFile();
+    if (inFd_ >= 0)
+      readInputFile();
+    else if (keptCount_.load(std::memory_order_acquire) == 0)
+      return false;   // without the lock: nothing was stored
     std::lock_guard<std::mutex> lock(mutex_);
     batch_.clear();
     taken_ = 0;

@@ -41,9 +41,13 @@ void Mpu401Card::updateInterruptLine() {
 uint8_t Mpu401Card::portRead(uint16_t port) {
   uint8_t value;
   if (port == base_ + 1) {
+    // Nothing about the input changes by a status read: the line follows what it says.
+    bool held = inputHeld();
     value = 0x3F;
-    if (!inputHeld()) value |= 0x80;
+    if (!held) value |= 0x80;
     if (faults_.alwaysBusy || !link_->transmitReady()) value |= 0x40;
+    if (irq_ >= 0) interruptLineSet(irq_, uart_ && held);
+    return value;
   } else {
     if (!answers_.empty()) {
       lastData_ = answers_.front();

@@ -62,6 +62,12 @@ PortClaim::~PortClaim() {
       return;
     }
 }
+void PortClaim::retarget(PortDevice* device) {
+  forgetOwners();
+  for (Claim& c : claims())
+    if (c.id == id_) c.device = device;
+}
+
 void portReleaseAll() {
   forgetOwners();
   claims().clear();

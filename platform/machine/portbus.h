@@ -16,6 +16,8 @@ class PortClaim {
   ~PortClaim();
   PortClaim(const PortClaim&) = delete;
   PortClaim& operator=(const PortClaim&) = delete;
+  // The range answered by another device from now on; nullptr: by nobody (FFh).
+  void retarget(PortDevice* device);
 
  private:
   unsigned id_;

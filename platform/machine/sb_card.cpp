@@ -200,6 +200,9 @@ bool buildSoundBlasterCard(const CardConfig& config, const std::string& programN
   if (major == 4) {
     ports->mpu = dsp->addMpu401(uint16_t(mpuBase), irq);
     card.claim(uint16_t(mpuBase), uint16_t(mpuBase + 1), ports);
+  } else {
+    // Without an MPU-401 part every port is the DSP's: its gate hands them straight to it.
+    card.gates.back()->card = dsp;
   }
   return true;
 }

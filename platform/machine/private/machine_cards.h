@@ -13,7 +13,9 @@
 // once (a brief wait for the host aside); the first access after that waits for
 // the host's answer (a bounded time). From then on a card whose host port is not
 // there is absent, as an unplugged card: reads give FFh, writes go nowhere. So
-// opening the host port overlaps the program's first command and its pause.
+// opening the host port overlaps the program's first command and its pause. Once
+// the answer is known the gate hands its ports to the card (or to nobody), so that
+// a polling program's reads no longer pass through it.
 struct CardUse {
   bool written = false;   // the program wrote to one of the card's ports
 };
@@ -25,7 +27,10 @@ struct HostGate : PortDevice {
   // Once known the answer stays (MidiLink::settle): a polling program's reads then
   // ask nothing more.
   bool there() {
-    if (answer == midiPortPending) answer = link->settle(use->written ? answerWaitMillis : briefWaitMillis);
+    if (answer == midiPortPending) {
+      answer = link->settle(use->written ? answerWaitMillis : briefWaitMillis);
+      if (answer != midiPortPending && claim) claim->retarget(answer == midiPortThere ? card : nullptr);
+    }
     return answer != midiPortAbsent;
   }
   uint8_t portRead(uint16_t port) override { return there() ? card->portRead(port) : 0xFF; }
@@ -36,6 +41,7 @@ struct HostGate : PortDevice {
   PortDevice* card;
   MidiLink* link;
   CardUse* use;
+  PortClaim* claim = nullptr;   // the ports it answers for, while the answer is pending
   MidiPortAnswer answer = midiPortPending;
 };
 
@@ -49,6 +55,7 @@ struct BuiltCard {
   void claim(uint16_t first, uint16_t last, PortDevice* on) {
     gates.emplace_back(new HostGate(on, link.get(), use.get()));
     claims.emplace_back(new PortClaim(first, last, gates.back().get()));
+    gates.back()->claim = claims.back().get();
   }
 };
 

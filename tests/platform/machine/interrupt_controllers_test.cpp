@@ -139,3 +139,15 @@ TEST_F(Controllers, VectorsCanBeReadAndReplaced) {
 }
 
 }  // namespace
+
+// A handler that leaves its input waiting (the program's buffer full) runs once per
+// delivery point, not in a burst: the program goes on between two runs.
+TEST_F(Controllers, ALineLeftRaisedIsTakenOncePerDeliveryPoint) {
+  setInterruptVector(0x0D, handler5);
+  portOut(0x21, 0x98);
+  calls.clear();
+  interruptLineSet(5, true);
+  for (int point = 0; point < 3; point++) deliverPendingInterrupts();
+  EXPECT_EQ((std::vector<int>{5, 5, 5}), calls);
+  interruptLineSet(5, false);
+}
