@@ -90,8 +90,11 @@ static void drawLinkStateLine() {
   traceLinkState();
 }
 
+// The line is looked at on the platform's clock, which is no look of the program's:
+// so the menu at rest sleeps its long slices and sees a change within about a second
+// and a quarter.
 void watchLinkState() {
-  uint64_t now = monotonicMillis();
+  uint64_t now = platformMillis();
   if (now - linkStateReadAt < linkStatePollMillis) return;
   linkStateReadAt = now;
   char text[linkStateTextLength];
@@ -132,7 +135,7 @@ void drawMainMenu() {
   drawEmbossedCentred("Sound Editor for the              Synthesizer", 320, 112, subtitleStyle);
   drawEmbossedCentred("                     ROLAND JX-8P            ", 320, 112, synthNameStyle);
   currentLinkState(linkStateShown);
-  linkStateReadAt = monotonicMillis();
+  linkStateReadAt = platformMillis();
   drawEmbossedCentred(linkStateShown, linkStateX, linkStateY, linkStateStyle);
   traceLinkState();
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -46,6 +47,7 @@ struct ScriptState {
 };
 
 ScriptState script;
+bool timeKeys = false;   // JXP_SCRIPT_KEY_TIMES: each key step's moment to standard error
 
 // A button change waits until the program has read the mouse since the one
 // before, so that a press is never lost behind its own release; but not for
@@ -208,6 +210,7 @@ struct Parser {
 void readEnvironment() {
   if (script.environmentRead) return;
   script.environmentRead = true;
+  if (const char* times = getenv("JXP_SCRIPT_KEY_TIMES")) timeKeys = *times && strcmp(times, "0") != 0;
   if (const char* idle = getenv("JXP_SCRIPT_IDLE_EXIT")) {
     int ms;
     if (parseNumber(idle, ms) && ms > 0) script.idleExitMs = uint64_t(ms);
@@ -238,6 +241,12 @@ void runStep(const ScriptStep& step, uint64_t now) {
   switch (step.kind) {
     case stepCodes:
       for (char c : step.text) keyboardPush(static_cast<unsigned char>(c));
+      if (timeKeys) {
+        // The host's steady clock in microseconds, for measuring a key's way from outside.
+        timespec at;
+        clock_gettime(CLOCK_MONOTONIC, &at);
+        fprintf(stderr, "script key at %lld us\n", (long long)at.tv_sec * 1000000 + at.tv_nsec / 1000);
+      }
       break;
     case stepMove: mouseFeedPosition(step.a, step.b); break;
     case stepMotion: mouseFeedMotion(step.a, step.b); break;

@@ -8,7 +8,8 @@ program: the editor in a real window under a private Xvfb (-displayfd), driven b
 XTEST key events, or headless; JACK figures on a private JACK server (dummy
 driver). CPU comes from /proc/PID/stat over 10 s (MEASURE_SECONDS), wake-ups from
 the context switches of all the program's threads. Key latency runs from the XTEST
-key event to the message's arrival at a python3-rtmidi JACK input. These are
+key event (in a window) or from the moment a script types the key (headless,
+JXP_SCRIPT_KEY_TIMES) to the message's arrival at a python3-rtmidi JACK input. These are
 benchmarks: they print figures and fail only when something could not run.
 Every external call is bounded by a time limit; everything started is stopped.
 """
@@ -328,6 +329,51 @@ def latency_figures(build, rows):
                          'median %.1f ms, p90 %.1f ms' % (statistics.median(delays), p90)))
             print(rows[-1], flush=True)
         editor.end()
+    # Headless the keys come from a script; the editor writes the moment it types
+    # each (the host's steady clock, as time.monotonic reads it).
+    for named in (False, True):
+        machine = 'mpu401 midi="jack:measure-in:in|"' if named else 'mpu401 midi=jack:virtual'
+        for kind, gap, count in (('quick edits', 120, 60), ('single edits', 1000, 12)):
+            steps = ['wait 2500', 'key e', 'wait 2000']
+            for i in range(count):
+                steps += ['key %s' % ('Up' if i % 2 == 0 else 'Down'), 'wait %d' % gap]
+            env_key = os.environ.get('JXP_SCRIPT_KEY_TIMES')
+            os.environ['JXP_SCRIPT_KEY_TIMES'] = '1'
+            del arrivals[:]
+            editor = Editor(build, machine, None, '\n'.join(steps + ['wait 500', 'key Esc', 'wait 300', 'key q']) + '\n')
+            if env_key is None:
+                del os.environ['JXP_SCRIPT_KEY_TIMES']
+            editor.wait_trace('main menu ready')
+            if not named:
+                out = wait_port('TIMBRIX:out')
+                run(['jack_connect', out, 'measure-in:in'], 5)
+            keys = []
+            deadline = time.monotonic() + 2.5 + 2 + count * gap / 1000 + 10
+            fd = editor.proc.stderr.fileno()
+            text = b''
+            while len(keys) < count + 1 and time.monotonic() < deadline:
+                if select.select([fd], [], [], 0.5)[0]:
+                    chunk = os.read(fd, 4096)
+                    if not chunk:
+                        break
+                    text += chunk
+                    keys = [int(line.split()[3]) / 1e6 for line in text.split(b'\n') if line.startswith(b'script key at ')]
+            time.sleep(0.6)
+            editor.end()
+            edits = sorted(t for t, b in arrivals if b == 0xF0)
+            delays = []
+            for k in keys[1:]:   # the first key opens Edit Tone
+                after = [t for t in edits if t > k]
+                if after and after[0] - k < 0.5:
+                    delays.append((after[0] - k) * 1000)
+            if len(delays) < count // 2:
+                sys.exit('latency headless: only %d of %d edits arrived (%d keys typed, %d messages)\n%r' %
+                         (len(delays), count, len(keys), len(edits), text[-600:]))
+            delays.sort()
+            p90 = delays[int(len(delays) * 0.9) - 1]
+            rows.append(('key -> message, headless, %s port, %s' % ('named' if named else 'virtual', kind),
+                         'median %.1f ms, p90 %.1f ms' % (statistics.median(delays), p90)))
+            print(rows[-1], flush=True)
     listener.close_port()
     del listener
     stop(jack)
