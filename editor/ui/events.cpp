@@ -54,7 +54,8 @@ void waitForKeyOrButton() {
 void blinkWait(int millis) {
   uint64_t end = monotonicMillis() + uint64_t(millis);
   while (monotonicMillis() < end) {
-    if (keyWaiting()) return;   // lets the platform run for about a millisecond
+    idleNextMomentAt(end);
+    if (keyWaiting()) return;   // lets the platform sleep until the end or the next input
     int x, y, buttons;
     mouseRead(x, y, buttons);
     if (buttons) return;
@@ -71,6 +72,7 @@ void blinkWaitForNewPress(int millis, bool held) {
     else if (!held)
       return;
     if (monotonicMillis() >= end) return;
+    idleNextMomentAt(end);
     idleStep();
   }
 }

@@ -19,6 +19,7 @@ namespace {
 // input, or for the longer quiet slice.
 constexpr uint64_t idleSliceMillis = 10;
 constexpr uint64_t quietSliceMillis = 250;
+uint64_t nextMoment = 0;   // idleNextMomentAt's, 0: none said
 
 // In text mode the terminal brings the keys: the idle wait watches it.
 int keyInputFd() {
@@ -58,11 +59,19 @@ void serviceStep(bool idleWait, int watchFd) {
   happened |= scriptServiceStep();
   presenterRefresh();
   if (happened || !idleWait) return;
+  uint64_t now = platformMillis();
   uint64_t slice = programClockLooked() ? idleSliceMillis : quietSliceMillis;
-  idleUntil(platformMillis() + slice, watchFd);
+  if (nextMoment != 0) {
+    slice = nextMoment > now ? nextMoment - now : 1;
+    if (slice > quietSliceMillis) slice = quietSliceMillis;
+    nextMoment = 0;
+  }
+  idleUntil(now + slice, watchFd);
 }
 
 }  // namespace
+
+void idleNextMomentAt(uint64_t programMs) { nextMoment = programMs; }
 
 void platformService(bool idleWait) { serviceStep(idleWait, -1); }
 

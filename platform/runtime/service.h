@@ -11,6 +11,11 @@ void waitMillis(int ms);   // services the platform while it waits
 bool keyWaiting();         // a delivery point; services the platform; in text mode reads the terminal
 int readKey();             // waits for a key; 0..255
 
+// A program waiting for a moment of its own clock (monotonicMillis) says so before
+// it polls: the next idle step may then sleep until that moment instead of its
+// short slice. Input still ends the sleep at once; the step that sleeps takes it.
+void idleNextMomentAt(uint64_t programMs);
+
 // The DOS idle call of a program with nothing to do (as INT 2Fh function 1680h,
 // "release time slice"): the platform decides what idle does.
 void dosReleaseTimeSlice();
