@@ -81,16 +81,23 @@ echo "ok: cut-off dump kept with its warning"
 
 # A JACK server that misses its period (an XRun, on a loaded machine without
 # real-time scheduling) lets a peer rewrite its port buffer while a late reader
-# still copies it; a run that differs after XRuns is tried again, twice at most.
+# still copies it, or leaves the peer's buffer too full for its next message, which
+# JACK then drops ("ReserveEvent"); a run short or different after XRuns is tried
+# again, twice at most.
 xruns() { grep -c XRun "$E2E_TMP/jackd.log"; }
 for irq in 2 -1; do
   for attempt in 1 2 3; do
     before=$(xruns)
     receive flood "$irq" FLOOD
-    grep -q "Received bytes: 16777216" "$E2E_TMP/FLOOD.log" || fail "16 MiB with Irq=$irq: total"
-    /usr/bin/cmp -s FLOOD.SYX "$E2E_TMP/expected.syx" && break
-    [ "$(xruns)" -gt "$before" ] && [ "$attempt" -lt 3 ] || fail "16 MiB with Irq=$irq: the file differs"
-    echo "retry: the file differs after $(($(xruns) - before)) XRuns of the server"
+    if ! grep -q "Received bytes: 16777216" "$E2E_TMP/FLOOD.log"; then
+      what="total: $(grep -a "Received bytes" "$E2E_TMP/FLOOD.log"), $(grep -c ReserveEvent "$E2E_TMP/feed.log") messages dropped by JACK at the peer"
+    elif ! /usr/bin/cmp -s FLOOD.SYX "$E2E_TMP/expected.syx"; then
+      what="the file differs"
+    else
+      break
+    fi
+    [ "$(xruns)" -gt "$before" ] && [ "$attempt" -lt 3 ] || fail "16 MiB with Irq=$irq: $what"
+    echo "retry: $what, after $(($(xruns) - before)) XRuns of the server"
   done
   echo "ok: 16 MiB at 2 MB/s byte for byte, Irq=$irq ($(tail -n 1 "$E2E_TMP/feed.log"))"
   rm -f FLOOD.SYX

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +24,7 @@ class JackPorts : public ::testing::Test {
   void TearDown() override {
     machineStop();
     unsetenv("JXP_MACHINE");
+    unplug();
   }
   // The machine, and a program's first command to its card with the read after it
   // (which waits for the host's answer): the acknowledge, FFh when there is no card.
@@ -35,11 +37,16 @@ class JackPorts : public ::testing::Test {
     return true;
   }
   static int run(const std::string& command) { return std::system(("timeout 10 " + command).c_str()); }
-  // An interface's physical ports under client NAME for SECONDS, in the background.
-  void hardware(const std::string& name, int seconds) {
-    run(feed + " " + name + " --hardware " + std::to_string(seconds) + " &");
-    waitFor([&] { return run("jack_lsp 2>/dev/null | grep -q '^" + name + ":playback$'") == 0; });
+  // An interface's physical ports under client NAME, in the background until unplug();
+  // false when they did not appear (a client's start can take seconds on a loaded
+  // machine).
+  bool hardware(const std::string& name) {
+    unplug();
+    std::string started = "timeout 120 " + feed + " " + name + " --hardware 110 >/dev/null 2>&1 & echo $! >" + pidFile;
+    if (std::system(started.c_str()) != 0) return false;
+    return waitFor([&] { return run("jack_lsp 2>/dev/null | grep -q '^" + name + ":playback$'") == 0; }, 30000);
   }
+  void unplug() { std::system(("[ -s " + pidFile + " ] && kill $(cat " + pidFile + ") 2>/dev/null; rm -f " + pidFile).c_str()); }
   static bool waitFor(const std::function<bool()>& condition, int millis = 3000) {
     for (int waited = 0; waited < millis; waited += 20) {
       if (condition()) return true;
@@ -49,6 +56,7 @@ class JackPorts : public ::testing::Test {
   }
   static bool stateIs(MidiCableState state) { return machineMidiStatus().state == state; }
   std::string dump, feed;
+  std::string pidFile = "/tmp/jack-ports-hardware-" + std::to_string(getpid());
   uint8_t firstAnswer = 0;
 };
 
@@ -79,23 +87,25 @@ TEST_F(JackPorts, AMissingNamedPortIsNamedWithThePortsThereAre) {
 }
 
 TEST_F(JackPorts, ANamedPortThatGoesIsLostUntilItIsBack) {
-  hardware("iface-a", 2);
+  ASSERT_TRUE(hardware("iface-a"));
   ASSERT_TRUE(start("mpu401 midi=\"jack:iface-a:playback|iface-a:capture\""));
   EXPECT_EQ(midiCableConnected, machineMidiStatus().state);
   EXPECT_EQ("iface-a:playback", machineMidiStatus().port);
-  EXPECT_TRUE(waitFor([] { return stateIs(midiCableLost); }, 4000)) << "the interface went after 2 s";
-  hardware("iface-a", 2);
-  EXPECT_TRUE(waitFor([] { return stateIs(midiCableConnected); }));
+  unplug();
+  EXPECT_TRUE(waitFor([] { return stateIs(midiCableLost); }, 10000)) << "the interface went";
+  ASSERT_TRUE(hardware("iface-a"));
+  EXPECT_TRUE(waitFor([] { return stateIs(midiCableConnected); }, 10000));
   EXPECT_EQ(0, run("jack_lsp -c TEST:out | grep -q '^   iface-a:playback$'"));
   EXPECT_EQ(0, run("jack_lsp -c TEST:in | grep -q '^   iface-a:capture$'"));
-  EXPECT_TRUE(waitFor([this] { return run("jack_lsp | grep -q '^iface-a:'") != 0; }, 4000));
+  unplug();
+  EXPECT_TRUE(waitFor([this] { return run("jack_lsp | grep -q '^iface-a:'") != 0; }, 10000));
 }
 
 TEST_F(JackPorts, AutoTakesAHardwarePortThatAppearsLater) {
   ASSERT_TRUE(start("mpu401 midi=jack:auto"));
   EXPECT_EQ(midiCableVirtualUnconnected, machineMidiStatus().state);
-  hardware("iface-b", 5);
-  EXPECT_TRUE(waitFor([] { return stateIs(midiCableConnected); }));
+  ASSERT_TRUE(hardware("iface-b"));
+  EXPECT_TRUE(waitFor([] { return stateIs(midiCableConnected); }, 10000));
   EXPECT_EQ("iface-b:playback", machineMidiStatus().port);
   EXPECT_EQ(0, run("jack_lsp -c TEST:out | grep -q '^   iface-b:playback$'"));
   EXPECT_EQ("mpu401 midi=jack:iface-b:playback|iface-b:capture", machineResolvedDescription());
