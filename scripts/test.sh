@@ -7,11 +7,24 @@ bash "$top/scripts/deps.sh" test
 bash "$top/scripts/check-layering.sh"
 
 bash "$top/scripts/build.sh" "$top/build" -DBUILD_TESTING=ON
-(cd "$top/build" && ctest --output-on-failure -j4)
 
 # The sanitizer build is clang's with the fuzz targets: one build serves the tests
-# under AddressSanitizer and UBSan and the fuzzing after them.
-CC=clang CXX=clang++ bash "$top/scripts/build.sh" "$top/build-fuzz" -DBUILD_TESTING=ON -DTIMBRIX_FUZZ=ON
+# under AddressSanitizer and UBSan and the fuzzing after them. It is made while the
+# first build's tests run: they are made to pass on a machine kept busy.
+sanitizer_log=$(mktemp)
+trap 'rm -f "$sanitizer_log"' EXIT
+(CC=clang CXX=clang++ bash "$top/scripts/build.sh" "$top/build-fuzz" -DBUILD_TESTING=ON -DTIMBRIX_FUZZ=ON \
+  >"$sanitizer_log" 2>&1) &
+sanitizer_build=$!
+tests=0
+(cd "$top/build" && ctest --output-on-failure -j4) || tests=$?
+if ! wait "$sanitizer_build"; then
+  tail -n 80 "$sanitizer_log"
+  echo "the sanitizer build failed"
+  exit 1
+fi
+[ "$tests" -eq 0 ] || exit "$tests"
+
 (cd "$top/build-fuzz" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j4)
 
 FUZZ_BUILD_DIR="$top/build-fuzz" bash "$top/scripts/fuzz.sh"
