@@ -3,6 +3,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer (clang), then the fuzz targets briefly.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+# The tests wait on servers and clocks far more than they compute, and each has its
+# own JACK server, display and folder: twelve at a time.
+jobs=${TIMBRIX_TEST_JOBS:-12}
 bash "$top/scripts/deps.sh" test
 bash "$top/scripts/check-layering.sh"
 
@@ -17,7 +20,7 @@ trap 'rm -f "$sanitizer_log"' EXIT
   >"$sanitizer_log" 2>&1) &
 sanitizer_build=$!
 tests=0
-(cd "$top/build" && ctest --output-on-failure -j4) || tests=$?
+(cd "$top/build" && ctest --output-on-failure -j"$jobs") || tests=$?
 if ! wait "$sanitizer_build"; then
   tail -n 80 "$sanitizer_log"
   echo "the sanitizer build failed"
@@ -25,6 +28,6 @@ if ! wait "$sanitizer_build"; then
 fi
 [ "$tests" -eq 0 ] || exit "$tests"
 
-(cd "$top/build-fuzz" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j4)
+(cd "$top/build-fuzz" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
 
 FUZZ_BUILD_DIR="$top/build-fuzz" bash "$top/scripts/fuzz.sh"

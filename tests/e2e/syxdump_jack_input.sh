@@ -88,6 +88,7 @@ xruns() { grep -c XRun "$E2E_TMP/jackd.log"; }
 for irq in 2 -1; do
   for attempt in 1 2 3; do
     before=$(xruns)
+    rm -f FLOOD.SYX   # an existing file would be sent, not received
     receive flood "$irq" FLOOD
     if ! grep -q "Received bytes: 16777216" "$E2E_TMP/FLOOD.log"; then
       what="total: $(grep -a "Received bytes" "$E2E_TMP/FLOOD.log"), $(grep -c ReserveEvent "$E2E_TMP/feed.log") messages dropped by JACK at the peer"
