@@ -196,13 +196,11 @@ bool buildSoundBlasterCard(const CardConfig& config, const std::string& programN
   SoundBlasterPorts* ports = new SoundBlasterPorts(dsp, uint16_t(mpuBase));
   ports->owned.reset(dsp);
   card.device.reset(ports);
-  card.claim(uint16_t(base), uint16_t(base + 0x0F), ports);
+  // Without an MPU-401 part every port is the DSP's: its claim goes straight to it.
+  card.claim(uint16_t(base), uint16_t(base + 0x0F), major == 4 ? static_cast<PortDevice*>(ports) : dsp);
   if (major == 4) {
     ports->mpu = dsp->addMpu401(uint16_t(mpuBase), irq);
     card.claim(uint16_t(mpuBase), uint16_t(mpuBase + 1), ports);
-  } else {
-    // Without an MPU-401 part every port is the DSP's: its gate hands them straight to it.
-    card.gates.back()->card = dsp;
   }
   return true;
 }

@@ -194,9 +194,9 @@ def at_rest(pid):
 class Editor:
     """timbrix in a scratch folder, its trace on a pipe."""
 
-    def __init__(self, build, machine, xserver=None, script=None):
+    def __init__(self, build, machine, xserver=None, script=None, extra_env=None):
         self.work = tempfile.mkdtemp(dir=scratch)
-        env = dict(os.environ, JXP_TRACE='1', JXP_SCALE='1', JXP_MACHINE=machine)
+        env = dict(os.environ, JXP_TRACE='1', JXP_SCALE='1', JXP_MACHINE=machine, **(extra_env or {}))
         env.pop('JXP_CLOCK', None)
         if xserver:
             env.update(xserver.env())
@@ -287,6 +287,14 @@ def startup_figures(build, rows):
                 stop(jack)
 
 
+def latency_row(rows, where, named, kind, delays):
+    delays = sorted(delays)
+    p90 = delays[int(len(delays) * 0.9) - 1]
+    rows.append(('key -> message, %s, %s port, %s' % (where, 'named' if named else 'virtual', kind),
+                 'median %.1f ms, p90 %.1f ms' % (statistics.median(delays), p90)))
+    print(rows[-1], flush=True)
+
+
 def latency_figures(build, rows):
     import rtmidi
     jack = start_jack()
@@ -323,11 +331,7 @@ def latency_figures(build, rows):
                 time.sleep(gap)
             if len(delays) < count // 2:
                 sys.exit('latency: only %d of %d edits arrived' % (len(delays), count))
-            delays.sort()
-            p90 = delays[int(len(delays) * 0.9) - 1]
-            rows.append(('key -> message, window, %s port, %s' % ('named' if named else 'virtual', kind),
-                         'median %.1f ms, p90 %.1f ms' % (statistics.median(delays), p90)))
-            print(rows[-1], flush=True)
+            latency_row(rows, 'window', named, kind, delays)
         editor.end()
     # Headless the keys come from a script; the editor writes the moment it types
     # each (the host's steady clock, as time.monotonic reads it).
@@ -337,12 +341,9 @@ def latency_figures(build, rows):
             steps = ['wait 2500', 'key e', 'wait 2000']
             for i in range(count):
                 steps += ['key %s' % ('Up' if i % 2 == 0 else 'Down'), 'wait %d' % gap]
-            env_key = os.environ.get('JXP_SCRIPT_KEY_TIMES')
-            os.environ['JXP_SCRIPT_KEY_TIMES'] = '1'
             del arrivals[:]
-            editor = Editor(build, machine, None, '\n'.join(steps + ['wait 500', 'key Esc', 'wait 300', 'key q']) + '\n')
-            if env_key is None:
-                del os.environ['JXP_SCRIPT_KEY_TIMES']
+            editor = Editor(build, machine, None, '\n'.join(steps + ['wait 500', 'key Esc', 'wait 300', 'key q']) + '\n',
+                            {'JXP_SCRIPT_KEY_TIMES': '1'})
             editor.wait_trace('main menu ready')
             if not named:
                 out = wait_port('TIMBRIX:out')
@@ -369,11 +370,7 @@ def latency_figures(build, rows):
             if len(delays) < count // 2:
                 sys.exit('latency headless: only %d of %d edits arrived (%d keys typed, %d messages)\n%r' %
                          (len(delays), count, len(keys), len(edits), text[-600:]))
-            delays.sort()
-            p90 = delays[int(len(delays) * 0.9) - 1]
-            rows.append(('key -> message, headless, %s port, %s' % ('named' if named else 'virtual', kind),
-                         'median %.1f ms, p90 %.1f ms' % (statistics.median(delays), p90)))
-            print(rows[-1], flush=True)
+            latency_row(rows, 'headless', named, kind, delays)
     listener.close_port()
     del listener
     stop(jack)

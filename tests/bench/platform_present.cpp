@@ -31,14 +31,21 @@ void BM_PaletteToArgb(benchmark::State& state) {
 }
 BENCHMARK(BM_PaletteToArgb);
 
-void BM_WindowUploadAndRender(benchmark::State& state) {
+// A window on SDL's dummy video driver showing the test frame; false (the benchmark
+// skipped) when it cannot open.
+bool openTestWindow(benchmark::State& state) {
   unsetenv("JXP_VIDEO");
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   if (!presenterOpen()) {
     state.SkipWithError(presenterErrorText());
-    return;
+    return false;
   }
   drawTestFrame();
+  return true;
+}
+
+void BM_WindowUploadAndRender(benchmark::State& state) {
+  if (!openTestWindow(state)) return;
   int n = 0;
   for (auto _ : state) {
     plot(n % screenWidth, 0, n);   // a changed frame each time
@@ -49,13 +56,7 @@ void BM_WindowUploadAndRender(benchmark::State& state) {
 BENCHMARK(BM_WindowUploadAndRender)->Unit(benchmark::kMicrosecond);
 
 void BM_WindowRefreshBlinkStep(benchmark::State& state) {
-  unsetenv("JXP_VIDEO");
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  if (!presenterOpen()) {
-    state.SkipWithError(presenterErrorText());
-    return;
-  }
-  drawTestFrame();
+  if (!openTestWindow(state)) return;
   presenterRefreshNow();
   int n = 0;
   for (auto _ : state) {

@@ -133,25 +133,14 @@ handover_gone() { [ -z "$(ls "$WORK/syx" | grep -i '^getsysex\.syx$')" ]; }
 warned_on_quit() { grep -q "trace: C(ancel), S(ave), Q(uit)" "$WORK/timbrix.log"; }
 
 # After GET TONE: the Edit Tone screen, then QUIT (expecting its warning), S(ave),
-# the name, Enter; the save with purpose q ends the program.
-FETCH_AND_SAVE="wait 1000
-key g
-wait 20000
-key e
-wait 800
-snap edit.png
-key Enter
-wait 800
-key q
-wait 500
-key S
-wait 800
-keys GOT1
-key Enter
-wait 1500
-key q
-wait 500
-key q"
+# the name, Enter; the save with purpose q ends the program. The script's first two
+# waits: before G, and for the utility to fetch.
+fetch_and_save() {
+  printf '%s\n' "wait $1" "key g" "wait $2" "key e" \
+    "wait 800" "snap edit.png" "key Enter" "wait 800" "key q" "wait 500" "key S" "wait 800" \
+    "keys GOT1" "key Enter" "wait 1500" "key q" "wait 500" "key q"
+}
+FETCH_AND_SAVE=$(fetch_and_save 1000 20000)
 
 # 1. First run of the utility: it writes its settings file and nothing comes back.
 synth_start silent 0 first-run
@@ -261,23 +250,7 @@ synth_start tone 12 virtual
   sleep 0.05
 done) &
 connector=$!
-MACHINE='mpu401 midi=jack:virtual' CLOCK_SETTING= run_editor virtual "wait 1500
-key g
-wait 5000
-key e
-wait 800
-key Enter
-wait 800
-key q
-wait 500
-key S
-wait 800
-keys GOT1
-key Enter
-wait 1500
-key q
-wait 500
-key q"
+MACHINE='mpu401 midi=jack:virtual' CLOCK_SETTING= run_editor virtual "$(fetch_and_save 1500 5000)"
 wait "$connector"
 grep -q "Data saved in file" "$WORK/console.txt" || fail "virtual: the utility saved nothing: $(cat "$WORK/console.txt")"
 [ "$(file_values "$WORK/syx/GOT1.syx")" = "$(tone_values 12)" ] || fail "virtual: the saved tone is not factory tone 12"

@@ -43,6 +43,22 @@ struct PortCounter : PortDevice {
   void portWrite(uint16_t, uint8_t) override { ++accesses; }
 };
 
+// An interface that never gets room to send, in UART mode, its acknowledge read.
+struct BusyUartCard {
+  static Mpu401Faults busy() {
+    Mpu401Faults faults;
+    faults.alwaysBusy = true;
+    return faults;
+  }
+  FakeLink link;
+  Mpu401Card card{0x330, 2, &link, busy()};
+  BusyUartCard() {
+    portClaim(0x330, 0x331, &card);
+    portOut(0x331, mpuCommandUartMode);
+    portIn(0x330);
+  }
+};
+
 class MpuPortTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -123,13 +139,8 @@ TEST_F(MpuPortTest, NoMidiSwitchTouchesNoPort) {
 }
 
 TEST_F(MpuPortTest, BusyInterfaceHasReceivedBytesQueuedBeforeTheByteGoesOut) {
-  FakeLink link;
-  Mpu401Faults faults;
-  faults.alwaysBusy = true;
-  Mpu401Card card(0x330, 2, &link, faults);
-  portClaim(0x330, 0x331, &card);
-  portOut(0x331, mpuCommandUartMode);
-  portIn(0x330);   // its acknowledge
+  BusyUartCard busy;
+  FakeLink& link = busy.link;
   link.incoming = {0xF0, 0xFF, 0x41};
   uint64_t start = monotonicMillis();
   sendByte(0x90);
@@ -148,13 +159,8 @@ TEST_F(MpuPortTest, BusyInterfaceHasReceivedBytesQueuedBeforeTheByteGoesOut) {
 // What a busy interface made the driver queue comes out first, in order and FF
 // once, then what the card still holds; nothing more without waiting.
 TEST_F(MpuPortTest, ReceivedBytesComeFromTheQueueThenTheInterface) {
-  FakeLink link;
-  Mpu401Faults faults;
-  faults.alwaysBusy = true;
-  Mpu401Card card(0x330, 2, &link, faults);
-  portClaim(0x330, 0x331, &card);
-  portOut(0x331, mpuCommandUartMode);
-  portIn(0x330);
+  BusyUartCard busy;
+  FakeLink& link = busy.link;
   link.incoming = {0xF0, 0xFF, 0x41};
   sendByte(0x90);
   link.incoming = {0x35, 0xF7};
@@ -176,13 +182,8 @@ TEST_F(MpuPortTest, FullQueueDropsInputButNotOutput) {
   EXPECT_EQ(0, midiInputQueue.readIndex);
   EXPECT_EQ(16382 & 0x7F, midiInputQueue.bytes[16382]);
 
-  FakeLink link;
-  Mpu401Faults faults;
-  faults.alwaysBusy = true;
-  Mpu401Card card(0x330, 2, &link, faults);
-  portClaim(0x330, 0x331, &card);
-  portOut(0x331, mpuCommandUartMode);
-  portIn(0x330);
+  BusyUartCard busy;
+  FakeLink& link = busy.link;
   link.incoming = {1, 2, 3};
   sendByte(0xB0);
   EXPECT_EQ(std::vector<uint8_t>{0xB0}, link.sent);
