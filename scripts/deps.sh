@@ -10,7 +10,7 @@ run_packages=(
 )
 test_packages=(
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-  jackd2 xvfb xdotool x11-apps imagemagick python3 python3-mido python3-rtmidi python3-numpy
+  jackd2 xvfb xdotool x11-apps imagemagick procps python3 python3-mido python3-rtmidi python3-numpy
 )
 case "${1:-run}" in
   run) packages=("${run_packages[@]}") ;;

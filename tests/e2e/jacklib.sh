@@ -48,7 +48,11 @@ _jack_gone() {   # ended, or ended and not yet reaped
   [[ -z "$state" || "$state" == Z* ]]
 }
 
+# A client started as "bounded PROGRAM &" is a subshell running the function, with
+# timeout as its child: the children go first, or killing the subshell alone would
+# leave the program running.
 _jack_stop() {
+  pkill -TERM -P "$1" 2>/dev/null
   kill "$1" 2>/dev/null
   for _ in $(seq 100); do _jack_gone "$1" && break; sleep 0.05; done
   _jack_gone "$1" || kill -9 "$1" 2>/dev/null
