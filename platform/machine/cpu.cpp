@@ -9,10 +9,11 @@ namespace {
 constexpr int maxChecks = 4;
 DeliveryCheck checks[maxChecks];
 int checkCount = 0;
-volatile sig_atomic_t checkRequested = 0;
 }  // namespace
 
-void deliveryCheckRequest() { checkRequested = 1; }
+volatile sig_atomic_t cpu_detail::checkRequested = 0;
+
+void deliveryCheckRequest() { cpu_detail::checkRequested = 1; }
 
 void deliveryCheckAdd(DeliveryCheck check) {
   for (int i = 0; i < checkCount; i++)
@@ -24,22 +25,9 @@ void deliveryCheckAdd(DeliveryCheck check) {
   checks[checkCount++] = check;
 }
 
-void deliverPendingInterrupts() {
-  if (checkRequested) {
-    checkRequested = 0;
-    for (int i = 0; i < checkCount; i++) checks[i]();
-  }
-  interruptControllersDeliver();
-}
-
-uint8_t portIn(uint16_t port) {
-  deliverPendingInterrupts();
-  return portBusRead(port);
-}
-
-void portOut(uint16_t port, uint8_t value) {
-  deliverPendingInterrupts();
-  portBusWrite(port, value);
+void cpu_detail::runDeliveryChecks() {
+  cpu_detail::checkRequested = 0;
+  for (int i = 0; i < checkCount; i++) checks[i]();
 }
 
 void disableInterrupts() { setInterruptFlag(false); }

@@ -5,13 +5,32 @@
 #pragma once
 #include "platform/machine/interrupts.h"
 #include "platform/machine/portbus.h"
+#include <csignal>
 #include <cstdint>
 
-uint8_t portIn(uint16_t port);
-void portOut(uint16_t port, uint8_t value);
+namespace cpu_detail {
+extern volatile sig_atomic_t checkRequested;
+void runDeliveryChecks();
+}  // namespace cpu_detail
+
+// A delivery point; two flag reads when nothing is pending.
+inline void deliverPendingInterrupts() {
+  if (cpu_detail::checkRequested) cpu_detail::runDeliveryChecks();
+  if (interrupt_detail::deliveryArmed) interruptControllersDeliver();
+}
+
+inline uint8_t portIn(uint16_t port) {
+  deliverPendingInterrupts();
+  return portBusRead(port);
+}
+
+inline void portOut(uint16_t port, uint8_t value) {
+  deliverPendingInterrupts();
+  portBusWrite(port, value);
+}
+
 void disableInterrupts();
 void enableInterrupts();              // delivers what is pending
-void deliverPendingInterrupts();      // a delivery point; cheap when nothing is pending
 
 using DeliveryCheck = void (*)();
 // Runs at the next delivery point after a request, before the interrupts; the same

@@ -6,8 +6,11 @@
 #include "platform/machine/interrupts.h"
 #include "platform/machine/portbus.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
+
+bool interrupt_detail::deliveryArmed = false;
 
 namespace {
 
@@ -21,13 +24,17 @@ struct InterruptState {
   Controller master{0xB8, 0, false};
   Controller slave{0x9D, 0, false};
   uint16_t lines = 0;           // raised request lines, bit per IRQ
+  uint16_t hooked = 0;          // lines whose vector holds a handler, bit per IRQ
+  bool handlerArmed = false;    // a hooked line that its controller lets through
   bool enabled = true;          // the processor's interrupt flag
   bool delivering = false;
   InterruptHandler vectors[256] = {};
-  int armed = -1;               // anyHandlerArmed as last worked out; -1: work it out again
 };
 
 InterruptState state;
+// Set by devices whose lines may have changed by themselves (input stored by a host
+// thread); the polls run at the next delivery that finds it set.
+std::atomic<bool> pollRequested{true};
 
 // A line still raised after its handler returned is taken again at the next delivery
 // point, not at once: after the return the program runs on before the processor takes
@@ -44,54 +51,50 @@ std::vector<InterruptPoll>& polls() {
 
 int vectorOf(int irq) { return irq < 8 ? 0x08 + irq : 0x70 + irq - 8; }
 
-// Lines of one controller that ask for service: raised, not masked, and with a
-// handler behind them (an unhooked line is answered by the system's default).
-uint8_t slaveRequests() {
-  uint8_t r = 0;
-  if ((state.lines >> 8) == 0) return 0;
-  for (int i = 0; i < 8; i++)
-    if ((state.lines >> (8 + i) & 1) && !(state.slave.mask >> i & 1) && state.vectors[vectorOf(8 + i)]) r |= 1 << i;
-  return r;
+int irqOfVector(int vector) {
+  if (vector >= 0x08 && vector < 0x10) return vector - 0x08;
+  if (vector >= 0x70 && vector < 0x78) return vector - 0x70 + 8;
+  return -1;
 }
 
-// The highest-priority request that no line of equal or higher priority in service
-// blocks; -1 when there is none.
+// Lines that ask for service: raised, not masked, and with a handler behind them
+// (an unhooked line is answered by the system's default).
+uint8_t slaveRequests() {
+  return uint8_t((state.lines >> 8) & (state.hooked >> 8) & ~state.slave.mask);
+}
+
+// The highest-priority request (the lowest line) that no line of equal or higher
+// priority in service blocks; -1 when there is none.
 int highestUnblocked(uint8_t requests, uint8_t inService) {
-  for (int i = 0; i < 8; i++) {
-    if (inService >> i & 1) return -1;
-    if (requests >> i & 1) return i;
-  }
-  return -1;
+  unsigned either = unsigned(requests | inService);
+  if (either == 0) return -1;
+  int line = __builtin_ctz(either);
+  return (inService >> line & 1) ? -1 : line;
 }
 
 int slaveCandidate() { return highestUnblocked(slaveRequests(), state.slave.inService); }
 
 uint8_t masterRequests() {
-  uint8_t r = 0;
-  for (int i = 0; i < 8; i++) {
-    bool raised = state.lines >> i & 1;
-    bool hooked = state.vectors[vectorOf(i)] != nullptr;
-    if (i == 2) {
-      // The cascade asks when the second controller has a line to deliver.
-      if (!(raised && hooked) && slaveCandidate() < 0) continue;
-    } else if (!(raised && hooked)) {
-      continue;
-    }
-    if (!(state.master.mask >> i & 1)) r |= 1 << i;
-  }
-  return r;
+  uint8_t r = uint8_t(state.lines & state.hooked);
+  // The cascade asks when the second controller has a line to deliver.
+  if (slaveCandidate() >= 0) r |= 1 << 2;
+  return uint8_t(r & ~state.master.mask);
 }
 
-// Worked out again only after a vector or a mask changed: every port access of a
-// polling program asks.
-bool anyHandlerArmed() {
-  if (state.armed >= 0) return state.armed == 1;
-  state.armed = 0;
-  for (int irq = 0; irq < 16; irq++) {
-    if (!state.vectors[vectorOf(irq)]) continue;
-    if (irq < 8 ? !(state.master.mask >> irq & 1) : !(state.slave.mask >> (irq - 8) & 1)) state.armed = 1;
-  }
-  return state.armed == 1;
+// Whether a delivery point has anything to do: interrupts enabled, not already
+// delivering, and a handler on a line its controller lets through. Kept up to date
+// by everything that changes one of them: every port access of a polling program
+// asks.
+void refreshDeliveryArmed() {
+  interrupt_detail::deliveryArmed = state.enabled && !state.delivering && state.handlerArmed;
+}
+
+// After a vector or a mask changed; the devices are asked again, since a line
+// nobody delivered may have gone stale.
+void handlersChanged() {
+  state.handlerArmed = (state.hooked & ~state.master.mask & 0xFF) || ((state.hooked >> 8) & ~state.slave.mask & 0xFF);
+  refreshDeliveryArmed();
+  interruptPollRequest();
 }
 
 void endOfInterrupt(Controller& c) {
@@ -125,6 +128,7 @@ bool deliverOne(uint16_t& taken) {
   state.enabled = false;   // as on entry to an interrupt
   handler();
   state.enabled = true;    // as on return from it
+  refreshDeliveryArmed();
   return true;
 }
 
@@ -140,7 +144,7 @@ class ControllerPorts : public PortDevice {
     Controller& c = (port & 0x80) ? state.slave : state.master;
     if (port & 1) {
       c.mask = value;
-      state.armed = -1;
+      handlersChanged();
     } else if (value == 0x20) {
       endOfInterrupt(c);
     } else if ((value & 0xF8) == 0x60) {
@@ -169,31 +173,48 @@ void interruptLineSet(int irq, bool raised) {
 InterruptHandler getInterruptVector(int vector) { return state.vectors[vector & 255]; }
 void setInterruptVector(int vector, InterruptHandler handler) {
   state.vectors[vector & 255] = handler;
-  state.armed = -1;
+  int irq = irqOfVector(vector & 255);
+  if (irq >= 0) {
+    if (handler)
+      state.hooked |= uint16_t(1 << irq);
+    else
+      state.hooked &= uint16_t(~(1 << irq));
+  }
+  handlersChanged();
 }
 
 void interruptPollAdd(InterruptPoll poll) {
   for (InterruptPoll known : polls())
     if (known == poll) return;
   polls().push_back(poll);
+  interruptPollRequest();
 }
 
-void setInterruptFlag(bool enabled) { state.enabled = enabled; }
+void interruptPollRequest() { pollRequested.store(true, std::memory_order_release); }
+
+void setInterruptFlag(bool enabled) {
+  state.enabled = enabled;
+  refreshDeliveryArmed();
+}
 
 void interruptControllersDeliver() {
-  if (!state.enabled || state.delivering || !anyHandlerArmed()) return;
+  if (!interrupt_detail::deliveryArmed) return;
   state.delivering = true;
+  interrupt_detail::deliveryArmed = false;
   // Devices bring their lines up to date with what arrived meanwhile; a handler's
   // own port accesses keep its card's line up to date after that.
-  for (InterruptPoll poll : polls()) poll();
+  if (pollRequested.load(std::memory_order_relaxed) && pollRequested.exchange(false, std::memory_order_acq_rel))
+    for (InterruptPoll poll : polls()) poll();
   uint16_t taken = 0;
   while (deliverOne(taken)) {
   }
   state.delivering = false;
+  refreshDeliveryArmed();
 }
 
 void interruptControllersReset() {
   state = InterruptState();
+  handlersChanged();
   interruptControllersAttach();
 }
 

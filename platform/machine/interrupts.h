@@ -17,9 +17,13 @@ using InterruptHandler = void (*)();
 using InterruptPoll = void (*)();
 
 void interruptLineSet(int irq, bool raised);   // devices: level of IRQ 0..15
-// A device kind's poll, run before every delivery so that the lines show what arrived
-// meanwhile. Registering the same poll again changes nothing.
+// A device kind's poll, run before a delivery so that the lines show what arrived
+// meanwhile. Registering the same poll again changes nothing. A device's port
+// accesses keep its line up to date; what changes a line without them (input that a
+// host thread stored, a scripted arrival whose time came) asks for the polls with
+// interruptPollRequest, and they run at the next delivery.
 void interruptPollAdd(InterruptPoll poll);
+void interruptPollRequest();   // any thread
 InterruptHandler getInterruptVector(int vector);
 void setInterruptVector(int vector, InterruptHandler handler);
 void setInterruptFlag(bool enabled);           // the processor's flag; delivers nothing
@@ -27,3 +31,9 @@ void interruptControllersDeliver();            // runs the handlers now due; che
 void interruptControllersReset();              // power-on state (tests); claims the ports as below
 // Claims ports 20h-21h and A0h-A1h on the port bus (again, after a portReleaseAll).
 void interruptControllersAttach();
+
+namespace interrupt_detail {
+// Interrupts enabled, none being delivered, and a handler on a line its controller
+// lets through: only then has a delivery point anything to do.
+extern bool deliveryArmed;
+}  // namespace interrupt_detail

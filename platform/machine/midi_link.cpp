@@ -10,6 +10,7 @@
 #include "platform/machine/midi_link.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/idle_wait.h"
+#include "platform/machine/interrupts.h"
 #include "platform/machine/private/midi_assembler.h"
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,7 +18,6 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
-#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -80,7 +80,10 @@ class PacedLink : public MidiLink {
   bool receiveWaiting() override {
     if (taken_ < batch_.size()) return true;
     if (inFd_ < 0 && keptCount_.load(std::memory_order_acquire) == 0) return false;
-    return takeMore();
+    if (takeMore()) return true;
+    // A file may grow at any moment: the cards look again at the next delivery.
+    if (inFd_ >= 0) interruptPollRequest();
+    return false;
   }
 
   bool receive(uint8_t& byte) override {
@@ -152,6 +155,7 @@ class PacedLink : public MidiLink {
     size_t keep = n < room ? n : room;
     kept_.insert(kept_.end(), bytes, bytes + keep);
     keptCount_.store(kept_.size(), std::memory_order_release);
+    interruptPollRequest();
     if (keep < n) {
       if (lost_ == 0)
         std::fprintf(stderr, "MIDI in (%s): receive buffer full, bytes are being lost\n", name_.c_str());

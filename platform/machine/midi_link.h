@@ -32,6 +32,9 @@ struct MidiLink {
   virtual ~MidiLink() = default;
   virtual bool transmitReady() = 0;            // false while the transmit buffer is full
   virtual void transmit(uint8_t byte) = 0;
+  // When the answer turns true by itself (bytes stored by the host's thread, a file
+  // that grew), the link asks for the interrupt polls (interruptPollRequest), so that
+  // a card's line follows.
   virtual bool receiveWaiting() = 0;
   virtual bool receive(uint8_t& byte) = 0;     // next received byte; false when none
   virtual std::string portName() = 0;          // the host port it is bound to, resolved

@@ -26,5 +26,19 @@ class PortClaim {
 // Claims that last until portReleaseAll (test rigs that wire devices by hand).
 void portClaim(uint16_t first, uint16_t last, PortDevice* device);
 void portReleaseAll();   // forgets every claim, also those of living PortClaim objects
-uint8_t portBusRead(uint16_t port);   // no delivery point: the processor's are in cpu.h
-void portBusWrite(uint16_t port, uint8_t value);
+
+namespace portbus_detail {
+constexpr unsigned portCount = 0x10000;
+// The device answering each port (the earliest claim of it), worked out again
+// whenever the claims change: a polling program's port access is one look-up.
+extern PortDevice* owners[portCount];
+}  // namespace portbus_detail
+
+// No delivery point: the processor's are in cpu.h.
+inline uint8_t portBusRead(uint16_t port) {
+  PortDevice* device = portbus_detail::owners[port];
+  return device ? device->portRead(port) : 0xFF;
+}
+inline void portBusWrite(uint16_t port, uint8_t value) {
+  if (PortDevice* device = portbus_detail::owners[port]) device->portWrite(port, value);
+}

@@ -35,6 +35,7 @@ struct ScriptLink : MidiLink {
 
   void arrive(uint64_t atMs, const Bytes& bytes) {
     for (uint8_t b : bytes) arrivals.push_back({atMs, b});
+    interruptPollRequest();
   }
   void arriveNow(const Bytes& bytes) { arrive(monotonicMillis(), bytes); }
   bool transmitReady() override { return true; }
@@ -43,7 +44,12 @@ struct ScriptLink : MidiLink {
     sentAtMs.push_back(monotonicMillis());
     if (onTransmit) onTransmit(sent.size());
   }
-  bool receiveWaiting() override { return !arrivals.empty() && arrivals.front().atMs <= monotonicMillis(); }
+  bool receiveWaiting() override {
+    if (arrivals.empty()) return false;
+    if (arrivals.front().atMs <= monotonicMillis()) return true;
+    interruptPollRequest();   // its time comes by itself
+    return false;
+  }
   bool receive(uint8_t& byte) override {
     if (!receiveWaiting()) return false;
     byte = arrivals.front().byte;

@@ -6,4 +6,14 @@
 // of them, less when input arrives or the card's state changes meanwhile.
 #pragma once
 
-void portBusyPollElapsed();   // one busy status read: 1 microsecond
+namespace port_timing_detail {
+extern int pollsLeft;        // polls before the batch ends; 0: no batch open
+void batchStep();            // opens a batch, or ends the one that is full
+}  // namespace port_timing_detail
+
+// One busy status read: 1 microsecond. Counted inline: a polling program makes
+// about a million of them a second.
+inline void portBusyPollElapsed() {
+  if (--port_timing_detail::pollsLeft > 0) return;
+  port_timing_detail::batchStep();
+}
