@@ -2,6 +2,8 @@
 // points and never while disabled, masked or in service; the cascade on line 2.
 #include "platform/machine/cpu.h"
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -150,4 +152,42 @@ TEST_F(Controllers, ALineLeftRaisedIsTakenOncePerDeliveryPoint) {
   for (int point = 0; point < 3; point++) deliverPendingInterrupts();
   EXPECT_EQ((std::vector<int>{5, 5, 5}), calls);
   interruptLineSet(5, false);
+}
+
+// A device whose input arrives on another thread, as a host MIDI port's does.
+std::atomic<bool> deviceActive{false};
+std::atomic<bool> deviceInput{false};
+int devicePolls = 0;
+void devicePoll() {
+  if (!deviceActive) return;
+  devicePolls++;
+  interruptLineSet(6, deviceInput);
+}
+void handler6() {
+  calls.push_back(6);
+  deviceInput = false;
+  interruptLineSet(6, false);
+  endAt(false);
+}
+
+TEST_F(Controllers, DevicesArePolledOnlyAfterAskingAndMayAskFromAnyThread) {
+  deviceActive = true;
+  interruptPollAdd(devicePoll);
+  setInterruptVector(0x0E, handler6);   // line 6 is open at power-on
+  deliverPendingInterrupts();
+  int polls = devicePolls;
+  EXPECT_GE(polls, 1);   // registering and hooking ask for a look
+  for (int point = 0; point < 5; point++) deliverPendingInterrupts();
+  EXPECT_EQ(polls, devicePolls);
+  EXPECT_TRUE(calls.empty());
+
+  std::thread host([] {
+    deviceInput = true;
+    interruptPollRequest();
+  });
+  host.join();
+  deliverPendingInterrupts();
+  EXPECT_EQ(polls + 1, devicePolls);
+  EXPECT_EQ((std::vector<int>{6}), calls);
+  deviceActive = false;
 }
