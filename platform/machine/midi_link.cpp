@@ -11,6 +11,7 @@
 #include "platform/machine/clock.h"
 #include "platform/machine/idle_wait.h"
 #include "platform/machine/interrupts.h"
+#include "platform/machine/portbus.h"
 #include "platform/machine/private/midi_assembler.h"
 #include <fcntl.h>
 #include <unistd.h>
@@ -81,10 +82,16 @@ class PacedLink : public MidiLink {
     if (taken_ < batch_.size()) return true;
     if (inFd_ < 0 && keptCount_.load(std::memory_order_acquire) == 0) return false;
     if (takeMore()) return true;
-    // A file may grow at any moment: the cards look again at the next delivery.
-    if (inFd_ >= 0) interruptPollRequest();
+    // A file may grow at any moment: the cards look again at the next delivery,
+    // and at the next read.
+    if (inFd_ >= 0) {
+      interruptPollRequest();
+      portInputArrived();
+    }
     return false;
   }
+
+  bool arrivalsAnnounced() override { return true; }
 
   bool receive(uint8_t& byte) override {
     if (taken_ == batch_.size() && !takeMore()) return false;
@@ -156,6 +163,7 @@ class PacedLink : public MidiLink {
     kept_.insert(kept_.end(), bytes, bytes + keep);
     keptCount_.store(kept_.size(), std::memory_order_release);
     interruptPollRequest();
+    portInputArrived();
     if (keep < n) {
       if (lost_ == 0)
         std::fprintf(stderr, "MIDI in (%s): receive buffer full, bytes are being lost\n", name_.c_str());

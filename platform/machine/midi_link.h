@@ -36,6 +36,9 @@ struct MidiLink {
   // that grew), the link asks for the interrupt polls (interruptPollRequest), so that
   // a card's line follows.
   virtual bool receiveWaiting() = 0;
+  // Whether the link also tells the port bus (portInputArrived) whenever that
+  // happens, so that a card may leave a standing answer that says nothing waits.
+  virtual bool arrivalsAnnounced() { return false; }
   virtual bool receive(uint8_t& byte) = 0;     // next received byte; false when none
   virtual std::string portName() = 0;          // the host port it is bound to, resolved
   virtual MidiCableStatus status() { return MidiCableStatus(); }

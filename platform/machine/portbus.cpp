@@ -3,6 +3,7 @@
 #include <vector>
 
 PortDevice* portbus_detail::owners[portbus_detail::portCount];
+std::atomic<uint32_t> portbus_detail::arrivals{0};
 
 namespace {
 struct Claim {

@@ -1,13 +1,45 @@
 // The I/O-port bus. Emulated devices claim port ranges; a port nobody claims reads
 // FFh and ignores writes.
 #pragma once
+#include "platform/machine/private/port_timing.h"
+#include <atomic>
 #include <cstdint>
+
+namespace portbus_detail {
+// Counts the times input arrived by itself (see portInputArrived).
+extern std::atomic<uint32_t> arrivals;
+}  // namespace portbus_detail
+
+// The answer a device leaves on the bus for one port: while it stands, reads of the
+// port get it without asking the device. A device leaves it for a status read that
+// a polling program repeats, only where that read changes nothing but the bus time
+// it takes; it withdraws it before anything of its own changes the answer, and input
+// that arrives by itself ends every standing answer.
+struct StandingAnswer {
+  bool standing = false;
+  bool busyPoll = false;   // each read takes a busy status read's bus time
+  uint8_t value = 0xFF;
+  uint16_t port = 0;
+  uint32_t arrivals = 0;   // portbus_detail::arrivals before the device looked
+};
 
 struct PortDevice {
   virtual ~PortDevice() = default;
   virtual uint8_t portRead(uint16_t port) = 0;
   virtual void portWrite(uint16_t port, uint8_t value) = 0;
+  StandingAnswer standingAnswer;
+
+ protected:
+  // seen: portArrivalsSeen() taken before the device looked at its input.
+  void leaveAnswer(uint16_t port, uint8_t value, bool busyPoll, uint32_t seen) {
+    standingAnswer = {true, busyPoll, value, port, seen};
+  }
+  void withdrawAnswer() { standingAnswer.standing = false; }
 };
+
+// Any thread: input arrived by itself (a host thread stored bytes), after it was stored.
+inline void portInputArrived() { portbus_detail::arrivals.fetch_add(1, std::memory_order_acq_rel); }
+inline uint32_t portArrivalsSeen() { return portbus_detail::arrivals.load(std::memory_order_acquire); }
 
 // A device's hold on a port range, for as long as the object lives.
 class PortClaim {
@@ -37,7 +69,13 @@ extern PortDevice* owners[portCount];
 // No delivery point: the processor's are in cpu.h.
 inline uint8_t portBusRead(uint16_t port) {
   PortDevice* device = portbus_detail::owners[port];
-  return device ? device->portRead(port) : 0xFF;
+  if (!device) return 0xFF;
+  const StandingAnswer& answer = device->standingAnswer;
+  if (answer.standing && answer.port == port && answer.arrivals == portArrivalsSeen()) {
+    if (answer.busyPoll) portBusyPollElapsed();
+    return answer.value;
+  }
+  return device->portRead(port);
 }
 inline void portBusWrite(uint16_t port, uint8_t value) {
   if (PortDevice* device = portbus_detail::owners[port]) device->portWrite(port, value);

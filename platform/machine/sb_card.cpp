@@ -54,6 +54,7 @@ void SoundBlasterCard::updateInterruptLine() {
 
 uint8_t SoundBlasterCard::portRead(uint16_t port) {
   uint8_t value = 0xFF;
+  if (port != base_ + 0x0E) withdrawAnswer();
   switch (port - base_) {
     case 0x0A:
       if (!answers_.empty()) {
@@ -70,11 +71,17 @@ uint8_t SoundBlasterCard::portRead(uint16_t port) {
     case 0x0C:
       value = writeBusy() ? 0xFF : 0x7F;
       break;
-    case 0x0E:
+    case 0x0E: {
+      uint32_t seen = portArrivalsSeen();
       value = (!answers_.empty() || midiByteReady()) ? 0xFF : 0x7F;
-      if (!(value & 0x80)) portBusyPollElapsed();
       acknowledged_ = true;
+      if (value & 0x80) break;
+      portBusyPollElapsed();
+      // Nothing waits, and outside interrupt mode a read changes nothing more: the
+      // reads that follow get the same answer from the bus until something happens.
+      if (mode_ != Mode::midiUartInterrupt && !mpu_ && link_->arrivalsAnnounced()) leaveAnswer(port, value, true, seen);
       break;
+    }
   }
   // Outside interrupt mode the DSP asks for nothing, and its last write already
   // lowered the line: a polling program's reads leave it alone.
@@ -108,6 +115,7 @@ void SoundBlasterCard::command(uint8_t value) {
 }
 
 void SoundBlasterCard::portWrite(uint16_t port, uint8_t value) {
+  withdrawAnswer();
   if (port == base_ + 6) {
     if (value & 1) {
       resetting_ = true;

@@ -5,6 +5,7 @@
 #include "platform/machine/clock.h"
 #include "platform/machine/idle_wait.h"
 #include "platform/machine/midi_link.h"
+#include "platform/machine/portbus.h"
 #include "platform/machine/sb_card.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -107,3 +108,38 @@ TEST_F(IdleWait, BusyStatusReadsTakeTheirBusTime) {
 }
 
 }  // namespace
+
+// A polling program's repeated status read is answered by the bus from what the card
+// left there: it still takes its bus time, and it falls at once when a byte arrives
+// on the host's thread or when the program writes to the card.
+TEST_F(IdleWait, AStandingStatusAnswerTakesBusTimeAndFallsWhenSomethingHappens) {
+  constexpr uint16_t base = 0x220, status = base + 0x0E, data = base + 0x0A, reset = base + 6;
+  constexpr int reads = 20000;   // 20 ms on the bus
+  midiLinkUseHostPorts(&openQuietPort);
+  std::unique_ptr<MidiLink> link(openMidiLink("virtual", "test"));
+  midiLinkUseHostPorts(nullptr);
+  ASSERT_TRUE(link && hostSink);
+  SoundBlasterCard card(base, -1, 2, 1, link.get(), SoundBlasterFaults());
+  PortClaim claim(base, base + 0x0F, &card);
+  portBusWrite(base + 0x0C, 0x34);   // polled UART mode
+
+  uint64_t start = hostMonotonicMillis();
+  for (int i = 0; i < reads; i++) ASSERT_EQ(0x7F, portBusRead(status));
+  EXPECT_GE(hostMonotonicMillis() - start, uint64_t(reads / 1000 - 5));
+  EXPECT_TRUE(card.standingAnswer.standing);
+
+  std::thread host([] {
+    const uint8_t byte = 0x42;
+    hostSink(hostUser, &byte, 1);
+  });
+  host.join();
+  EXPECT_EQ(0xFF, portBusRead(status));
+  EXPECT_EQ(0x42, portBusRead(data));
+  EXPECT_EQ(0x7F, portBusRead(status));
+  EXPECT_EQ(0x7F, portBusRead(status));
+
+  portBusWrite(reset, 1);
+  portBusWrite(reset, 0);
+  EXPECT_EQ(0xFF, portBusRead(status)) << "the reset's AAh waits";
+  EXPECT_EQ(0xAA, portBusRead(data));
+}
