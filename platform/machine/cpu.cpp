@@ -30,9 +30,3 @@ void cpu_detail::runDeliveryChecks() {
   for (int i = 0; i < checkCount; i++) checks[i]();
 }
 
-void disableInterrupts() { setInterruptFlag(false); }
-
-void enableInterrupts() {
-  setInterruptFlag(true);
-  deliverPendingInterrupts();
-}

@@ -16,7 +16,7 @@ void runDeliveryChecks();
 // A delivery point; two flag reads when nothing is pending.
 inline void deliverPendingInterrupts() {
   if (cpu_detail::checkRequested) cpu_detail::runDeliveryChecks();
-  if (interrupt_detail::deliveryArmed) interruptControllersDeliver();
+  if (interruptDeliveryArmed()) interruptControllersDeliver();
 }
 
 inline uint8_t portIn(uint16_t port) {
@@ -29,8 +29,11 @@ inline void portOut(uint16_t port, uint8_t value) {
   portBusWrite(port, value);
 }
 
-void disableInterrupts();
-void enableInterrupts();              // delivers what is pending
+inline void disableInterrupts() { setInterruptFlag(false); }
+inline void enableInterrupts() {   // delivers what is pending
+  setInterruptFlag(true);
+  deliverPendingInterrupts();
+}
 
 using DeliveryCheck = void (*)();
 // Runs at the next delivery point after a request, before the interrupts; the same

@@ -10,7 +10,8 @@
 #include <memory>
 #include <vector>
 
-bool interrupt_detail::deliveryArmed = false;
+uint8_t interrupt_detail::deliveryBlocked = interrupt_detail::blockedNoHandler;
+uint16_t interrupt_detail::lines = 0;
 
 namespace {
 
@@ -23,11 +24,7 @@ struct Controller {
 struct InterruptState {
   Controller master{0xB8, 0, false};
   Controller slave{0x9D, 0, false};
-  uint16_t lines = 0;           // raised request lines, bit per IRQ
   uint16_t hooked = 0;          // lines whose vector holds a handler, bit per IRQ
-  bool handlerArmed = false;    // a hooked line that its controller lets through
-  bool enabled = true;          // the processor's interrupt flag
-  bool delivering = false;
   InterruptHandler vectors[256] = {};
 };
 
@@ -60,7 +57,7 @@ int irqOfVector(int vector) {
 // Lines that ask for service: raised, not masked, and with a handler behind them
 // (an unhooked line is answered by the system's default).
 uint8_t slaveRequests() {
-  return uint8_t((state.lines >> 8) & (state.hooked >> 8) & ~state.slave.mask);
+  return uint8_t((interrupt_detail::lines >> 8) & (state.hooked >> 8) & ~state.slave.mask);
 }
 
 // The highest-priority request (the lowest line) that no line of equal or higher
@@ -75,35 +72,22 @@ int highestUnblocked(uint8_t requests, uint8_t inService) {
 int slaveCandidate() { return highestUnblocked(slaveRequests(), state.slave.inService); }
 
 uint8_t masterRequests() {
-  uint8_t r = uint8_t(state.lines & state.hooked);
+  uint8_t r = uint8_t(interrupt_detail::lines & state.hooked);
   // The cascade asks when the second controller has a line to deliver.
   if (slaveCandidate() >= 0) r |= 1 << 2;
   return uint8_t(r & ~state.master.mask);
 }
 
-// Whether a delivery point has anything to do: interrupts enabled, not already
-// delivering, and a handler on a line its controller lets through. Kept up to date
-// by everything that changes one of them: every port access of a polling program
-// asks.
-void refreshDeliveryArmed() {
-  interrupt_detail::deliveryArmed = state.enabled && !state.delivering && state.handlerArmed;
-}
-
 // After a vector or a mask changed; the devices are asked again, since a line
 // nobody delivered may have gone stale.
 void handlersChanged() {
-  state.handlerArmed = (state.hooked & ~state.master.mask & 0xFF) || ((state.hooked >> 8) & ~state.slave.mask & 0xFF);
-  refreshDeliveryArmed();
+  bool handlerArmed = (state.hooked & ~state.master.mask & 0xFF) || ((state.hooked >> 8) & ~state.slave.mask & 0xFF);
+  interruptDeliveryBlock(interrupt_detail::blockedNoHandler, !handlerArmed);
   interruptPollRequest();
 }
 
-void endOfInterrupt(Controller& c) {
-  for (int i = 0; i < 8; i++)
-    if (c.inService >> i & 1) {
-      c.inService &= uint8_t(~(1 << i));
-      return;
-    }
-}
+// The highest-priority line in service leaves it.
+void endOfInterrupt(Controller& c) { c.inService &= uint8_t(c.inService - 1); }
 
 // Runs one handler unless its line is among those already taken at this delivery
 // point (a bit per IRQ); false when nothing was delivered.
@@ -114,7 +98,7 @@ bool deliverOne(uint16_t& taken) {
   int irq = line;
   if (line == 2) {
     int s = slaveCandidate();
-    bool direct = (state.lines >> 2 & 1) && state.vectors[vectorOf(2)];
+    bool direct = (interrupt_detail::lines >> 2 & 1) && state.vectors[vectorOf(2)];
     if (s >= 0 && !direct) irq = 8 + s;
   }
   if (taken >> irq & 1) return false;
@@ -125,10 +109,9 @@ bool deliverOne(uint16_t& taken) {
   }
   state.master.inService |= uint8_t(1 << line);
   InterruptHandler handler = state.vectors[vector];
-  state.enabled = false;   // as on entry to an interrupt
+  setInterruptFlag(false);   // as on entry to an interrupt
   handler();
-  state.enabled = true;    // as on return from it
-  refreshDeliveryArmed();
+  setInterruptFlag(true);    // as on return from it
   return true;
 }
 
@@ -138,7 +121,7 @@ class ControllerPorts : public PortDevice {
     Controller& c = (port & 0x80) ? state.slave : state.master;
     if (port & 1) return c.mask;
     if (c.readInService) return c.inService;
-    return (port & 0x80) ? uint8_t(state.lines >> 8) : uint8_t(state.lines);
+    return (port & 0x80) ? uint8_t(interrupt_detail::lines >> 8) : uint8_t(interrupt_detail::lines);
   }
   void portWrite(uint16_t port, uint8_t value) override {
     Controller& c = (port & 0x80) ? state.slave : state.master;
@@ -162,14 +145,6 @@ ControllerPorts controllerPorts;
 
 }  // namespace
 
-void interruptLineSet(int irq, bool raised) {
-  if (irq < 0 || irq > 15) return;
-  if (raised)
-    state.lines |= uint16_t(1 << irq);
-  else
-    state.lines &= uint16_t(~(1 << irq));
-}
-
 InterruptHandler getInterruptVector(int vector) { return state.vectors[vector & 255]; }
 void setInterruptVector(int vector, InterruptHandler handler) {
   state.vectors[vector & 255] = handler;
@@ -192,15 +167,9 @@ void interruptPollAdd(InterruptPoll poll) {
 
 void interruptPollRequest() { pollRequested.store(true, std::memory_order_release); }
 
-void setInterruptFlag(bool enabled) {
-  state.enabled = enabled;
-  refreshDeliveryArmed();
-}
-
 void interruptControllersDeliver() {
-  if (!interrupt_detail::deliveryArmed) return;
-  state.delivering = true;
-  interrupt_detail::deliveryArmed = false;
+  if (!interruptDeliveryArmed()) return;
+  interruptDeliveryBlock(interrupt_detail::blockedByDelivering, true);
   // Devices bring their lines up to date with what arrived meanwhile; a handler's
   // own port accesses keep its card's line up to date after that.
   if (pollRequested.load(std::memory_order_relaxed) && pollRequested.exchange(false, std::memory_order_acq_rel))
@@ -208,12 +177,13 @@ void interruptControllersDeliver() {
   uint16_t taken = 0;
   while (deliverOne(taken)) {
   }
-  state.delivering = false;
-  refreshDeliveryArmed();
+  interruptDeliveryBlock(interrupt_detail::blockedByDelivering, false);
 }
 
 void interruptControllersReset() {
   state = InterruptState();
+  interrupt_detail::lines = 0;
+  interrupt_detail::deliveryBlocked = 0;
   handlersChanged();
   interruptControllersAttach();
 }

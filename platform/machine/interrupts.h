@@ -16,7 +16,6 @@ using InterruptHandler = void (*)();
 
 using InterruptPoll = void (*)();
 
-void interruptLineSet(int irq, bool raised);   // devices: level of IRQ 0..15
 // A device kind's poll, run before a delivery so that the lines show what arrived
 // meanwhile. Registering the same poll again changes nothing. A device's port
 // accesses keep its line up to date; what changes a line without them (input that a
@@ -26,14 +25,36 @@ void interruptPollAdd(InterruptPoll poll);
 void interruptPollRequest();   // any thread
 InterruptHandler getInterruptVector(int vector);
 void setInterruptVector(int vector, InterruptHandler handler);
-void setInterruptFlag(bool enabled);           // the processor's flag; delivers nothing
 void interruptControllersDeliver();            // runs the handlers now due; cheap when none is
 void interruptControllersReset();              // power-on state (tests); claims the ports as below
 // Claims ports 20h-21h and A0h-A1h on the port bus (again, after a portReleaseAll).
 void interruptControllersAttach();
 
 namespace interrupt_detail {
-// Interrupts enabled, none being delivered, and a handler on a line its controller
-// lets through: only then has a delivery point anything to do.
-extern bool deliveryArmed;
+// What keeps a delivery point from having anything to do, a bit each: the
+// processor's interrupt flag clear, a delivery under way, no hooked line that its
+// controller lets through. Every port access of a polling program asks.
+enum : uint8_t { blockedByFlag = 1, blockedByDelivering = 2, blockedNoHandler = 4 };
+extern uint8_t deliveryBlocked;
+extern uint16_t lines;   // raised request lines, bit per IRQ
 }  // namespace interrupt_detail
+
+inline bool interruptDeliveryArmed() { return interrupt_detail::deliveryBlocked == 0; }
+inline void interruptDeliveryBlock(uint8_t reason, bool blocked) {
+  if (blocked)
+    interrupt_detail::deliveryBlocked |= reason;
+  else
+    interrupt_detail::deliveryBlocked &= uint8_t(~reason);
+}
+
+// The processor's flag; delivers nothing.
+inline void setInterruptFlag(bool enabled) { interruptDeliveryBlock(interrupt_detail::blockedByFlag, !enabled); }
+
+// Devices: the level of IRQ 0..15.
+inline void interruptLineSet(int irq, bool raised) {
+  if (irq < 0 || irq > 15) return;
+  if (raised)
+    interrupt_detail::lines |= uint16_t(1 << irq);
+  else
+    interrupt_detail::lines &= uint16_t(~(1 << irq));
+}

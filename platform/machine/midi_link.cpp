@@ -80,6 +80,10 @@ class PacedLink : public MidiLink {
   // Without the lock while nothing is kept: a polling program asks at every status read.
   bool receiveWaiting() override {
     if (taken_ < batch_.size()) return true;
+    return receiveWaitingBeyondBatch();
+  }
+
+  bool receiveWaitingBeyondBatch() {
     if (inFd_ < 0 && keptCount_.load(std::memory_order_acquire) == 0) return false;
     if (takeMore()) return true;
     // A file may grow at any moment: the cards look again at the next delivery,

@@ -22,16 +22,12 @@ Mpu401Card::~Mpu401Card() {
   Registry::leave(this);
 }
 
-bool Mpu401Card::inputHeld() {
-  if (!answers_.empty()) return true;
-  if (!uart_) {
-    // Outside UART mode nothing from the cable is passed on.
-    uint8_t dropped;
-    while (link_->receive(dropped)) {
-    }
-    return false;
+// Outside UART mode nothing from the cable is passed on.
+bool Mpu401Card::dropInput() {
+  uint8_t dropped;
+  while (link_->receive(dropped)) {
   }
-  return link_->receiveWaiting();
+  return false;
 }
 
 void Mpu401Card::updateInterruptLine() {

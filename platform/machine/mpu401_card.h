@@ -26,7 +26,13 @@ class Mpu401Card : public PortDevice {
   void updateInterruptLine();   // raises or lowers its IRQ from the input it holds
 
  private:
-  bool inputHeld();
+  // Asked at every status and data read.
+  bool inputHeld() {
+    if (!answers_.empty()) return true;
+    if (!uart_) return dropInput();
+    return link_->receiveWaiting();
+  }
+  bool dropInput();
   uint16_t base_;
   int irq_;
   MidiLink* link_;
