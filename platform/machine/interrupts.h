@@ -13,7 +13,6 @@
 #include <cstdint>
 
 using InterruptHandler = void (*)();
-
 using InterruptPoll = void (*)();
 
 // A device kind's poll, run before a delivery so that the lines show what arrived
