@@ -1,0 +1,104 @@
+// A status answer the Sound Blaster leaves on the bus must never differ from what
+// the card itself would answer: the same random program of reads, writes and
+// arriving bytes runs on a card reached through the bus and on a twin asked
+// directly (which never leaves an answer), and every read must agree.
+#include "platform/machine/clock.h"
+#include "platform/machine/midi_link.h"
+#include "platform/machine/portbus.h"
+#include "platform/machine/sb_card.h"
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+struct QuietPort : HostMidiPort {
+  void send(const uint8_t*, size_t) override {}
+  std::string resolvedSpec() override { return "quiet"; }
+  MidiCableStatus status() override { return MidiCableStatus(); }
+  uint64_t bytesLost() override { return 0; }
+  MidiPortAnswer settle(int) override { return midiPortThere; }
+};
+
+struct HostEnd {
+  HostReceiveSink sink = nullptr;
+  void* user = nullptr;
+};
+HostEnd hostEnds[2];
+int hostEndsOpened = 0;
+
+HostMidiPort* openQuietPort(const std::string&, const std::string&, HostReceiveSink sink, void* user) {
+  hostEnds[hostEndsOpened++] = {sink, user};
+  return new QuietPort;
+}
+
+constexpr uint16_t base = 0x220;
+
+struct Twin {
+  std::unique_ptr<MidiLink> link;
+  std::unique_ptr<SoundBlasterCard> card;
+  HostEnd host;
+};
+
+class StandingAnswer : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    useVirtualClock(12, 0, 0, 0);
+    portReleaseAll();
+    hostEndsOpened = 0;
+    midiLinkUseHostPorts(&openQuietPort);
+    for (Twin& twin : twins) {
+      twin.link.reset(openMidiLink("virtual", "test"));
+      twin.host = hostEnds[hostEndsOpened - 1];
+      twin.card.reset(new SoundBlasterCard(base, -1, GetParam(), 1, twin.link.get(), SoundBlasterFaults()));
+    }
+    midiLinkUseHostPorts(nullptr);
+    portClaim(base, base + 0x0F, twins[0].card.get());
+  }
+  void TearDown() override {
+    portReleaseAll();
+    useRealClock();
+  }
+  Twin twins[2];   // [0] through the bus, [1] asked directly
+};
+
+TEST_P(StandingAnswer, NeverDiffersFromTheCardsOwnAnswer) {
+  std::mt19937 random(GetParam());
+  const uint8_t commands[] = {0x30, 0x34, 0x38, 0xE1, 0xF2, 0x42};
+  int standingReads = 0;
+  for (int step = 0; step < 20000; step++) {
+    int what = int(random() % 100);
+    if (what < 60) {   // a run of status reads, as a polling program makes
+      int run = 1 + int(random() % 50);
+      for (int i = 0; i < run; i++) {
+        bool standing = twins[0].card->standingAnswer.standing;
+        uint8_t viaBus = portBusRead(base + 0x0E);
+        standingReads += standing;
+        ASSERT_EQ(twins[1].card->portRead(base + 0x0E), viaBus) << "step " << step;
+      }
+    } else if (what < 70) {
+      ASSERT_EQ(twins[1].card->portRead(base + 0x0A), portBusRead(base + 0x0A)) << "step " << step;
+    } else if (what < 75) {
+      ASSERT_EQ(twins[1].card->portRead(base + 0x0C), portBusRead(base + 0x0C)) << "step " << step;
+    } else if (what < 85) {
+      uint8_t command = commands[random() % sizeof commands];
+      portBusWrite(base + 0x0C, command);
+      twins[1].card->portWrite(base + 0x0C, command);
+    } else if (what < 88) {
+      for (uint8_t level : {1, 0}) {
+        portBusWrite(base + 6, level);
+        twins[1].card->portWrite(base + 6, level);
+      }
+    } else {
+      uint8_t bytes[3] = {uint8_t(random()), uint8_t(random()), uint8_t(random())};
+      size_t count = 1 + random() % 3;
+      for (Twin& twin : twins) twin.host.sink(twin.host.user, bytes, count);
+    }
+  }
+  EXPECT_GT(standingReads, 1000) << "the bus hardly ever answered for the card";
+}
+
+INSTANTIATE_TEST_SUITE_P(DspVersions, StandingAnswer, ::testing::Values(1, 2));
+
+}  // namespace
