@@ -7,8 +7,8 @@ int port_timing_detail::pollsLeft = 0;
 namespace {
 constexpr int pollsPerMilli = 1000;
 // Under the real clock the reads are slept in batches: a read costs the host far
-// less than its bus time, and one sleep for a few milliseconds of reads keeps a
-// program's busy-wait an idle wait of the host.
+// less than its bus time, and one sleep for each 20 ms of reads keeps a program's
+// busy-wait an idle wait of the host with few wake-ups.
 constexpr int batchMillis = 20;
 
 struct Batch {
