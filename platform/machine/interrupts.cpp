@@ -92,6 +92,9 @@ void endOfInterrupt(Controller& c) { c.inService &= uint8_t(c.inService - 1); }
 // Runs one handler unless its line is among those already taken at this delivery
 // point (a bit per IRQ); false when nothing was delivered.
 bool deliverOne(uint16_t& taken) {
+  // Only a raised, hooked line not yet taken here can be delivered: after a handler
+  // that left its line up this is the usual answer, and the cheapest.
+  if ((interrupt_detail::lines & state.hooked & ~taken) == 0) return false;
   int line = highestUnblocked(masterRequests(), state.master.inService);
   if (line < 0) return false;
   int vector = vectorOf(line);
