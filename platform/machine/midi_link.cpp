@@ -78,12 +78,7 @@ class PacedLink : public MidiLink {
   }
 
   // Without the lock while nothing is kept: a polling program asks at every status read.
-  bool receiveWaiting() override {
-    if (taken_ < batch_.size()) return true;
-    return receiveWaitingBeyondBatch();
-  }
-
-  bool receiveWaitingBeyondBatch() {
+  bool receiveWaitingBeyondReady() override {
     if (inFd_ < 0 && keptCount_.load(std::memory_order_acquire) == 0) return false;
     if (takeMore()) return true;
     // A file may grow at any moment: the cards look again at the next delivery,
@@ -97,9 +92,9 @@ class PacedLink : public MidiLink {
 
   bool arrivalsAnnounced() override { return true; }
 
-  bool receive(uint8_t& byte) override {
-    if (taken_ == batch_.size() && !takeMore()) return false;
-    byte = batch_[taken_++];
+  bool receiveBeyondReady(uint8_t& byte) override {
+    if (!takeMore()) return false;
+    byte = *readyNext_++;
     return true;
   }
 
@@ -133,10 +128,10 @@ class PacedLink : public MidiLink {
     else if (keptCount_.load(std::memory_order_acquire) == 0)
       return false;   // without the lock: nothing was stored
     std::lock_guard<std::mutex> lock(mutex_);
-    batch_.clear();
-    taken_ = 0;
     size_t n = kept_.size() < takeBatch ? kept_.size() : takeBatch;
     batch_.assign(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(n));
+    readyNext_ = batch_.data();
+    readyEnd_ = batch_.data() + n;
     kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(n));
     keptCount_.store(kept_.size(), std::memory_order_release);
     return n > 0;
@@ -187,8 +182,7 @@ class PacedLink : public MidiLink {
   std::deque<uint8_t> kept_;      // received, not yet taken by the program
   std::atomic<size_t> keptCount_{0};   // kept_.size() as last stored, read without the lock
   std::atomic<uint64_t> lost_{0};
-  std::vector<uint8_t> batch_;    // the program's side: taken, being read
-  size_t taken_ = 0;
+  std::vector<uint8_t> batch_;    // the program's side: the ready bytes
 };
 
 }  // namespace

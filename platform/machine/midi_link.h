@@ -32,14 +32,19 @@ struct MidiLink {
   virtual ~MidiLink() = default;
   virtual bool transmitReady() = 0;            // false while the transmit buffer is full
   virtual void transmit(uint8_t byte) = 0;
-  // When the answer turns true by itself (bytes stored by the host's thread, a file
-  // that grew), the link asks for the interrupt polls (interruptPollRequest), so that
-  // a card's line follows.
-  virtual bool receiveWaiting() = 0;
+  // Whether a received byte waits. When the answer turns true by itself (bytes
+  // stored by the host's thread, a file that grew), the link asks for the interrupt
+  // polls (interruptPollRequest), so that a card's line follows.
+  bool receiveWaiting() { return readyNext_ != readyEnd_ || receiveWaitingBeyondReady(); }
+  // The next received byte; false when none.
+  bool receive(uint8_t& byte) {
+    if (readyNext_ == readyEnd_) return receiveBeyondReady(byte);
+    byte = *readyNext_++;
+    return true;
+  }
   // Whether the link also tells the port bus (portInputArrived) whenever that
   // happens, so that a card may leave a standing answer that says nothing waits.
   virtual bool arrivalsAnnounced() { return false; }
-  virtual bool receive(uint8_t& byte) = 0;     // next received byte; false when none
   virtual std::string portName() = 0;          // the host port it is bound to, resolved
   virtual MidiCableStatus status() { return MidiCableStatus(); }
   virtual uint64_t bytesLost() { return 0; }   // received bytes that could not be kept
@@ -50,6 +55,15 @@ struct MidiLink {
     (void)waitMillis;
     return midiPortThere;
   }
+
+ protected:
+  // Bytes the link has ready for the card, taken without a call: a card reads them at
+  // a status and a data read for every byte of a dump. A link that keeps none here
+  // answers through the two calls below alone.
+  const uint8_t* readyNext_ = nullptr;
+  const uint8_t* readyEnd_ = nullptr;
+  virtual bool receiveWaitingBeyondReady() = 0;   // nothing ready: may make more ready
+  virtual bool receiveBeyondReady(uint8_t& byte) = 0;
 };
 
 // The host's end of a cable: a host MIDI port, opened by the host services.

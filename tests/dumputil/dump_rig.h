@@ -44,13 +44,13 @@ struct ScriptLink : MidiLink {
     sentAtMs.push_back(monotonicMillis());
     if (onTransmit) onTransmit(sent.size());
   }
-  bool receiveWaiting() override {
+  bool receiveWaitingBeyondReady() override {
     if (arrivals.empty()) return false;
     if (arrivals.front().atMs <= monotonicMillis()) return true;
     interruptPollRequest();   // its time comes by itself
     return false;
   }
-  bool receive(uint8_t& byte) override {
+  bool receiveBeyondReady(uint8_t& byte) override {
     if (!receiveWaiting()) return false;
     byte = arrivals.front().byte;
     arrivals.pop_front();

@@ -25,8 +25,8 @@ struct FakeLink : MidiLink {
     if (sent.empty()) receivedWhenFirstSent = received;
     sent.push_back(b);
   }
-  bool receiveWaiting() override { return !incoming.empty(); }
-  bool receive(uint8_t& b) override {
+  bool receiveWaitingBeyondReady() override { return !incoming.empty(); }
+  bool receiveBeyondReady(uint8_t& b) override {
     if (incoming.empty()) return false;
     b = incoming.front();
     incoming.pop_front();
