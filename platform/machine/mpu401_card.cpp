@@ -45,9 +45,9 @@ uint8_t Mpu401Card::portRead(uint16_t port) {
     if (irq_ >= 0) interruptLineSet(irq_, uart_ && held);
     return value;
   } else {
-    if (!answers_.empty()) {
-      lastData_ = answers_.front();
-      answers_.pop_front();
+    if (acknowledgesWaiting_ > 0) {
+      lastData_ = acknowledge;
+      acknowledgesWaiting_--;
     } else if (uart_) {
       uint8_t b;
       if (link_->receive(b)) lastData_ = b;
@@ -62,17 +62,17 @@ void Mpu401Card::portWrite(uint16_t port, uint8_t value) {
   if (port == base_ + 1) {
     if (value == commandReset) {
       uart_ = false;
-      answers_.clear();
+      acknowledgesWaiting_ = 0;
       inputHeld();   // empties the receive side
-      answers_.push_back(acknowledge);
+      acknowledgesWaiting_++;
     } else if (!uart_) {
       if (value == commandUartMode) {
         if (!faults_.ignoreUartCommand) {
           uart_ = true;
-          answers_.push_back(acknowledge);
+          acknowledgesWaiting_++;
         }
       } else {
-        answers_.push_back(acknowledge);   // every other command is acknowledged and otherwise ignored
+        acknowledgesWaiting_++;   // every other command is acknowledged and otherwise ignored
       }
     }
   } else if (uart_) {

@@ -9,7 +9,6 @@
 #include "platform/machine/midi_link.h"
 #include "platform/machine/portbus.h"
 #include <cstdint>
-#include <deque>
 
 struct Mpu401Faults {
   bool ignoreUartCommand = false;   // acknowledges the reset, not the UART command
@@ -28,7 +27,7 @@ class Mpu401Card : public PortDevice {
  private:
   // Asked at every status and data read.
   bool inputHeld() {
-    if (!answers_.empty()) return true;
+    if (acknowledgesWaiting_ > 0) return true;
     if (!uart_) return dropInput();
     return link_->receiveWaiting();
   }
@@ -38,7 +37,7 @@ class Mpu401Card : public PortDevice {
   MidiLink* link_;
   Mpu401Faults faults_;
   bool uart_ = false;
-  std::deque<uint8_t> answers_;   // acknowledges waiting to be read
+  int acknowledgesWaiting_ = 0;   // FEh answers not yet read
   uint8_t lastData_ = 0xFF;
 };
 
