@@ -2,6 +2,9 @@
 #   a dump cut off inside a message (factory tone 6, then the first 10 bytes of
 #   tone 7 and no F7), sent by python3-rtmidi, keeps the 10 bytes and warns that
 #   the sysex is unfinished;
+#   the factory bank, sent by python3-rtmidi, arrives byte for byte through a
+#   Sound Blaster, polled (its status reads answered from the bus while nothing
+#   waits) and by interrupt;
 #   16 MiB sent at 2 MB/s in messages under 16 KiB (by tests/tools/jack_feed, each
 #   message whole in one period) arrive byte for byte, with the MPU by interrupt
 #   and polled.
@@ -24,6 +27,9 @@ mode, bank, trigger, expected = sys.argv[1:5]
 if mode == "cut":
     data = open(bank, "rb").read()
     messages = [data[78 * 5:78 * 5 + 67], data[78 * 6:78 * 6 + 10]]
+elif mode == "bank":   # every message of the bank, as a synthesizer's dump sends them
+    data = open(bank, "rb").read()
+    messages = [m + b"\xF7" for m in data.split(b"\xF7") if m]
 else:   # "flood": 16 MiB in sysex messages of 2..16000 bytes, at 2 MB/s, by jack_feed
     total, rng = 16 << 20, random.Random(17)
     messages, size = [], 0
@@ -51,17 +57,20 @@ time.sleep(0.5)
 print("sent %d bytes in %.1f s" % (sent, time.time() - start))
 PY
 
-# receive MODE IRQ NAME: the peer in MODE, syxdump receiving into NAME.SYX with Irq=IRQ.
+# receive MODE IRQ NAME [CARD]: the peer in MODE, syxdump receiving into NAME.SYX with
+# Irq=IRQ through CARD (mpu401 at 330h unless sb at 220h).
 receive() {
-  local mode=$1 irq=$2 name=$3 feeder receiver
+  local mode=$1 irq=$2 name=$3 card=${4:-mpu401} feeder receiver interface=MPU port=0x330
+  [ "$card" = sb ] && interface=SB port=0x220
   rm -f "$E2E_TMP/go"
-  sed -i "s/^Irq=.*/Irq=$irq/" "$E2E_TMP/bin/syxdump.ini"
+  sed -i "s/^Irq=.*/Irq=$irq/; s/^Interface=.*/Interface=$interface/; s/^Port=.*/Port=$port/" \
+    "$E2E_TMP/bin/syxdump.ini"
   /usr/bin/python3 "$E2E_TMP/feed.py" "$mode" "$bank" "$E2E_TMP/go" "$E2E_TMP/expected.syx" \
     "$TIMBRIX_BUILD_DIR/tests/jack_feed" >"$E2E_TMP/feed.log" 2>&1 &
   feeder=$!
   jack_client "$feeder"
   jack_wait_port '^feed:out$'
-  JXP_MACHINE='mpu401 midi="jack:|feed:out"' bounded setsid "$syxdump" "$name" >"$E2E_TMP/$name.log" 2>&1 &
+  JXP_MACHINE="$card midi=\"jack:|feed:out\"" bounded setsid "$syxdump" "$name" >"$E2E_TMP/$name.log" 2>&1 &
   receiver=$!
   jack_client "$receiver"
   for _ in $(seq 100); do grep -q "press any key" "$E2E_TMP/$name.log" && break; sleep 0.1; done
@@ -78,6 +87,14 @@ grep -q "Received bytes:     77" "$E2E_TMP/CUT.log" || fail "total of the cut-of
 grep -q "Sysex message not properly terminated! Data is probably corrupted." "$E2E_TMP/CUT.log" \
   || fail "no warning for the unfinished sysex"
 echo "ok: cut-off dump kept with its warning"
+
+for irq in -1 7; do
+  receive bank "$irq" BANK sb
+  /usr/bin/cmp BANK.SYX "$E2E_TMP/expected.syx" || fail "the bank through a Sound Blaster, Irq=$irq"
+  grep -q "Received bytes:   2496" "$E2E_TMP/BANK.log" || fail "total of the bank, Irq=$irq"
+  rm -f BANK.SYX
+  echo "ok: the bank byte for byte through a Sound Blaster, Irq=$irq"
+done
 
 # A JACK server that misses its period (an XRun, on a loaded machine without
 # real-time scheduling) lets a peer rewrite its port buffer while a late reader
