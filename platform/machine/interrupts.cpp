@@ -101,7 +101,7 @@ bool deliverOne(uint16_t& taken) {
   int irq = line;
   if (line == 2) {
     int s = slaveCandidate();
-    bool direct = (interrupt_detail::lines >> 2 & 1) && state.vectors[vectorOf(2)];
+    bool direct = (interrupt_detail::lines & state.hooked) >> 2 & 1;
     if (s >= 0 && !direct) irq = 8 + s;
   }
   if (taken >> irq & 1) return false;

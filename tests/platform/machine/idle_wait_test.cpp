@@ -5,6 +5,7 @@
 #include "platform/machine/clock.h"
 #include "platform/machine/idle_wait.h"
 #include "platform/machine/midi_link.h"
+#include "tests/platform/machine/quiet_host_port.h"
 #include "platform/machine/portbus.h"
 #include "platform/machine/sb_card.h"
 #include <gtest/gtest.h>
@@ -65,13 +66,6 @@ TEST_F(IdleWait, EndsAtANotedChangeOrInputOnAWatchedDescriptor) {
 // A host port whose receive side the test drives from its own thread.
 HostReceiveSink hostSink = nullptr;
 void* hostUser = nullptr;
-struct QuietPort : HostMidiPort {
-  void send(const uint8_t*, size_t) override {}
-  std::string resolvedSpec() override { return "test"; }
-  MidiCableStatus status() override { return MidiCableStatus(); }
-  uint64_t bytesLost() override { return 0; }
-  MidiPortAnswer settle(int) override { return midiPortThere; }
-};
 HostMidiPort* openQuietPort(const std::string&, const std::string&, HostReceiveSink sink, void* user) {
   hostSink = sink;
   hostUser = user;

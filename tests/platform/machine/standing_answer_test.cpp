@@ -4,6 +4,7 @@
 // directly (which never leaves an answer), and every read must agree.
 #include "platform/machine/clock.h"
 #include "platform/machine/midi_link.h"
+#include "tests/platform/machine/quiet_host_port.h"
 #include "platform/machine/portbus.h"
 #include "platform/machine/sb_card.h"
 #include <gtest/gtest.h>
@@ -12,14 +13,6 @@
 #include <string>
 
 namespace {
-
-struct QuietPort : HostMidiPort {
-  void send(const uint8_t*, size_t) override {}
-  std::string resolvedSpec() override { return "quiet"; }
-  MidiCableStatus status() override { return MidiCableStatus(); }
-  uint64_t bytesLost() override { return 0; }
-  MidiPortAnswer settle(int) override { return midiPortThere; }
-};
 
 struct HostEnd {
   HostReceiveSink sink = nullptr;
