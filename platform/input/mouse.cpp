@@ -18,7 +18,7 @@ struct MouseModel {
   int x = 320, y = 240;
   int xMin = 0, xMax = 639, yMin = 0, yMax = 479;
   int buttons = 0;
-  int32_t motionX = 0, motionY = 0;   // mickeys since the last mouseDriverMotion
+  uint32_t motionX = 0, motionY = 0;  // mickeys since the last mouseDriverMotion, modulo 2^32
   int hostX = 320, hostY = 240;       // last absolute host position, before clamping
   int verticalRest = 0;               // mickeys not yet worth a pixel (2 per pixel)
   unsigned reads = 0;
@@ -35,7 +35,7 @@ bool installed() {
   return mouse.installed;
 }
 
-int clampTo(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+int clampTo(int64_t v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : int(v)); }
 
 void clampPosition() {
   mouse.x = clampTo(mouse.x, mouse.xMin, mouse.xMax);
@@ -43,7 +43,11 @@ void clampPosition() {
 }
 
 // The driver's counters are 16-bit registers: they wrap, they do not saturate.
-int asSigned16(int32_t v) { return int(int16_t(uint16_t(uint32_t(v) & 0xFFFF))); }
+int asSigned16(uint32_t v) { return int(int16_t(uint16_t(v & 0xFFFF))); }
+
+// Adds to a counter modulo 2^32, which keeps its low 16 bits exact whatever the
+// host feeds.
+void addMickeys(uint32_t& counter, int64_t mickeys) { counter += uint32_t(uint64_t(mickeys)); }
 
 void orderedRange(int& lo, int& hi, int a, int b) {
   lo = a < b ? a : b;
@@ -125,8 +129,8 @@ void mouseDriverMotion(int& dx, int& dy) {
 // 2 per pixel down, as the driver's default ratio gives.
 void mouseFeedPosition(int x, int y) {
   if (!installed()) return;
-  mouse.motionX += x - mouse.hostX;
-  mouse.motionY += 2 * (y - mouse.hostY);
+  addMickeys(mouse.motionX, int64_t(x) - mouse.hostX);
+  addMickeys(mouse.motionY, 2 * (int64_t(y) - mouse.hostY));
   mouse.hostX = x;
   mouse.hostY = y;
   mouse.x = x;
@@ -138,14 +142,13 @@ void mouseFeedPosition(int x, int y) {
 // pixels they are worth.
 void mouseFeedMotion(int dx, int dy) {
   if (!installed()) return;
-  mouse.motionX += dx;
-  mouse.motionY += dy;
-  int vertical = mouse.verticalRest + dy;
-  int pixelsDown = vertical / 2;
-  mouse.verticalRest = vertical - 2 * pixelsDown;
-  mouse.x += dx;
-  mouse.y += pixelsDown;
-  clampPosition();
+  addMickeys(mouse.motionX, dx);
+  addMickeys(mouse.motionY, dy);
+  int64_t vertical = int64_t(mouse.verticalRest) + dy;
+  int64_t pixelsDown = vertical / 2;
+  mouse.verticalRest = int(vertical - 2 * pixelsDown);
+  mouse.x = clampTo(int64_t(mouse.x) + dx, mouse.xMin, mouse.xMax);
+  mouse.y = clampTo(int64_t(mouse.y) + pixelsDown, mouse.yMin, mouse.yMax);
   mouse.hostX = mouse.x;
   mouse.hostY = mouse.y;
 }

@@ -1,5 +1,6 @@
 // The mouse driver model, the keyboard buffer and the terminal as a key source.
 #include <gtest/gtest.h>
+#include <climits>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
@@ -111,6 +112,19 @@ TEST_F(Mouse, MotionCountersWrapAsSixteenBitNumbers) {
   mouseDriverMotion(dx, dy);
   EXPECT_EQ(dx, 40000 - 65536);
   EXPECT_EQ(dy, 65536 - 40000);
+}
+
+TEST_F(Mouse, HugeHostMovesStayInsideTheRangesAndWrapTheCounters) {
+  int dx, dy;
+  mouseFeedPosition(INT_MAX, INT_MIN);
+  expectAt(639, 0);
+  mouseDriverMotion(dx, dy);
+  EXPECT_EQ(dx, -321);   // INT_MAX - 320 in 16 bits
+  EXPECT_EQ(dy, -480);   // 2 * (INT_MIN - 240) in 16 bits
+  mouseFeedMotion(INT_MAX, INT_MAX);
+  expectAt(639, 479);
+  mouseFeedMotion(INT_MIN, INT_MIN);
+  expectAt(0, 0);
 }
 
 TEST_F(Mouse, ButtonsAndReads) {
