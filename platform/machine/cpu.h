@@ -10,13 +10,13 @@
 
 namespace cpu_detail {
 extern volatile sig_atomic_t checkRequested;
-void runDeliveryChecks();
+[[gnu::cold, gnu::noinline]] void runDeliveryChecks();   // rare: kept out of the polling loops
 }  // namespace cpu_detail
 
-// A delivery point; two flag reads when nothing is pending.
+// A delivery point; a few flag reads when nothing is pending.
 inline void deliverPendingInterrupts() {
   if (cpu_detail::checkRequested) cpu_detail::runDeliveryChecks();
-  if (interruptDeliveryArmed()) interruptControllersDeliver();
+  if (interruptDeliveryDue()) interruptControllersDeliver();
 }
 
 inline uint8_t portIn(uint16_t port) {

@@ -12,6 +12,10 @@
 
 uint8_t interrupt_detail::deliveryBlocked = interrupt_detail::blockedNoHandler;
 uint16_t interrupt_detail::lines = 0;
+uint16_t interrupt_detail::hooked = 0;
+// Set by devices whose lines may have changed by themselves (input stored by a host
+// thread); the polls run at the next delivery that finds it set.
+std::atomic<bool> interrupt_detail::pollRequested{true};
 
 namespace {
 
@@ -24,14 +28,12 @@ struct Controller {
 struct InterruptState {
   Controller master{0xB8, 0, false};
   Controller slave{0x9D, 0, false};
-  uint16_t hooked = 0;          // lines whose vector holds a handler, bit per IRQ
   InterruptHandler vectors[256] = {};
 };
 
 InterruptState state;
-// Set by devices whose lines may have changed by themselves (input stored by a host
-// thread); the polls run at the next delivery that finds it set.
-std::atomic<bool> pollRequested{true};
+using interrupt_detail::hooked;
+using interrupt_detail::pollRequested;
 
 // A line still raised after its handler returned is taken again at the next delivery
 // point, not at once: after the return the program runs on before the processor takes
@@ -57,7 +59,7 @@ int irqOfVector(int vector) {
 // Lines that ask for service: raised, not masked, and with a handler behind them
 // (an unhooked line is answered by the system's default).
 uint8_t slaveRequests() {
-  return uint8_t((interrupt_detail::lines >> 8) & (state.hooked >> 8) & ~state.slave.mask);
+  return uint8_t((interrupt_detail::lines >> 8) & (hooked >> 8) & ~state.slave.mask);
 }
 
 // The highest-priority request (the lowest line) that no line of equal or higher
@@ -72,7 +74,7 @@ int highestUnblocked(uint8_t requests, uint8_t inService) {
 int slaveCandidate() { return highestUnblocked(slaveRequests(), state.slave.inService); }
 
 uint8_t masterRequests() {
-  uint8_t r = uint8_t(interrupt_detail::lines & state.hooked);
+  uint8_t r = uint8_t(interrupt_detail::lines & hooked);
   // The cascade asks when the second controller has a line to deliver.
   if (slaveCandidate() >= 0) r |= 1 << 2;
   return uint8_t(r & ~state.master.mask);
@@ -81,7 +83,7 @@ uint8_t masterRequests() {
 // After a vector or a mask changed; the devices are asked again, since a line
 // nobody delivered may have gone stale.
 void handlersChanged() {
-  bool handlerArmed = (state.hooked & ~state.master.mask & 0xFF) || ((state.hooked >> 8) & ~state.slave.mask & 0xFF);
+  bool handlerArmed = (hooked & ~state.master.mask & 0xFF) || ((hooked >> 8) & ~state.slave.mask & 0xFF);
   interruptDeliveryBlock(interrupt_detail::blockedNoHandler, !handlerArmed);
   interruptPollRequest();
 }
@@ -92,26 +94,28 @@ void endOfInterrupt(Controller& c) { c.inService &= uint8_t(c.inService - 1); }
 // Runs one handler unless its line is among those already taken at this delivery
 // point (a bit per IRQ); false when nothing was delivered.
 bool deliverOne(uint16_t& taken) {
+  uint16_t raised = interrupt_detail::lines & hooked;
   // Only a raised, hooked line not yet taken here can be delivered: after a handler
   // that left its line up this is the usual answer, and the cheapest.
-  if ((interrupt_detail::lines & state.hooked & ~taken) == 0) return false;
-  int line = highestUnblocked(masterRequests(), state.master.inService);
-  if (line < 0) return false;
-  int vector = vectorOf(line);
-  int irq = line;
-  if (line == 2) {
-    int s = slaveCandidate();
-    bool direct = (interrupt_detail::lines & state.hooked) >> 2 & 1;
-    if (s >= 0 && !direct) irq = 8 + s;
+  if ((raised & ~taken) == 0) return false;
+  int line, irq;
+  if ((raised >> 8) == 0) {   // nothing asks through the cascade: the first controller alone
+    line = irq = highestUnblocked(uint8_t(raised & ~state.master.mask), state.master.inService);
+    if (line < 0) return false;
+  } else {
+    line = irq = highestUnblocked(masterRequests(), state.master.inService);
+    if (line < 0) return false;
+    if (line == 2) {
+      int s = slaveCandidate();
+      bool direct = raised >> 2 & 1;
+      if (s >= 0 && !direct) irq = 8 + s;
+    }
   }
   if (taken >> irq & 1) return false;
   taken |= uint16_t(1 << irq);
-  if (irq != line) {
-    state.slave.inService |= uint8_t(1 << (irq - 8));
-    vector = vectorOf(irq);
-  }
+  if (irq != line) state.slave.inService |= uint8_t(1 << (irq - 8));
   state.master.inService |= uint8_t(1 << line);
-  InterruptHandler handler = state.vectors[vector];
+  InterruptHandler handler = state.vectors[vectorOf(irq)];
   setInterruptFlag(false);   // as on entry to an interrupt
   handler();
   setInterruptFlag(true);    // as on return from it
@@ -154,9 +158,9 @@ void setInterruptVector(int vector, InterruptHandler handler) {
   int irq = irqOfVector(vector & 255);
   if (irq >= 0) {
     if (handler)
-      state.hooked |= uint16_t(1 << irq);
+      hooked |= uint16_t(1 << irq);
     else
-      state.hooked &= uint16_t(~(1 << irq));
+      hooked &= uint16_t(~(1 << irq));
   }
   handlersChanged();
 }
@@ -186,6 +190,7 @@ void interruptControllersDeliver() {
 void interruptControllersReset() {
   state = InterruptState();
   interrupt_detail::lines = 0;
+  hooked = 0;
   interrupt_detail::deliveryBlocked = 0;
   handlersChanged();
   interruptControllersAttach();

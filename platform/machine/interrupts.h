@@ -10,6 +10,7 @@
 // 0..7 use vectors 08h..0Fh, lines 8..15 vectors 70h..77h. Power-on masks: 21h B8h,
 // A1h 9Dh. A line whose vector holds no handler is not delivered.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 using InterruptHandler = void (*)();
@@ -35,10 +36,19 @@ namespace interrupt_detail {
 // controller lets through. Every port access of a polling program asks.
 enum : uint8_t { blockedByFlag = 1, blockedByDelivering = 2, blockedNoHandler = 4 };
 extern uint8_t deliveryBlocked;
-extern uint16_t lines;   // raised request lines, bit per IRQ
+extern uint16_t lines;    // raised request lines, bit per IRQ
+extern uint16_t hooked;   // lines whose vector holds a handler, bit per IRQ
+extern std::atomic<bool> pollRequested;   // the devices' polls run at the next delivery
 }  // namespace interrupt_detail
 
 inline bool interruptDeliveryArmed() { return interrupt_detail::deliveryBlocked == 0; }
+// Whether a delivery point has anything to do: nothing blocks it, and a hooked line
+// is raised or the devices asked to be polled. A program that reads a dump byte by
+// byte, its handler having emptied the card, asks at every byte.
+inline bool interruptDeliveryDue() {
+  return interruptDeliveryArmed() && ((interrupt_detail::lines & interrupt_detail::hooked) != 0 ||
+                                      interrupt_detail::pollRequested.load(std::memory_order_relaxed));
+}
 inline void interruptDeliveryBlock(uint8_t reason, bool blocked) {
   if (blocked)
     interrupt_detail::deliveryBlocked |= reason;

@@ -42,6 +42,13 @@ struct MidiLink {
     byte = *readyNext_++;
     return true;
   }
+  // The next received byte, taken only when another one stays ready behind it (so
+  // that whether a byte waits is still true): a card's common case in a dump.
+  bool receiveWithMoreReady(uint8_t& byte) {
+    if (readyEnd_ - readyNext_ < 2) return false;
+    byte = *readyNext_++;
+    return true;
+  }
   // Whether the link also tells the port bus (portInputArrived) whenever that
   // happens, so that a card may leave a standing answer that says nothing waits.
   virtual bool arrivalsAnnounced() { return false; }

@@ -13,8 +13,9 @@ constexpr int defaultIrq = 2;
 
 using Registry = CardRegistry<Mpu401Card>;
 
-Mpu401Card::Mpu401Card(uint16_t base, int irq, MidiLink* link, Mpu401Faults faults)
-    : base_(base), irq_(irq), link_(link), faults_(faults) {
+Mpu401Card::Mpu401Card(uint16_t base, int irq, MidiLink* link, Mpu401Faults faults, bool linkShared)
+    : base_(base), irq_(irq), link_(link), faults_(faults),
+      answersMayStand_(!linkShared && link->arrivalsAnnounced()) {
   Registry::join(this);
 }
 
@@ -35,30 +36,54 @@ void Mpu401Card::updateInterruptLine() {
 }
 
 uint8_t Mpu401Card::portRead(uint16_t port) {
-  uint8_t value;
-  if (port == base_ + 1) {
-    // Nothing about the input changes by a status read: the line follows what it says.
-    bool held = inputHeld();
-    value = 0x3F;
-    if (!held) value |= 0x80;
-    if (faults_.alwaysBusy || !link_->transmitReady()) value |= 0x40;
-    if (irq_ >= 0) interruptLineSet(irq_, uart_ && held);
-    return value;
-  } else {
-    if (acknowledgesWaiting_ > 0) {
-      lastData_ = acknowledge;
-      acknowledgesWaiting_--;
-    } else if (uart_) {
-      uint8_t b;
-      if (link_->receive(b)) lastData_ = b;
-    }
-    value = lastData_;
+  if (port == base_ + 1) return statusRead();
+  // A byte of a dump with more behind it: the line stays up, a standing answer stands.
+  if (acknowledgesWaiting_ == 0 && uart_ && link_->receiveWithMoreReady(lastData_)) {
+    lineFollows(true);
+    return lastData_;
   }
-  updateInterruptLine();
+  return dataRead();
+}
+
+// Nothing about the input changes by a status read: the line follows what it says.
+uint8_t Mpu401Card::statusRead() {
+  uint32_t seen = portArrivalsSeen();
+  bool held = inputHeld();
+  lineFollows(held);
+  return status(held, seen);
+}
+
+uint8_t Mpu401Card::dataRead() {
+  if (acknowledgesWaiting_ > 0) {
+    lastData_ = acknowledge;
+    acknowledgesWaiting_--;
+  } else if (uart_) {
+    uint8_t b;
+    if (link_->receive(b)) lastData_ = b;
+  }
+  // Outside UART mode the next status read empties the cable, not this read.
+  bool held = acknowledgesWaiting_ > 0 || (uart_ && link_->receiveWaiting());
+  lineFollows(held);
+  // A standing answer said that a byte waits; it holds while one still does.
+  if (!held) withdrawAnswer();
+  return lastData_;
+}
+
+// In UART mode the answer holds until the program reads data or writes, or input
+// arrives: whether a byte waits changes only so, and room to send, once there,
+// stays until the next byte sent.
+uint8_t Mpu401Card::status(bool held, uint32_t seen) {
+  bool sendable = !faults_.alwaysBusy && link_->transmitReady();
+  uint8_t value = uint8_t(0x3F | (held ? 0 : 0x80) | (sendable ? 0 : 0x40));
+  if (uart_ && sendable && answersMayStand_)
+    leaveAnswer(uint16_t(base_ + 1), value, false, seen);
+  else
+    withdrawAnswer();
   return value;
 }
 
 void Mpu401Card::portWrite(uint16_t port, uint8_t value) {
+  withdrawAnswer();
   if (port == base_ + 1) {
     if (value == commandReset) {
       uart_ = false;

@@ -4,7 +4,13 @@
 // buffers) and 3Fh enters UART mode, each answered with FEh. In UART mode data
 // writes go to MIDI out and data reads take the next MIDI-in byte; its IRQ line is
 // raised while it holds input in UART mode.
+//
+// In UART mode a status read changes nothing, so the card leaves its answer on the
+// bus (see StandingAnswer) while the transmit side has room: a program reading a
+// dump makes a status read before every data read. It does not where another part
+// of a card takes bytes from the same cable (the Sound Blaster's DSP).
 #pragma once
+#include "platform/machine/interrupts.h"
 #include "platform/machine/private/machine_cards.h"
 #include "platform/machine/midi_link.h"
 #include "platform/machine/portbus.h"
@@ -17,7 +23,8 @@ struct Mpu401Faults {
 
 class Mpu401Card : public PortDevice {
  public:
-  Mpu401Card(uint16_t base, int irq, MidiLink* link, Mpu401Faults faults);  // link not owned
+  // link not owned; linkShared: something else also reads from it
+  Mpu401Card(uint16_t base, int irq, MidiLink* link, Mpu401Faults faults, bool linkShared = false);
   ~Mpu401Card() override;
   uint8_t portRead(uint16_t port) override;
   void portWrite(uint16_t port, uint8_t value) override;
@@ -32,10 +39,18 @@ class Mpu401Card : public PortDevice {
     return link_->receiveWaiting();
   }
   bool dropInput();
+  [[gnu::noinline]] uint8_t statusRead();   // out of line: the fast data read saves nothing
+  [[gnu::noinline]] uint8_t dataRead();
+  // The status for what the card holds; leaves it standing where it may.
+  uint8_t status(bool held, uint32_t seen);
+  void lineFollows(bool held) {
+    if (irq_ >= 0) interruptLineSet(irq_, uart_ && held);
+  }
   uint16_t base_;
   int irq_;
   MidiLink* link_;
   Mpu401Faults faults_;
+  bool answersMayStand_;
   bool uart_ = false;
   int acknowledgesWaiting_ = 0;   // FEh answers not yet read
   uint8_t lastData_ = 0xFF;

@@ -25,7 +25,7 @@ SoundBlasterCard::~SoundBlasterCard() {
 }
 
 Mpu401Card* SoundBlasterCard::addMpu401(uint16_t mpuBase, int mpuIrq) {
-  mpu_.reset(new Mpu401Card(mpuBase, mpuIrq, link_, Mpu401Faults()));
+  mpu_.reset(new Mpu401Card(mpuBase, mpuIrq, link_, Mpu401Faults(), true));
   return mpu_.get();
 }
 

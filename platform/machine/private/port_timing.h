@@ -8,7 +8,7 @@
 
 namespace port_timing_detail {
 extern int pollsLeft;        // polls before the batch ends; 0: no batch open
-void batchStep();            // opens a batch, or ends the one that is full
+[[gnu::cold, gnu::noinline]] void batchStep();   // opens a batch, or ends the one that is full
 }  // namespace port_timing_detail
 
 // One busy status read: 1 microsecond. Counted inline: a polling program makes
