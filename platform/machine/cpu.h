@@ -30,9 +30,12 @@ inline void portOut(uint16_t port, uint8_t value) {
 }
 
 inline void disableInterrupts() { setInterruptFlag(false); }
-inline void enableInterrupts() {   // delivers what is pending
+// Delivers what is pending, except the lines that handlers left raised (see
+// interrupts.h): they wait for the next port access, clock read or key check.
+inline void enableInterrupts() {
   setInterruptFlag(true);
-  deliverPendingInterrupts();
+  if (cpu_detail::checkRequested) cpu_detail::runDeliveryChecks();
+  if (interruptDeliveryDueOnEnable()) interruptControllersDeliverOnEnable();
 }
 
 using DeliveryCheck = void (*)();

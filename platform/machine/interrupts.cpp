@@ -16,6 +16,7 @@ uint16_t interrupt_detail::hooked = 0;
 // Set by devices whose lines may have changed by themselves (input stored by a host
 // thread); the polls run at the next delivery that finds it set.
 std::atomic<bool> interrupt_detail::pollRequested{true};
+uint16_t interrupt_detail::leftRaised = 0;
 
 namespace {
 
@@ -35,10 +36,11 @@ InterruptState state;
 using interrupt_detail::hooked;
 using interrupt_detail::pollRequested;
 
-// A line still raised after its handler returned is taken again at the next delivery
+// A line still raised after its handler returned is taken again at a later delivery
 // point, not at once: after the return the program runs on before the processor takes
 // the next interrupt. So a handler that leaves its input waiting (the program's buffer
-// being full) costs one run per delivery point, not a run of handlers.
+// being full) costs one run per port access, clock read or key check, not a run of
+// handlers (interrupts.h).
 constexpr uint16_t masterPorts = 0x20;   // command, then mask
 constexpr uint16_t slavePorts = 0xA0;
 
@@ -116,9 +118,12 @@ bool deliverOne(uint16_t& taken) {
   if (irq != line) state.slave.inService |= uint8_t(1 << (irq - 8));
   state.master.inService |= uint8_t(1 << line);
   InterruptHandler handler = state.vectors[vectorOf(irq)];
+  // Left raised unless the line falls meanwhile (interruptLineSet clears the bit).
+  interrupt_detail::leftRaised |= uint16_t(1 << irq);
   setInterruptFlag(false);   // as on entry to an interrupt
   handler();
   setInterruptFlag(true);    // as on return from it
+  interrupt_detail::leftRaised &= interrupt_detail::lines;
   return true;
 }
 
@@ -174,22 +179,34 @@ void interruptPollAdd(InterruptPoll poll) {
 
 void interruptPollRequest() { pollRequested.store(true, std::memory_order_release); }
 
-void interruptControllersDeliver() {
+namespace {
+// notYet: lines not taken at this point (they count as taken already).
+void deliverDue(uint16_t notYet) {
   if (!interruptDeliveryArmed()) return;
   interruptDeliveryBlock(interrupt_detail::blockedByDelivering, true);
   // Devices bring their lines up to date with what arrived meanwhile; a handler's
   // own port accesses keep its card's line up to date after that.
   if (pollRequested.load(std::memory_order_relaxed) && pollRequested.exchange(false, std::memory_order_acq_rel))
     for (InterruptPoll poll : polls()) poll();
-  uint16_t taken = 0;
+  uint16_t taken = notYet;
   while (deliverOne(taken)) {
   }
   interruptDeliveryBlock(interrupt_detail::blockedByDelivering, false);
 }
+}  // namespace
+
+void interruptControllersDeliver() {
+  if (!interruptDeliveryArmed()) return;
+  interrupt_detail::leftRaised = 0;   // taken again here, and left raised again if so
+  deliverDue(0);
+}
+
+void interruptControllersDeliverOnEnable() { deliverDue(interrupt_detail::leftRaised); }
 
 void interruptControllersReset() {
   state = InterruptState();
   interrupt_detail::lines = 0;
+  interrupt_detail::leftRaised = 0;
   hooked = 0;
   interrupt_detail::deliveryBlocked = 0;
   handlersChanged();

@@ -26,6 +26,7 @@ void interruptPollRequest();   // any thread
 InterruptHandler getInterruptVector(int vector);
 void setInterruptVector(int vector, InterruptHandler handler);
 void interruptControllersDeliver();            // runs the handlers now due; cheap when none is
+void interruptControllersDeliverOnEnable();    // the same where interrupts were just enabled
 void interruptControllersReset();              // power-on state (tests); claims the ports as below
 // Claims ports 20h-21h and A0h-A1h on the port bus (again, after a portReleaseAll).
 void interruptControllersAttach();
@@ -39,16 +40,19 @@ extern uint8_t deliveryBlocked;
 extern uint16_t lines;    // raised request lines, bit per IRQ
 extern uint16_t hooked;   // lines whose vector holds a handler, bit per IRQ
 extern std::atomic<bool> pollRequested;   // the devices' polls run at the next delivery
+extern uint16_t leftRaised;   // lines raised all through their handler and since, bit per IRQ
 }  // namespace interrupt_detail
 
 inline bool interruptDeliveryArmed() { return interrupt_detail::deliveryBlocked == 0; }
 // Whether a delivery point has anything to do: nothing blocks it, and a hooked line
 // is raised or the devices asked to be polled. A program that reads a dump byte by
 // byte, its handler having emptied the card, asks at every byte.
-inline bool interruptDeliveryDue() {
-  return interruptDeliveryArmed() && ((interrupt_detail::lines & interrupt_detail::hooked) != 0 ||
+inline bool interruptDeliveryDue(uint16_t notYet = 0) {
+  return interruptDeliveryArmed() && ((interrupt_detail::lines & interrupt_detail::hooked & ~notYet) != 0 ||
                                       interrupt_detail::pollRequested.load(std::memory_order_relaxed));
 }
+// Where the program enables interrupts, the lines its handlers left raised wait.
+inline bool interruptDeliveryDueOnEnable() { return interruptDeliveryDue(interrupt_detail::leftRaised); }
 inline void interruptDeliveryBlock(uint8_t reason, bool blocked) {
   if (blocked)
     interrupt_detail::deliveryBlocked |= reason;
@@ -62,8 +66,10 @@ inline void setInterruptFlag(bool enabled) { interruptDeliveryBlock(interrupt_de
 // Devices: the level of IRQ 0..15.
 inline void interruptLineSet(int irq, bool raised) {
   if (irq < 0 || irq > 15) return;
-  if (raised)
+  if (raised) {
     interrupt_detail::lines |= uint16_t(1 << irq);
-  else
+  } else {
     interrupt_detail::lines &= uint16_t(~(1 << irq));
+    interrupt_detail::leftRaised &= uint16_t(~(1 << irq));
+  }
 }

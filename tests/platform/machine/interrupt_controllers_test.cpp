@@ -154,6 +154,45 @@ TEST_F(Controllers, ALineLeftRaisedIsTakenOncePerDeliveryPoint) {
   interruptLineSet(5, false);
 }
 
+// Enabling interrupts again is no point to take a line that stayed raised all
+// through its handler: a program that takes a byte at a time from a full buffer,
+// with interrupts disabled around it, would run the handler for every byte. Its
+// next port access takes it. A line that fell and rose again asks anew.
+void handler5FallsAndRises() {
+  calls.push_back(5);
+  interruptLineSet(5, false);   // the card emptied, and a byte came meanwhile
+  interruptLineSet(5, true);
+  endAt(false);
+}
+
+TEST_F(Controllers, ALineRaisedAllThroughItsHandlerWaitsForAPortAccessNotForEnabling) {
+  setInterruptVector(0x0D, handler5);
+  portOut(0x21, 0x98);
+  calls.clear();
+  interruptLineSet(5, true);
+  deliverPendingInterrupts();
+  for (int take = 0; take < 3; take++) {
+    disableInterrupts();
+    enableInterrupts();
+  }
+  EXPECT_EQ(std::vector<int>{5}, calls) << "taken again where interrupts were enabled";
+  portIn(0x21);
+  EXPECT_EQ((std::vector<int>{5, 5}), calls);
+
+  interruptLineSet(5, false);   // falls after the handler, rises again: new
+  interruptLineSet(5, true);
+  disableInterrupts();
+  enableInterrupts();
+  EXPECT_EQ((std::vector<int>{5, 5, 5}), calls);
+
+  setInterruptVector(0x0D, handler5FallsAndRises);
+  portIn(0x21);
+  disableInterrupts();
+  enableInterrupts();
+  EXPECT_EQ((std::vector<int>{5, 5, 5, 5, 5}), calls) << "a line that fell in its handler asks anew";
+  interruptLineSet(5, false);
+}
+
 // A device whose input arrives on another thread, as a host MIDI port's does.
 std::atomic<bool> deviceActive{false};
 std::atomic<bool> deviceInput{false};
