@@ -71,7 +71,7 @@ inline uint8_t portBusRead(uint16_t port) {
   PortDevice* device = portbus_detail::owners[port];
   if (!device) return 0xFF;
   const StandingAnswer& answer = device->standingAnswer;
-  if (answer.standing && answer.port == port && answer.arrivals == portArrivalsSeen()) {
+  if (answer.port == port && answer.standing && answer.arrivals == portArrivalsSeen()) {
     if (answer.busyPoll) portBusyPollElapsed();
     return answer.value;
   }
