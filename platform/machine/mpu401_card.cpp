@@ -50,7 +50,7 @@ uint8_t Mpu401Card::statusRead() {
   uint32_t seen = portArrivalsSeen();
   bool held = inputHeld();
   lineFollows(held);
-  return status(held, seen);
+  return statusAnswer(held, seen);
 }
 
 uint8_t Mpu401Card::dataRead() {
@@ -72,7 +72,7 @@ uint8_t Mpu401Card::dataRead() {
 // In UART mode the answer holds until the program reads data or writes, or input
 // arrives: whether a byte waits changes only so, and room to send, once there,
 // stays until the next byte sent.
-uint8_t Mpu401Card::status(bool held, uint32_t seen) {
+uint8_t Mpu401Card::statusAnswer(bool held, uint32_t seen) {
   bool sendable = !faults_.alwaysBusy && link_->transmitReady();
   uint8_t value = uint8_t(0x3F | (held ? 0 : 0x80) | (sendable ? 0 : 0x40));
   if (uart_ && sendable && answersMayStand_)

@@ -42,7 +42,7 @@ class Mpu401Card : public PortDevice {
   [[gnu::noinline]] uint8_t statusRead();   // out of line: the fast data read saves nothing
   [[gnu::noinline]] uint8_t dataRead();
   // The status for what the card holds; leaves it standing where it may.
-  uint8_t status(bool held, uint32_t seen);
+  uint8_t statusAnswer(bool held, uint32_t seen);
   void lineFollows(bool held) {
     if (irq_ >= 0) interruptLineSet(irq_, uart_ && held);
   }
