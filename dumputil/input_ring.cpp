@@ -11,6 +11,10 @@ void inputRingClear() { inputRing.writeIndex = inputRing.readIndex = 0; }
 // One place stays free, so that a full ring never looks empty.
 bool inputRingFull() { return uint16_t((inputRing.writeIndex + 1) % ringSize) == inputRing.readIndex; }
 
+uint16_t inputRingRoom() {
+  return uint16_t((unsigned(inputRing.readIndex) - inputRing.writeIndex - 1) % ringSize);
+}
+
 void inputRingPut(uint8_t b) {
   if (inputRingFull()) return;
   inputRing.bytes[inputRing.writeIndex] = b;

@@ -36,6 +36,7 @@ extern InputRing inputRing;
 
 void inputRingClear();
 bool inputRingFull();
+uint16_t inputRingRoom();         // the bytes it can take before it is full
 void inputRingPut(uint8_t b);     // dropped when full (callers check first)
 int inputRingTake();              // with interrupts disabled; -1 when empty
 

@@ -46,8 +46,11 @@ bool mpuCommand(uint8_t command) {
 }
 
 // Everything the interface holds goes into the ring, as far as the ring has room.
+// Nothing else fills or empties the ring meanwhile: the handler runs alone, and
+// polling has no handler.
 void moveWaitingBytes() {
-  while (!inputRingFull() && canRead()) inputRingPut(portIn(dataPort()));
+  uint16_t status = statusPort(), data = dataPort();
+  for (uint16_t room = inputRingRoom(); room > 0 && !(portIn(status) & 0x80); room--) inputRingPut(portIn(data));
 }
 
 void mpuHandler() {

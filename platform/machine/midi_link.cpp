@@ -13,14 +13,13 @@
 #include "platform/machine/interrupts.h"
 #include "platform/machine/portbus.h"
 #include "platform/machine/private/midi_assembler.h"
+#include "platform/machine/private/receive_queue.h"
 #include <fcntl.h>
 #include <unistd.h>
 #include <atomic>
 #include <cstdio>
-#include <deque>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 namespace {
 
@@ -94,7 +93,7 @@ class PacedLink : public MidiLink {
 
   bool receiveBeyondReady(uint8_t& byte) override {
     if (!takeMore()) return false;
-    byte = *readyNext_++;
+    byte = *ready_.next++;
     return true;
   }
 
@@ -128,11 +127,9 @@ class PacedLink : public MidiLink {
     else if (keptCount_.load(std::memory_order_acquire) == 0)
       return false;   // without the lock: nothing was stored
     std::lock_guard<std::mutex> lock(mutex_);
-    size_t n = kept_.size() < takeBatch ? kept_.size() : takeBatch;
-    batch_.assign(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(n));
-    readyNext_ = batch_.data();
-    readyEnd_ = batch_.data() + n;
-    kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(n));
+    size_t n = kept_.pop(batch_, takeBatch);
+    ready_.next = batch_;
+    ready_.end = batch_ + n;
     keptCount_.store(kept_.size(), std::memory_order_release);
     return n > 0;
   }
@@ -143,7 +140,7 @@ class PacedLink : public MidiLink {
       size_t room;
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        room = midiReceiveLimit - kept_.size();   // the rest stays in the file for later
+        room = kept_.room();   // the rest stays in the file for later
       }
       if (room == 0) break;
       ssize_t n = ::read(inFd_, chunk, room < sizeof chunk ? room : sizeof chunk);
@@ -157,9 +154,7 @@ class PacedLink : public MidiLink {
 
   void store(const uint8_t* bytes, size_t n) {
     std::lock_guard<std::mutex> lock(mutex_);
-    size_t room = midiReceiveLimit - kept_.size();
-    size_t keep = n < room ? n : room;
-    kept_.insert(kept_.end(), bytes, bytes + keep);
+    size_t keep = kept_.push(bytes, n);
     keptCount_.store(kept_.size(), std::memory_order_release);
     interruptPollRequest();
     portInputArrived();
@@ -179,10 +174,10 @@ class PacedLink : public MidiLink {
   uint64_t lineFreeAt_ = 0;
   bool lineIdle_ = true;          // the last byte has left: lineFreeAt_ is past
   std::mutex mutex_;              // guards kept_ and lost_ against the host's thread
-  std::deque<uint8_t> kept_;      // received, not yet taken by the program
+  ReceiveQueue kept_{midiReceiveLimit};   // received, not yet taken by the program
   std::atomic<size_t> keptCount_{0};   // kept_.size() as last stored, read without the lock
   std::atomic<uint64_t> lost_{0};
-  std::vector<uint8_t> batch_;    // the program's side: the ready bytes
+  uint8_t batch_[takeBatch];      // the program's side: the ready bytes
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 // host port wait in a large receive buffer (up to midiReceiveLimit bytes), in order;
 // bytes lost beyond it are counted.
 #pragma once
+#include "platform/machine/ready_bytes.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,20 +36,18 @@ struct MidiLink {
   // Whether a received byte waits. When the answer turns true by itself (bytes
   // stored by the host's thread, a file that grew), the link asks for the interrupt
   // polls (interruptPollRequest), so that a card's line follows.
-  bool receiveWaiting() { return readyNext_ != readyEnd_ || receiveWaitingBeyondReady(); }
+  bool receiveWaiting() { return ready_.any() || receiveWaitingBeyondReady(); }
   // The next received byte; false when none.
   bool receive(uint8_t& byte) {
-    if (readyNext_ == readyEnd_) return receiveBeyondReady(byte);
-    byte = *readyNext_++;
+    if (!ready_.any()) return receiveBeyondReady(byte);
+    byte = *ready_.next++;
     return true;
   }
   // The next received byte, taken only when another one stays ready behind it (so
   // that whether a byte waits is still true): a card's common case in a dump.
-  bool receiveWithMoreReady(uint8_t& byte) {
-    if (readyEnd_ - readyNext_ < 2) return false;
-    byte = *readyNext_++;
-    return true;
-  }
+  bool receiveWithMoreReady(uint8_t& byte) { return ready_.takeWithMoreReady(byte); }
+  // The same bytes, for a card that leaves them on the port bus.
+  ReadyBytes& readyBytes() { return ready_; }
   // Whether the link also tells the port bus (portInputArrived) whenever that
   // happens, so that a card may leave a standing answer that says nothing waits.
   virtual bool arrivalsAnnounced() { return false; }
@@ -67,8 +66,7 @@ struct MidiLink {
   // Bytes the link has ready for the card, taken without a call: a card reads them at
   // a status and a data read for every byte of a dump. A link that keeps none here
   // answers through the two calls below alone.
-  const uint8_t* readyNext_ = nullptr;
-  const uint8_t* readyEnd_ = nullptr;
+  ReadyBytes ready_;
   virtual bool receiveWaitingBeyondReady() = 0;   // nothing ready: may make more ready
   virtual bool receiveBeyondReady(uint8_t& byte) = 0;
 };

@@ -38,8 +38,10 @@ void Mpu401Card::updateInterruptLine() {
 uint8_t Mpu401Card::portRead(uint16_t port) {
   if (port == base_ + 1) return statusRead();
   // A byte of a dump with more behind it: the line stays up, a standing answer stands.
+  // The bus hands out the next ones in the same way until the program writes.
   if (acknowledgesWaiting_ == 0 && uart_ && link_->receiveWithMoreReady(lastData_)) {
     lineFollows(true);
+    leaveStream(base_, &link_->readyBytes(), &lastData_, irq_);
     return lastData_;
   }
   return dataRead();
@@ -84,6 +86,7 @@ uint8_t Mpu401Card::statusAnswer(bool held, uint32_t seen) {
 
 void Mpu401Card::portWrite(uint16_t port, uint8_t value) {
   withdrawAnswer();
+  withdrawStream();
   if (port == base_ + 1) {
     if (value == commandReset) {
       uart_ = false;

@@ -1,7 +1,9 @@
 // The I/O-port bus. Emulated devices claim port ranges; a port nobody claims reads
 // FFh and ignores writes.
 #pragma once
+#include "platform/machine/interrupts.h"
 #include "platform/machine/private/port_timing.h"
+#include "platform/machine/ready_bytes.h"
 #include <atomic>
 #include <cstdint>
 
@@ -15,12 +17,26 @@ extern std::atomic<uint32_t> arrivals;
 // a polling program repeats, only where that read changes nothing but the bus time
 // it takes; it withdraws it before anything of its own changes the answer, and input
 // that arrives by itself ends every standing answer.
+constexpr uint32_t noPort = 0x10000;   // an answer's port while none stands
+
 struct StandingAnswer {
-  bool standing = false;
+  uint32_t port = noPort;
   bool busyPoll = false;   // each read takes a busy status read's bus time
   uint8_t value = 0xFF;
-  uint16_t port = 0;
   uint32_t arrivals = 0;   // portbus_detail::arrivals before the device looked
+  bool standing() const { return port != noPort; }
+};
+
+// The bytes a device hands out at reads of one port without being asked: its
+// cable's ready bytes, the next one at each read while another stays ready behind
+// it. Each read also does what the device's own would: it keeps the byte as the
+// device's last data and raises the device's line. The device leaves it only while
+// that is all its read would do, and withdraws it before that changes.
+struct StreamingAnswer {
+  uint32_t port = noPort;
+  ReadyBytes* bytes = nullptr;
+  uint8_t* lastData = nullptr;
+  uint16_t lineBit = 0;   // the device's interrupt line, a bit per IRQ; 0: none
 };
 
 struct PortDevice {
@@ -28,13 +44,18 @@ struct PortDevice {
   virtual uint8_t portRead(uint16_t port) = 0;
   virtual void portWrite(uint16_t port, uint8_t value) = 0;
   StandingAnswer standingAnswer;
+  StreamingAnswer streamingAnswer;
 
  protected:
   // seen: portArrivalsSeen() taken before the device looked at its input.
   void leaveAnswer(uint16_t port, uint8_t value, bool busyPoll, uint32_t seen) {
-    standingAnswer = {true, busyPoll, value, port, seen};
+    standingAnswer = {port, busyPoll, value, seen};
   }
-  void withdrawAnswer() { standingAnswer.standing = false; }
+  void withdrawAnswer() { standingAnswer.port = noPort; }
+  void leaveStream(uint16_t port, ReadyBytes* bytes, uint8_t* lastData, int irq) {
+    streamingAnswer = {port, bytes, lastData, uint16_t(irq >= 0 ? 1 << irq : 0)};
+  }
+  void withdrawStream() { streamingAnswer.port = noPort; }
 };
 
 // Any thread: input arrived by itself (a host thread stored bytes), after it was stored.
@@ -71,9 +92,14 @@ inline uint8_t portBusRead(uint16_t port) {
   PortDevice* device = portbus_detail::owners[port];
   if (!device) return 0xFF;
   const StandingAnswer& answer = device->standingAnswer;
-  if (answer.port == port && answer.standing && answer.arrivals == portArrivalsSeen()) {
+  if (answer.port == port && answer.arrivals == portArrivalsSeen()) {
     if (answer.busyPoll) portBusyPollElapsed();
     return answer.value;
+  }
+  StreamingAnswer& stream = device->streamingAnswer;
+  if (stream.port == port && stream.bytes->takeWithMoreReady(*stream.lastData)) {
+    interrupt_detail::lines |= stream.lineBit;
+    return *stream.lastData;
   }
   return device->portRead(port);
 }

@@ -163,6 +163,23 @@ TEST(InterruptHook, PolledBytesArrivingWhileSendingWaitInTheRing) {
   EXPECT_EQ(0xF0, selectedDriver.readByte());
 }
 
+// More than the ring holds: it fills to one place short of its size, the rest waits
+// in the card, and every byte comes out once, in order, as the indices wrap.
+TEST(InterruptHook, PolledBytesBeyondTheRingsRoomWaitInTheCard) {
+  DumpRig rig;
+  rig.build(CardKind::mpu, 2, -1);
+  ASSERT_TRUE(selectedDriver.start());
+  std::vector<uint8_t> sent(2500);
+  for (size_t i = 0; i < sent.size(); i++) sent[i] = uint8_t(i % 127);
+  rig.link.arriveNow(sent);
+  std::vector<uint8_t> got;
+  for (int b = selectedDriver.readByte(); b >= 0; b = selectedDriver.readByte()) {
+    got.push_back(uint8_t(b));
+    if (got.size() == 1) EXPECT_EQ(1022, (inputRing.writeIndex - inputRing.readIndex + 1024) % 1024);
+  }
+  EXPECT_EQ(sent, got);
+}
+
 TEST(SoundBlaster, Version1RunsPolledWhateverTheSettingSays) {
   DumpRig rig;
   rig.build(CardKind::sb, 5, 5, 1, 5);

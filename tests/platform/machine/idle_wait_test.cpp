@@ -120,7 +120,7 @@ TEST_F(IdleWait, AStandingStatusAnswerTakesBusTimeAndFallsWhenSomethingHappens) 
   uint64_t start = hostMonotonicMillis();
   for (int i = 0; i < reads; i++) ASSERT_EQ(0x7F, portBusRead(status));
   EXPECT_GE(hostMonotonicMillis() - start, uint64_t(reads / 1000 - 5));
-  EXPECT_TRUE(card.standingAnswer.standing);
+  EXPECT_TRUE(card.standingAnswer.standing());
 
   std::thread host([] {
     const uint8_t byte = 0x42;

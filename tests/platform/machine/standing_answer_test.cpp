@@ -70,7 +70,7 @@ struct Twins {
   // A run of status reads, as a polling program makes.
   bool runAgrees(uint16_t port, int reads, int step) {
     for (int i = 0; i < reads; i++) {
-      standingReads += twin[0].card->standingAnswer.standing;
+      standingReads += twin[0].card->standingAnswer.standing();
       if (!readsAgree(port, step)) return false;
     }
     return true;
