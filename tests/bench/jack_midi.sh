@@ -7,7 +7,8 @@
 #   freezes   STARTS start-ups in a row (default 50) with JACK, each given 20 s
 #   receive   CPU seconds (user + system) of syxdump receiving 16 MiB at 2 MB/s from
 #             tests/tools/jack_feed, by interrupt and polled, beside jack_midi_dump
-#             receiving the same
+#             receiving the same; JACK_MIDI_ROUNDS rounds (default 3) and the
+#             median of each mode's ratios
 #   latency   key (xdotool, a real window under Xvfb) -> the parameter message at a
 #             JACK capture port (python3-rtmidi), single edits a second apart on the
 #             Edit Tone screen, named port: median and p90 of 30
@@ -112,13 +113,24 @@ cpu_of() {
   printf ' s CPU, host side %.2f s' "$(awk -v hz="$(getconf CLK_TCK)" '{ print $1 / hz }' host.txt)"
   printf ', %d XRuns of the server' $(($(grep -c XRun jackd.log) - xruns_before))
 }
-part receive && echo "receive 16 MiB at 2 MB/s: jack_midi_dump $(cpu_of rdump:input jack_midi_dump rdump)"
+# Rounds of the three, one after the other, so that a slow spell of the machine
+# falls on all three alike; the ratios are each round's own, then their medians.
+part receive && for round in $(seq "${JACK_MIDI_ROUNDS:-3}"); do
+  cpu=$(cpu_of rdump:input jack_midi_dump rdump)
+  echo "receive 16 MiB at 2 MB/s, round $round: jack_midi_dump $cpu"
+  peer=${cpu%% s*}
+  for irq in 2 -1; do
+    sed -i "s/^Irq=.*/Irq=$irq/" bin/syxdump.ini
+    rm -f FLOOD.SYX
+    cpu=$(JXP_MACHINE='mpu401 midi="jack:|feed:out"' cpu_of SYXDUMP:in setsid bin/syxdump FLOOD)
+    cmp -s FLOOD.SYX feed-data.bin && same="byte for byte" || same="differs: JACK tears port buffers at XRuns"
+    ratio=$(awk -v a="${cpu%% s*}" -v b="$peer" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+    echo "receive 16 MiB at 2 MB/s, round $round: syxdump Irq=$irq $cpu ($same), ${ratio}x jack_midi_dump"
+    echo "$ratio" >>"ratios.$irq"
+  done
+done
 part receive && for irq in 2 -1; do
-  sed -i "s/^Irq=.*/Irq=$irq/" bin/syxdump.ini
-  rm -f FLOOD.SYX
-  cpu=$(JXP_MACHINE='mpu401 midi="jack:|feed:out"' cpu_of SYXDUMP:in setsid bin/syxdump FLOOD)
-  cmp -s FLOOD.SYX feed-data.bin && same="byte for byte" || same="differs: JACK tears port buffers at XRuns"
-  echo "receive 16 MiB at 2 MB/s: syxdump Irq=$irq $cpu ($same)"
+  echo "receive 16 MiB at 2 MB/s: syxdump Irq=$irq, median ratio $(median <"ratios.$irq")x jack_midi_dump (target <= 2x)"
 done
 
 # Key -> capture in a real window.
