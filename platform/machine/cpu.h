@@ -31,10 +31,10 @@ inline void portOut(uint16_t port, uint8_t value) {
 
 inline void disableInterrupts() { setInterruptFlag(false); }
 // Delivers what is pending, except the lines that handlers left raised (see
-// interrupts.h): they wait for the next port access, clock read or key check.
+// interrupts.h): they wait for the next port access, clock read or key check, as
+// the checks do.
 inline void enableInterrupts() {
   setInterruptFlag(true);
-  if (cpu_detail::checkRequested) cpu_detail::runDeliveryChecks();
   if (interruptDeliveryDueOnEnable()) interruptControllersDeliverOnEnable();
 }
 

@@ -96,10 +96,12 @@ inline uint8_t portBusRead(uint16_t port) {
     if (answer.busyPoll) portBusyPollElapsed();
     return answer.value;
   }
-  StreamingAnswer& stream = device->streamingAnswer;
-  if (stream.port == port && stream.bytes->takeWithMoreReady(*stream.lastData)) {
+  const StreamingAnswer& stream = device->streamingAnswer;
+  uint8_t byte;
+  if (stream.port == port && stream.bytes->takeWithMoreReady(byte)) {
+    *stream.lastData = byte;
     interrupt_detail::lines |= stream.lineBit;
-    return *stream.lastData;
+    return byte;
   }
   return device->portRead(port);
 }
