@@ -22,10 +22,11 @@ int wakeFd() {
   return fd;
 }
 
+// One read takes the whole count (an eventfd without EFD_SEMAPHORE).
 void drainWakeFd() {
   uint64_t count;
-  while (read(wakeFd(), &count, sizeof count) > 0) {
-  }
+  ssize_t got = read(wakeFd(), &count, sizeof count);
+  (void)got;
 }
 
 }  // namespace
