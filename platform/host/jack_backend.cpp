@@ -2,8 +2,8 @@
 // named after the program, with an output port "out" and an input port "in".
 // The program's messages reach JACK's process thread through a lock-free ring and
 // leave at the next period; what arrives is copied in JACK's process thread into
-// another ring as it comes (parts of an unfinished sysex too) and read from there
-// on the bridge's thread.
+// another ring as it comes (parts of an unfinished sysex too), which the
+// program's thread reads itself (keepsInput), or else the bridge's thread.
 #include "platform/host/private/midi_backend.h"
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -14,11 +14,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
 constexpr size_t outRingSize = 256 * 1024;     // messages waiting for the next period
-constexpr size_t inRingSize = 4 * 1024 * 1024; // bytes received, waiting for the bridge's thread
+constexpr size_t inRingSize = 4 * 1024 * 1024; // bytes received, waiting for the program
 constexpr size_t headerSize = 2;               // a message in the out ring: its length, then its bytes
 constexpr size_t maxMessageSize = 4096;        // the longest message sent (sysex comes in pieces)
 constexpr int drainWaitMillis = 500;           // at the end, for the last messages to leave
@@ -144,6 +145,8 @@ class JackBackend : public MidiBackend {
   void readInput(HostReceiveSink sink, void* user) override {
     uint64_t signals;
     if (::read(wake_, &signals, sizeof signals) < 0 && errno != EAGAIN) return;
+    std::lock_guard<std::mutex> lock(readerMutex_);
+    if (announce_.load()) return;   // the program reads the ring now
     jack_ringbuffer_data_t parts[2];
     for (;;) {
       jack_ringbuffer_get_read_vector(inRing_, parts);
@@ -156,6 +159,18 @@ class JackBackend : public MidiBackend {
   }
 
   uint64_t inputLost() override { return lost_; }
+
+  // Once it returns the bridge's thread reads nothing more (it may have been reading).
+  bool keepsInput(void (*announce)()) override {
+    std::lock_guard<std::mutex> lock(readerMutex_);
+    announce_.store(announce);
+    return true;
+  }
+
+  // The ring's one reader, once keepsInput was called: the program's thread.
+  size_t takeInput(uint8_t* out, size_t max) override {
+    return jack_ringbuffer_read(inRing_, reinterpret_cast<char*>(out), max);
+  }
 
   void send(const uint8_t* message, size_t size) override {
     if (!active_ || size == 0 || size > maxMessageSize) return;
@@ -208,9 +223,13 @@ class JackBackend : public MidiBackend {
         any = true;
       }
       if (any) {
-        uint64_t one = 1;
-        ssize_t ignored = ::write(wake_, &one, sizeof one);
-        (void)ignored;
+        if (void (*announce)() = announce_.load()) {
+          announce();
+        } else {
+          uint64_t one = 1;
+          ssize_t ignored = ::write(wake_, &one, sizeof one);
+          (void)ignored;
+        }
       }
     }
   }
@@ -226,6 +245,8 @@ class JackBackend : public MidiBackend {
   std::atomic<bool> gone_{false};
   std::atomic<uint64_t> lost_{0};
   std::atomic<uint64_t> periods_{0};
+  std::atomic<void (*)()> announce_{nullptr};   // set: the program takes the input itself
+  std::mutex readerMutex_;                      // the bridge's reading against keepsInput
 };
 
 }  // namespace

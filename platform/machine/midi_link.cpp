@@ -41,8 +41,13 @@ class PacedLink : public MidiLink {
   bool openHost(const std::string& portText, const std::string& client) {
     if (!hostOpener) return false;
     host_.reset(hostOpener(portText, client, &PacedLink::fromHost, this));
-    if (host_) name_ = host_->resolvedSpec();
-    return host_ != nullptr;
+    if (!host_) return false;
+    name_ = host_->resolvedSpec();
+    // What came before this goes on from the queue; the cards look once more at
+    // what waits in the host's own ring.
+    hostKeepsInput_ = host_->keepsInput(&PacedLink::announceArrival);
+    if (hostKeepsInput_) announceArrival();
+    return true;
   }
 
   bool openFiles(const std::string& out, const std::string& in) {
@@ -78,6 +83,7 @@ class PacedLink : public MidiLink {
 
   // Without the lock while nothing is kept: a polling program asks at every status read.
   bool receiveWaitingBeyondReady() override {
+    if (hostKeepsInput_) return takeMore();
     if (inFd_ < 0 && keptCount_.load(std::memory_order_acquire) == 0) return false;
     if (takeMore()) return true;
     // A file may grow at any moment: the cards look again at the next delivery,
@@ -122,16 +128,34 @@ class PacedLink : public MidiLink {
 
   // Moves the next bytes kept for the program to its side; false when none are there.
   bool takeMore() {
-    if (inFd_ >= 0)
-      readInputFile();
-    else if (keptCount_.load(std::memory_order_acquire) == 0)
-      return false;   // without the lock: nothing was stored
-    std::lock_guard<std::mutex> lock(mutex_);
-    size_t n = kept_.pop(batch_, takeBatch);
+    size_t n = 0;
+    if (inFd_ >= 0) readInputFile();
+    if (keptCount_.load(std::memory_order_acquire) > 0) {   // without the lock: nothing was stored
+      std::lock_guard<std::mutex> lock(mutex_);
+      n = kept_.pop(batch_, takeBatch);
+      keptCount_.store(kept_.size(), std::memory_order_release);
+    }
+    if (n == 0 && hostKeepsInput_) n = takeFromHost();
     ready_.next = batch_;
     ready_.end = batch_ + n;
-    keptCount_.store(kept_.size(), std::memory_order_release);
     return n > 0;
+  }
+
+  // From the host port's own ring: the receive buffer of a port that keeps its input.
+  size_t takeFromHost() {
+    size_t n = host_->takeInput(batch_, takeBatch);
+    if (n > 0 && !lossReported_ && host_->bytesLost() > 0) {
+      std::fprintf(stderr, "MIDI in (%s): receive buffer full, bytes are being lost\n", name_.c_str());
+      lossReported_ = true;
+    }
+    return n;
+  }
+
+  // The host's thread, after bytes arrived in a port that keeps its input.
+  static void announceArrival() {
+    interruptPollRequest();
+    portInputArrived();
+    idleWake();
   }
 
   void readInputFile() {
@@ -177,6 +201,8 @@ class PacedLink : public MidiLink {
   ReceiveQueue kept_{midiReceiveLimit};   // received, not yet taken by the program
   std::atomic<size_t> keptCount_{0};   // kept_.size() as last stored, read without the lock
   std::atomic<uint64_t> lost_{0};
+  bool hostKeepsInput_ = false;   // received bytes wait in the host port's ring (takeInput)
+  bool lossReported_ = false;
   uint8_t batch_[takeBatch];      // the program's side: the ready bytes
 };
 

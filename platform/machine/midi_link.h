@@ -86,6 +86,19 @@ struct HostMidiPort {
   virtual std::string resolvedSpec() = 0;
   virtual MidiCableStatus status() = 0;
   virtual uint64_t bytesLost() = 0;   // lost on the host side before reaching the sink
+  // A port that keeps what it receives where the program's thread takes it
+  // (takeInput) instead of handing it to the sink; announce then runs on the host's
+  // thread after each arrival (it may not wait or allocate). False: the port hands
+  // its input to the sink.
+  virtual bool keepsInput(void (*announce)()) {
+    (void)announce;
+    return false;
+  }
+  virtual size_t takeInput(uint8_t* out, size_t max) {
+    (void)out;
+    (void)max;
+    return 0;
+  }
   // As MidiLink::settle: the host port is being opened from the start; when the
   // outcome is first known, the lines that explain an absent port go to the terminal.
   virtual MidiPortAnswer settle(int waitMillis) = 0;

@@ -2,7 +2,9 @@
 #include "platform/machine/clock.h"
 #include "platform/machine/private/midi_assembler.h"
 #include "platform/machine/midi_link.h"
+#include "platform/machine/portbus.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <unistd.h>
 #include <cstdio>
 #include <fstream>
@@ -191,6 +193,64 @@ TEST(HostLink, ReceivedBytesAreKeptUpToTheLimitAndTheRestIsCounted) {
   EXPECT_EQ(midiReceiveLimit, count);
   EXPECT_EQ(0u, wrong);
   EXPECT_EQ(10u + 3u, link->bytesLost()) << "the link's own losses and the host port's";
+}
+
+// A host port that keeps what it receives in a ring of its own, as JACK's does,
+// after handing the sink what came before the link asked it to keep its input.
+struct KeepingPort : HostMidiPort {
+  static void (*announce)();
+  static Bytes ring;
+  static size_t taken;
+  static uint64_t lost;
+  void send(const uint8_t*, size_t) override {}
+  std::string resolvedSpec() override { return "test:port"; }
+  MidiCableStatus status() override { return MidiCableStatus{midiCableConnected, "TEST", "port"}; }
+  uint64_t bytesLost() override { return lost; }
+  MidiPortAnswer settle(int) override { return midiPortThere; }
+  bool keepsInput(void (*announcer)()) override {
+    announce = announcer;
+    return true;
+  }
+  size_t takeInput(uint8_t* out, size_t max) override {
+    size_t n = std::min(max, ring.size() - taken);
+    std::copy(ring.begin() + long(taken), ring.begin() + long(taken + n), out);
+    taken += n;
+    return n;
+  }
+};
+void (*KeepingPort::announce)() = nullptr;
+Bytes KeepingPort::ring;
+size_t KeepingPort::taken = 0;
+uint64_t KeepingPort::lost = 0;
+
+HostMidiPort* openKeepingPort(const std::string&, const std::string&, HostReceiveSink sink, void* user) {
+  const uint8_t early[] = {1, 2, 3};
+  sink(user, early, sizeof early);
+  return new KeepingPort;
+}
+
+TEST(HostLink, InputKeptByTheHostPortFollowsWhatCameBeforeAndEachArrivalIsAnnounced) {
+  KeepingPort::ring.clear();
+  KeepingPort::taken = 0;
+  midiLinkUseHostPorts(openKeepingPort);
+  std::unique_ptr<MidiLink> link(openMidiLink("anything", "TEST"));
+  midiLinkUseHostPorts(nullptr);
+  ASSERT_TRUE(link);
+  ASSERT_NE(nullptr, KeepingPort::announce);
+  for (int i = 4; i < 10000; i++) KeepingPort::ring.push_back(uint8_t(i % 251));
+  uint32_t before = portArrivalsSeen();
+  std::thread([] { KeepingPort::announce(); }).join();
+  EXPECT_NE(before, portArrivalsSeen()) << "the arrival ends the cards' standing answers";
+  Bytes got;
+  uint8_t b;
+  while (link->receive(b)) got.push_back(b);
+  ASSERT_EQ(9999u, got.size());
+  for (size_t i = 0; i < got.size(); i++) ASSERT_EQ(uint8_t((i + 1) % 251), got[i]) << "byte " << i;
+  EXPECT_FALSE(link->receiveWaiting());
+  KeepingPort::lost = 5;
+  KeepingPort::ring.push_back(0x42);
+  EXPECT_TRUE(link->receiveWaiting());
+  EXPECT_EQ(5u, link->bytesLost());
 }
 
 }  // namespace
