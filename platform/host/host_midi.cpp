@@ -318,7 +318,7 @@ class BridgePort : public HostMidiPort {
   }
   MidiCableStatus status() override { return answer_ == midiPortAbsent ? MidiCableStatus() : bridge_->seen().status; }
   uint64_t bytesLost() override { return bridge_->backend().inputLost(); }
-  bool keepsInput(void (*announce)()) override { return bridge_->backend().keepsInput(announce); }
+  bool keepsInput(HostInputAnnouncer announce) override { return bridge_->backend().keepsInput(announce); }
   size_t takeInput(uint8_t* out, size_t max) override { return bridge_->backend().takeInput(out, max); }
 
   MidiPortAnswer settle(int waitMillis) override {

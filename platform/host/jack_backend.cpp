@@ -161,7 +161,7 @@ class JackBackend : public MidiBackend {
   uint64_t inputLost() override { return lost_; }
 
   // Once it returns the bridge's thread reads nothing more (it may have been reading).
-  bool keepsInput(void (*announce)()) override {
+  bool keepsInput(HostInputAnnouncer announce) override {
     std::lock_guard<std::mutex> lock(readerMutex_);
     announce_.store(announce);
     return true;
@@ -223,7 +223,7 @@ class JackBackend : public MidiBackend {
         any = true;
       }
       if (any) {
-        if (void (*announce)() = announce_.load()) {
+        if (HostInputAnnouncer announce = announce_.load()) {
           announce();
         } else {
           uint64_t one = 1;
@@ -245,7 +245,7 @@ class JackBackend : public MidiBackend {
   std::atomic<bool> gone_{false};
   std::atomic<uint64_t> lost_{0};
   std::atomic<uint64_t> periods_{0};
-  std::atomic<void (*)()> announce_{nullptr};   // set: the program takes the input itself
+  std::atomic<HostInputAnnouncer> announce_{nullptr};   // set: the program takes the input itself
   std::mutex readerMutex_;                      // the bridge's reading against keepsInput
 };
 

@@ -75,6 +75,9 @@ struct MidiLink {
 // Received bytes are handed to the sink as the host delivers them (parts of an
 // unfinished sysex too), on a thread of the host services.
 using HostReceiveSink = void (*)(void* user, const uint8_t* bytes, size_t count);
+// Runs on the host's thread after bytes arrived in a port that keeps its input; it
+// may not wait or allocate.
+using HostInputAnnouncer = void (*)();
 
 struct HostMidiPort {
   virtual ~HostMidiPort() = default;
@@ -87,18 +90,10 @@ struct HostMidiPort {
   virtual MidiCableStatus status() = 0;
   virtual uint64_t bytesLost() = 0;   // lost on the host side before reaching the sink
   // A port that keeps what it receives where the program's thread takes it
-  // (takeInput) instead of handing it to the sink; announce then runs on the host's
-  // thread after each arrival (it may not wait or allocate). False: the port hands
-  // its input to the sink.
-  virtual bool keepsInput(void (*announce)()) {
-    (void)announce;
-    return false;
-  }
-  virtual size_t takeInput(uint8_t* out, size_t max) {
-    (void)out;
-    (void)max;
-    return 0;
-  }
+  // (takeInput) instead of handing it to the sink, and announces each arrival.
+  // False: the port hands its input to the sink.
+  virtual bool keepsInput(HostInputAnnouncer) { return false; }
+  virtual size_t takeInput(uint8_t*, size_t) { return 0; }
   // As MidiLink::settle: the host port is being opened from the start; when the
   // outcome is first known, the lines that explain an absent port go to the terminal.
   virtual MidiPortAnswer settle(int waitMillis) = 0;

@@ -38,15 +38,8 @@ class MidiBackend {
   virtual uint64_t inputLost() = 0;
   // Or, as HostMidiPort::keepsInput: the program's thread takes the input itself
   // (takeInput), and inputFd() never turns readable.
-  virtual bool keepsInput(void (*announce)()) {
-    (void)announce;
-    return false;
-  }
-  virtual size_t takeInput(uint8_t* out, size_t max) {
-    (void)out;
-    (void)max;
-    return 0;
-  }
+  virtual bool keepsInput(HostInputAnnouncer) { return false; }
+  virtual size_t takeInput(uint8_t*, size_t) { return 0; }
 
   // The program's thread: one message; dropped while our output port is not there.
   virtual void send(const uint8_t* message, size_t size) = 0;

@@ -198,7 +198,7 @@ TEST(HostLink, ReceivedBytesAreKeptUpToTheLimitAndTheRestIsCounted) {
 // A host port that keeps what it receives in a ring of its own, as JACK's does,
 // after handing the sink what came before the link asked it to keep its input.
 struct KeepingPort : HostMidiPort {
-  static void (*announce)();
+  static HostInputAnnouncer announce;
   static Bytes ring;
   static size_t taken;
   static uint64_t lost;
@@ -207,7 +207,7 @@ struct KeepingPort : HostMidiPort {
   MidiCableStatus status() override { return MidiCableStatus{midiCableConnected, "TEST", "port"}; }
   uint64_t bytesLost() override { return lost; }
   MidiPortAnswer settle(int) override { return midiPortThere; }
-  bool keepsInput(void (*announcer)()) override {
+  bool keepsInput(HostInputAnnouncer announcer) override {
     announce = announcer;
     return true;
   }
@@ -218,7 +218,7 @@ struct KeepingPort : HostMidiPort {
     return n;
   }
 };
-void (*KeepingPort::announce)() = nullptr;
+HostInputAnnouncer KeepingPort::announce = nullptr;
 Bytes KeepingPort::ring;
 size_t KeepingPort::taken = 0;
 uint64_t KeepingPort::lost = 0;
