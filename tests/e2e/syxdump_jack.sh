@@ -51,15 +51,23 @@ grep -q "Received bytes:   2496" "$E2E_TMP/receive.log" || fail "total not repor
 echo "ok: bank received byte for byte"
 
 # --- sending ---------------------------------------------------------------
-dumpfile="$E2E_TMP/dump-a.txt"
-stdbuf -oL jack_midi_dump -a "dumpa-$$" >"$dumpfile" 2>"$E2E_TMP/jack_midi_dump.log" &
-jack_client $!
-jack_wait_port "^dumpa-$$:input\$"
+# A peer that misses its period when the server runs late (an XRun, on a loaded
+# machine without real-time scheduling) loses that period's events; a run that
+# differs after XRuns is tried again, twice at most.
+xruns() { grep -c XRun "$E2E_TMP/jackd.log"; }
 cp "$bank" "$E2E_TMP/work/BANK.SYX"
-JXP_MACHINE="mpu401 midi=\"jack:dumpa-$$:input|\"" bounded setsid -w "$syxdump" bank.syx >"$E2E_TMP/send.log" 2>&1 \
-  || fail "syxdump sending failed"
-for _ in $(seq 200); do [ "$(wc -l <"$dumpfile")" -ge 64 ] && break; sleep 0.1; done
-/usr/bin/python3 - "$bank" "$dumpfile" <<'PY' || fail "sent messages differ"
+for attempt in 1 2 3; do
+  dumpfile="$E2E_TMP/dump-$attempt.txt"
+  before=$(xruns)
+  stdbuf -oL jack_midi_dump -a "dump$attempt-$$" >"$dumpfile" 2>"$E2E_TMP/jack_midi_dump.log" &
+  dumper=$!
+  jack_client $dumper
+  jack_wait_port "^dump$attempt-$$:input\$"
+  JXP_MACHINE="mpu401 midi=\"jack:dump$attempt-$$:input|\"" bounded setsid -w "$syxdump" bank.syx >"$E2E_TMP/send.log" 2>&1 \
+    || fail "syxdump sending failed"
+  for _ in $(seq 200); do [ "$(wc -l <"$dumpfile")" -ge 64 ] && break; sleep 0.1; done
+  kill "$dumper" 2>/dev/null
+  /usr/bin/python3 - "$bank" "$dumpfile" <<'PY' && break
 import os, sys
 data = open(sys.argv[1], 'rb').read()
 expected, start = [], None
@@ -81,4 +89,7 @@ short = [g for g in gaps if g < delay2 - period * 1000.0 / rate]
 if short: sys.exit('gaps below Delay2: %s' % short[:5])
 print('ok: 64 messages, smallest gap %.1f ms' % min(gaps))
 PY
+  [ "$(xruns)" -gt "$before" ] && [ "$attempt" -lt 3 ] || fail "sent messages differ"
+  echo "retry: the sent messages differ, after $(($(xruns) - before)) XRuns of the server"
+done
 echo "ok: bank sent as 64 messages with Delay2 after each"
