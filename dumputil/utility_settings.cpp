@@ -15,14 +15,14 @@ UtilitySettings utilitySettings;
 
 namespace {
 
-enum class SettingKind { number, flag, text };
+enum class SettingKind { number, address, flag, text };   // an address is a number written in hexadecimal
 
 struct SettingRow {
   const char* key;
   SettingKind kind;
   const char* defaultText;
   const char* comment;
-  int16_t* number;   // number and flag rows
+  int16_t* number;   // number, address and flag rows
   char* text;        // text rows, room for the default's length
   long lowest = INT16_MIN;   // number rows: what the field takes
   long highest = INT16_MAX;
@@ -33,7 +33,7 @@ constexpr long highestPort = 0xFFFF;   // the I/O address space
 const SettingRow settingRows[] = {
     {"Interface", SettingKind::text, "MPU", "Supported types are: MPU, SB or GUS", nullptr,
      utilitySettings.interfaceName},
-    {"Port", SettingKind::number, "0x330", "Suggestions: MPU 0x330, SB 0x220, GUS 0x220", &utilitySettings.port,
+    {"Port", SettingKind::address, "0x330", "Suggestions: MPU 0x330, SB 0x220, GUS 0x220", &utilitySettings.port,
      nullptr, 0, highestPort},
     {"Irq", SettingKind::number, "2", "Use -1 for polling. Suggestions: MPU 2, SB 7, GUS 15", &utilitySettings.irq,
      nullptr},
@@ -59,10 +59,10 @@ std::string rowText(const SettingRow& row) {
   char value[16];
   switch (row.kind) {
     case SettingKind::number:
-      if (row.number == &utilitySettings.port)
-        snprintf(value, sizeof value, "0x%X", unsigned(uint16_t(*row.number)));
-      else
-        snprintf(value, sizeof value, "%d", int(*row.number));
+      snprintf(value, sizeof value, "%d", int(*row.number));
+      break;
+    case SettingKind::address:
+      snprintf(value, sizeof value, "0x%X", unsigned(uint16_t(*row.number)));
       break;
     case SettingKind::flag:
       snprintf(value, sizeof value, "%s", *row.number ? "True" : "False");
@@ -149,7 +149,8 @@ bool readLine(const char* path, std::string line) {
   for (const SettingRow& row : settingRows) {
     if (strcasecmp(row.key, key.c_str()) != 0) continue;
     switch (row.kind) {
-      case SettingKind::number: {
+      case SettingKind::number:
+      case SettingKind::address: {
         long long number;
         if (!readNumber(value.c_str(), number)) {
           fprintf(stderr, "Error in %s, invalid format:\n%s=%s\n\n", path, key.c_str(), value.c_str());
@@ -221,11 +222,8 @@ bool saveSettingsFile(const char* path) {
   for (const SettingRow& row : settingRows) text += rowText(row);
   ReplacingFile* f = replacingFileOpen(path);
   if (!f) return false;
-  if (!replacingFileWrite(f, text.data(), text.size())) {
-    replacingFileDiscard(f);
-    return false;
-  }
-  return replacingFileCommit(f);
+  replacingFileWrite(f, text.data(), text.size());
+  return replacingFileCommit(f);   // a failed write fails the whole replacement
 }
 
 bool writeSettingsFile(const char* path) {
