@@ -1,5 +1,7 @@
 #include "dumputil/utility_main.h"
 #include "dumputil/midi_drivers.h"
+#include "dumputil/settings_handover.h"
+#include "dumputil/settings_place.h"
 #include "dumputil/transfers.h"
 #include "dumputil/utility_settings.h"
 #include "platform/host/console.h"
@@ -8,6 +10,7 @@
 #include "platform/host/machine_start.h"
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -92,19 +95,30 @@ int utilityMain(int argc, char** argv) {
   }
   interruptControllersAttach();
 
-  char path[4096];
-  settingsPath(path, sizeof path);
-  if (!nameTaken(path)) {
-    if (!writeSettingsFile(path)) return 1;
-    printf("%s created, please check the settings!\n", path);
-    // Names given are not transferred in this run: no success for whoever asked.
-    return argc < 2 ? 0 : 1;
+  SettingsPlaces places = ownSettingsPlaces();
+  std::string path = settingsFileInUse(places);
+  bool handedOver = getenv(settingsHandOverVariable) != nullptr;
+  if (path.empty()) {
+    if (!firstRunSettings()) {
+      fprintf(stderr, "Terminating program!\n");
+      return 1;
+    }
+    path = writeFirstSettingsFile(places);
+    if (!handedOver) {
+      if (path.empty()) return 1;
+      printf("%s created, please check the settings!\n", path.c_str());
+      // Names given are not transferred in this run: no success for whoever asked.
+      return argc < 2 ? 0 : 1;
+    }
+    // The caller's settings are the ones to use: the transfer goes ahead on them,
+    // also when no file could be written.
+    if (!path.empty()) printf("%s created with the editor's settings.\n", path.c_str());
   }
   if (argc < 2) {
     printf("%s", usageText);
     return usageExitCode;
   }
-  if (!readSettingsFile(path)) {
+  if (!readSettingsFile(path.c_str())) {
     fprintf(stderr, "Terminating program!\n");
     return 1;
   }

@@ -1,26 +1,28 @@
 #include "dumputil/utility_settings.h"
 #include "dumputil/midi_drivers.h"
+#include "dumputil/settings_handover.h"
 #include "platform/host/files.h"
-#include "platform/host/program_path.h"
+#include "platform/host/replacing_file.h"
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <string>
 #include <vector>
 
 UtilitySettings utilitySettings;
 
 namespace {
 
-enum class SettingKind { number, flag, text };
+enum class SettingKind { number, address, flag, text };   // an address is a number written in hexadecimal
 
 struct SettingRow {
   const char* key;
   SettingKind kind;
   const char* defaultText;
   const char* comment;
-  int16_t* number;   // number and flag rows
+  int16_t* number;   // number, address and flag rows
   char* text;        // text rows, room for the default's length
   long lowest = INT16_MIN;   // number rows: what the field takes
   long highest = INT16_MAX;
@@ -31,7 +33,7 @@ constexpr long highestPort = 0xFFFF;   // the I/O address space
 const SettingRow settingRows[] = {
     {"Interface", SettingKind::text, "MPU", "Supported types are: MPU, SB or GUS", nullptr,
      utilitySettings.interfaceName},
-    {"Port", SettingKind::number, "0x330", "Suggestions: MPU 0x330, SB 0x220, GUS 0x220", &utilitySettings.port,
+    {"Port", SettingKind::address, "0x330", "Suggestions: MPU 0x330, SB 0x220, GUS 0x220", &utilitySettings.port,
      nullptr, 0, highestPort},
     {"Irq", SettingKind::number, "2", "Use -1 for polling. Suggestions: MPU 2, SB 7, GUS 15", &utilitySettings.irq,
      nullptr},
@@ -49,39 +51,30 @@ const SettingRow settingRows[] = {
      nullptr},
 };
 
-constexpr int detectedRows = 3;   // Interface, Port and Irq come from the detection
+constexpr size_t rowCount = sizeof settingRows / sizeof settingRows[0];
+constexpr size_t detectedRows = 3;   // Interface, Port and Irq come from the detection
 
-bool writeText(HostFile* f, const char* text) {
-  long n = long(strlen(text));
-  return fileWrite(f, text, n) == n;
-}
-
-bool writeRows(HostFile* f, bool detected) {
-  char line[160];
-  bool ok = true;
-  int first = 0;
-  if (detected) {
-    snprintf(line, sizeof line, "%s=%s\t\t; %s\n", settingRows[0].key, utilitySettings.interfaceName,
-             settingRows[0].comment);
-    ok &= writeText(f, line);
-    snprintf(line, sizeof line, "%s=0x%X\t\t; %s\n", settingRows[1].key, unsigned(uint16_t(utilitySettings.port)),
-             settingRows[1].comment);
-    ok &= writeText(f, line);
-    snprintf(line, sizeof line, "%s=%d\t\t\t; %s\n", settingRows[2].key, int(utilitySettings.irq),
-             settingRows[2].comment);
-    ok &= writeText(f, line);
-    first = detectedRows;
+// "Key=value", padded with tabs to the comment column, then "; comment".
+std::string rowText(const SettingRow& row) {
+  char value[16];
+  switch (row.kind) {
+    case SettingKind::number:
+      snprintf(value, sizeof value, "%d", int(*row.number));
+      break;
+    case SettingKind::address:
+      snprintf(value, sizeof value, "0x%X", unsigned(uint16_t(*row.number)));
+      break;
+    case SettingKind::flag:
+      snprintf(value, sizeof value, "%s", *row.number ? "True" : "False");
+      break;
+    case SettingKind::text:
+      snprintf(value, sizeof value, "%s", row.text);
+      break;
   }
-  for (size_t i = size_t(first); i < sizeof settingRows / sizeof settingRows[0]; i++) {
-    const SettingRow& row = settingRows[i];
-    snprintf(line, sizeof line, "%s=%s", row.key, row.defaultText);
-    ok &= writeText(f, line);
-    int tabs = 3 - int(strlen(row.key) + strlen(row.defaultText) + 1) / 8;
-    for (int t = 0; t < tabs; t++) ok &= writeText(f, "\t");
-    snprintf(line, sizeof line, "; %s\n", row.comment);
-    ok &= writeText(f, line);
-  }
-  return ok;
+  std::string text = std::string(row.key) + "=" + value;
+  int tabs = 3 - int(text.size()) / 8;
+  for (int t = 0; t < tabs; t++) text += '\t';
+  return text + "; " + row.comment + "\n";
 }
 
 // The lines as a C reader with an 80-character buffer sees them: at most 79
@@ -156,7 +149,8 @@ bool readLine(const char* path, std::string line) {
   for (const SettingRow& row : settingRows) {
     if (strcasecmp(row.key, key.c_str()) != 0) continue;
     switch (row.kind) {
-      case SettingKind::number: {
+      case SettingKind::number:
+      case SettingKind::address: {
         long long number;
         if (!readNumber(value.c_str(), number)) {
           fprintf(stderr, "Error in %s, invalid format:\n%s=%s\n\n", path, key.c_str(), value.c_str());
@@ -186,21 +180,32 @@ bool readLine(const char* path, std::string line) {
   return false;
 }
 
+// The row's default, as the file would give it.
+void takeDefault(const SettingRow& row) { readLine("", std::string(row.key) + "=" + row.defaultText); }
+
+// The handed-over settings, each blank-separated word one line; false on errors.
+bool takeHandedOver() {
+  const char* handed = getenv(settingsHandOverVariable);
+  if (!handed) return true;
+  bool ok = true;
+  std::string word;
+  for (const char* p = handed;; p++) {
+    if (*p && *p != ' ' && *p != '\t') {
+      word += *p;
+      continue;
+    }
+    if (!word.empty()) ok &= readLine(settingsHandOverVariable, word);
+    word.clear();
+    if (!*p) break;
+  }
+  return ok;
+}
+
 }  // namespace
 
 void clearUtilitySettings() { memset(&utilitySettings, 0, sizeof utilitySettings); }
 
-// Only the file name's extension counts: a "." in a directory name is no extension.
-void settingsPath(char* path, size_t size) {
-  std::string own = programPath();
-  size_t slash = own.rfind('/');
-  size_t dot = own.rfind('.');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) own.erase(dot);
-  own += ".ini";
-  snprintf(path, size, "%s", own.c_str());
-}
-
-bool writeSettingsFile(const char* path) {
+bool firstRunSettings() {
   clearUtilitySettings();
   bool detected = false;
   for (const InterfaceRow* row = interfaceTable; row->name; row++)
@@ -208,25 +213,41 @@ bool writeSettingsFile(const char* path) {
       detected = true;
       break;
     }
-  HostFile* f = fileCreate(path);
-  bool ok = f && writeRows(f, detected);
-  if (f) ok &= fileClose(f);
-  if (!ok) fprintf(stderr, "Error writing file %s\n", path);
-  return ok;
+  for (size_t i = detected ? detectedRows : 0; i < rowCount; i++) takeDefault(settingRows[i]);
+  return takeHandedOver();
+}
+
+bool saveSettingsFile(const char* path) {
+  std::string text;
+  for (const SettingRow& row : settingRows) text += rowText(row);
+  ReplacingFile* f = replacingFileOpen(path);
+  if (!f) return false;
+  replacingFileWrite(f, text.data(), text.size());
+  return replacingFileCommit(f);   // a failed write fails the whole replacement
+}
+
+bool writeSettingsFile(const char* path) {
+  firstRunSettings();
+  if (saveSettingsFile(path)) return true;
+  fprintf(stderr, "Error writing file %s: %s\n", path, lastFileError());
+  return false;
 }
 
 bool readSettingsFile(const char* path) {
   inputRingClear();
-  std::vector<uint8_t> bytes;
-  if (!fileExists(path) || !readWholeFile(path, bytes, 1 << 20)) return false;
   bool ok = true;
-  for (const std::string& line : splitLines(bytes)) ok &= readLine(path, line);
+  if (*path) {
+    std::vector<uint8_t> bytes;
+    if (!fileExists(path) || !readWholeFile(path, bytes, 1 << 20)) return false;
+    for (const std::string& line : splitLines(bytes)) ok &= readLine(path, line);
+  }
+  ok &= takeHandedOver();
   if (!selectInterface(utilitySettings.interfaceName)) {
     fprintf(stderr, "Unknown interface '%s'\n", utilitySettings.interfaceName);
     ok = false;
   }
   if (utilitySettings.irq < -1 || utilitySettings.irq > 15) {
-    fprintf(stderr, "Invalid irq in %s\n", path);
+    fprintf(stderr, "Invalid irq in %s\n", *path ? path : settingsHandOverVariable);
     ok = false;
   }
   return ok;

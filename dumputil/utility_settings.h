@@ -1,6 +1,6 @@
-// The utility's settings: the ten values of its settings file, the file's name
-// beside the program, writing it with detected values on the first run and reading
-// it with every check.
+// The utility's settings: the ten values of its settings file, writing it with
+// detected values on the first run and reading it with every check; settings a
+// calling program hands over (settings_handover.h) count over the file's.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -20,13 +20,18 @@ struct UtilitySettings {
 
 extern UtilitySettings utilitySettings;
 
-// The program's own path with the extension of its file name replaced by ".ini"
-// (".ini" appended when it has none).
-void settingsPath(char* path, size_t size);
 void clearUtilitySettings();
-// Detects an interface and writes the settings file; false after printing
-// "Error writing file ...".
+// The values of a first run: the detected interface's Interface, Port and Irq
+// (every row's default when none is found), the other rows' defaults, and the
+// handed-over settings on top. False when those have errors (each reported).
+bool firstRunSettings();
+// Writes the values as they are now into a whole new file (replacing_file.h);
+// false, the file as it was, with the reason in lastFileError.
+bool saveSettingsFile(const char* path);
+// firstRunSettings and saveSettingsFile; false after printing
+// "Error writing file PATH: REASON".
 bool writeSettingsFile(const char* path);
-// Reads the settings file and selects the driver; false when it has errors (each
-// one reported on standard error).
+// Reads the settings file (none when path is empty: the values stay as they are),
+// then the handed-over settings, and selects the driver; false when either has
+// errors (each one reported on standard error) or the file cannot be read.
 bool readSettingsFile(const char* path);

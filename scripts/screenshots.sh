@@ -6,9 +6,9 @@
 #   scripts/screenshots.sh [BUILD_DIR]      (default build/; built there if needed)
 #
 # The programs are installed side by side into the scratch directory first, so
-# GET TONE finds syxdump beside timbrix; the utility's first run only writes its
-# settings file, so the console picture is taken during the second GET TONE,
-# while the utility waits for a dump that never comes (a key ends it).
+# GET TONE finds syxdump beside timbrix; the utility's first run writes its
+# settings file and waits, the console picture is taken during the second GET
+# TONE, while the utility waits for a dump that never comes (a key ends it).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
@@ -248,8 +248,8 @@ wait 800
 key q
 EOF
 
-# GET TONE twice: the first run of the utility writes its settings file and ends,
-# the second waits for a dump; x ends the wait.
+# GET TONE twice: the first run of the utility writes its settings file and waits,
+# the second only waits for a dump; x ends each wait.
 rm -f "$inst/bin/syxdump.ini"
 session get-tone <<'EOF'
 wait 1500

@@ -1,6 +1,7 @@
 // GET TONE: the dump utility receives the synthesizer's current tone into a
 // hand-over file, and the first whole-tone message in it becomes the tone.
 #include "editor/frame/get_tone.h"
+#include "dumputil/settings_handover.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/tone/editor_state.h"
 #include "editor/frame/tone_folder.h"
@@ -14,6 +15,20 @@
 #include "platform/runtime/textscreen.h"
 
 #include <cstdio>
+#include <string>
+
+namespace {
+
+// The utility's settings for the editor's own card: the MPU-401 at the editor's
+// base, polled as the editor polls it; the rest are the utility's own.
+std::string utilitySettingsOfOurCard() {
+  char text[80];
+  snprintf(text, sizeof text, "%s=Interface=MPU Port=0x%X Irq=-1", settingsHandOverVariable,
+           unsigned(uint16_t(editorSettings.mpuBase)));
+  return text;
+}
+
+}  // namespace
 
 void getToneFromSynth() {
   toneFetchBegun();
@@ -36,7 +51,9 @@ void getToneFromSynth() {
   // The editor installs no interrupt handlers of its own; the child starts with
   // the default signal handling (child_program.cpp). A failure of the child (a
   // non-zero exit code) keeps its console on the screen until a key.
-  bool started = runChildProgram(editorSettings.utilityPath, parameterText);
+  // It gets the settings of the editor's card, so that it listens where the editor
+  // does from its very first run on.
+  bool started = runChildProgram(editorSettings.utilityPath, parameterText, {utilitySettingsOfOurCard()});
 
   if (!started) {
     char line[300];

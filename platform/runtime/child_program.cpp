@@ -71,11 +71,21 @@ bool belongsToThisProgram(const char* entry) {
          startsWith(entry, "JXP_SCRIPT_IDLE_EXIT=") || startsWith(entry, "JXP_CLOCK=");
 }
 
-std::vector<std::string> childEnvironment() {
+// An entry "NAME=..." for one of the extra entries' names.
+bool namedIn(const char* entry, const std::vector<std::string>& extra) {
+  for (const std::string& e : extra) {
+    size_t nameEnd = e.find('=');
+    if (nameEnd != std::string::npos && strncmp(entry, e.c_str(), nameEnd + 1) == 0) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> childEnvironment(const std::vector<std::string>& extra) {
   std::vector<std::string> entries;
   for (char** e = environ; e && *e; e++)
-    if (!belongsToThisProgram(*e)) entries.push_back(*e);
+    if (!belongsToThisProgram(*e) && !namedIn(*e, extra)) entries.push_back(*e);
   entries.push_back("JXP_MACHINE=" + machineResolvedDescription());
+  entries.insert(entries.end(), extra.begin(), extra.end());
   return entries;
 }
 
@@ -259,7 +269,8 @@ std::vector<std::string> splitCommandTail(const char* parameterText) {
 
 int lastChildExitCode() { return lastExitCode; }
 
-bool runChildProgram(const char* program, const char* parameterText) {
+bool runChildProgram(const char* program, const char* parameterText,
+                     const std::vector<std::string>& extraEnvironment) {
   lastExitCode = 0;
   std::string file = findProgram(program);
   if (file.empty()) return false;
@@ -267,7 +278,7 @@ bool runChildProgram(const char* program, const char* parameterText) {
   // Everything the child needs is built before the fork.
   std::vector<std::string> arguments = splitCommandTail(parameterText);
   arguments.insert(arguments.begin(), file);
-  std::vector<std::string> environment = childEnvironment();
+  std::vector<std::string> environment = childEnvironment(extraEnvironment);
   std::vector<char*> argv = pointersTo(arguments);
   std::vector<char*> envp = pointersTo(environment);
 

@@ -31,13 +31,15 @@ std::vector<std::string> splitCommandTail(const char* parameterText);
 // script player's and the virtual clock's variables, which belong to this
 // program only: the child talks to real MIDI ports in real time. While waiting
 // the virtual clock, when in use, moves with real time. False when the program
-// was not found or could not be started.
+// was not found or could not be started. extraEnvironment ("NAME=VALUE" each) is
+// added for the child only, in place of the caller's variables of those names.
 //
 // A key typed while the child runs normally ends it (the dump utility stops
 // waiting at any key). A child that is still there childCancelMillis after the
 // first key typed for it gets SIGTERM, and SIGKILL childKillMillis later, so that
 // a child that hangs can always be left with a key.
-bool runChildProgram(const char* program, const char* parameterText);
+bool runChildProgram(const char* program, const char* parameterText,
+                     const std::vector<std::string>& extraEnvironment = {});
 constexpr int childCancelMillis = 3000;
 constexpr int childKillMillis = 2000;
 // How the latest child of runChildProgram ended: its exit code, or 128 + the

@@ -2,6 +2,7 @@
 // start, SIGTERM. Each run is the utility's main flow in a child process; a hook
 // registered before it reports the controller mask and the vector as they are when
 // the process ends.
+#include "dumputil/settings_place.h"
 #include "dumputil/utility_main.h"
 #include "dumputil/utility_settings.h"
 #include "platform/machine/cpu.h"
@@ -35,9 +36,7 @@ class ExitRestore : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/syxdump-exit-XXXXXX";
     dir = mkdtemp(pattern);
-    char path[4096];
-    settingsPath(path, sizeof path);
-    ini = path;
+    ini = ownSettingsPlaces().besideProgram;
     std::ofstream(ini) << "Interface=MPU\nPort=0x330\nIrq=10\nDelay2=1\nTimeout=1000\nExtension=SYX\nSysexOnly=1\n";
     in = dir + "/in.bin";
     std::ofstream(in).close();

@@ -1,6 +1,8 @@
 // The settings file: every line rule as a table, the first-run file byte for byte,
 // and the file's name beside the program.
 #include "dump_rig.h"
+#include "dumputil/settings_handover.h"
+#include "dumputil/settings_place.h"
 #include "platform/host/program_path.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -176,14 +178,71 @@ TEST(SettingsFile, AFailedWriteIsReported) {
   rig.build(CardKind::mpu, 2, 2);
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(writeSettingsFile("/tmp/no-such-dir-syxdump/syxdump.ini"));
-  EXPECT_EQ("Error writing file /tmp/no-such-dir-syxdump/syxdump.ini\n", ::testing::internal::GetCapturedStderr());
+  EXPECT_EQ("Error writing file /tmp/no-such-dir-syxdump/syxdump.ini: No such file or directory\n",
+            ::testing::internal::GetCapturedStderr());
+}
+
+// Settings handed over by the program that started the utility.
+class HandedOverSettings : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = tempDir(); }
+  void TearDown() override {
+    unsetenv(settingsHandOverVariable);
+    std::system(("rm -rf " + dir).c_str());
+  }
+  std::string dir;
+};
+
+TEST_F(HandedOverSettings, CountOverTheFilesOwnAndLeaveTheRest) {
+  std::string path = dir + "/syxdump.ini";
+  std::ofstream(path) << "Interface=SB\nPort=0x220\nIrq=5\nTimeout=300\n";
+  setenv(settingsHandOverVariable, " Interface=MPU\tPort=0x300  Irq=-1 ", 1);
+  clearUtilitySettings();
+  ASSERT_TRUE(readSettingsFile(path.c_str()));
+  EXPECT_STREQ("MPU", utilitySettings.interfaceName);
+  EXPECT_EQ(0x300, utilitySettings.port);
+  EXPECT_EQ(-1, utilitySettings.irq);
+  EXPECT_EQ(300, utilitySettings.timeout);
+}
+
+TEST_F(HandedOverSettings, WithoutAFileTheyCountOverTheValuesAsTheyAre) {
+  DumpRig rig;
+  rig.build(CardKind::sb, 5, 5);
+  setenv(settingsHandOverVariable, "Interface=MPU Port=0x330 Irq=-1", 1);
+  ASSERT_TRUE(readSettingsFile(""));
+  EXPECT_STREQ("MPU", utilitySettings.interfaceName);
+  EXPECT_EQ(-1, utilitySettings.irq);
+  EXPECT_EQ(1000, utilitySettings.timeout);
+}
+
+TEST_F(HandedOverSettings, ErrorsNameTheVariable) {
+  std::string path = dir + "/syxdump.ini";
+  std::ofstream(path) << "Interface=MPU\nIrq=2\n";
+  setenv(settingsHandOverVariable, "Port=zz Irq=16", 1);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(readSettingsFile(path.c_str()));
+  std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, errors.find("Error in JXP_SYXDUMP_SETTINGS, invalid format:\nPort=zz\n")) << errors;
+  EXPECT_NE(std::string::npos, errors.find("Invalid irq in ")) << errors;
+}
+
+TEST_F(HandedOverSettings, AFirstRunWritesThemInPlaceOfTheDetectedCard) {
+  DumpRig rig;
+  rig.build(CardKind::sb, 5, 5);
+  setenv("BLASTER", "A220 I5 D1", 1);
+  setenv(settingsHandOverVariable, "Interface=MPU Port=0x330 Irq=-1", 1);
+  std::string path = dir + "/syxdump.ini";
+  ASSERT_TRUE(writeSettingsFile(path.c_str()));
+  unsetenv("BLASTER");
+  std::string expected = firstRunFile;
+  expected.replace(expected.find("Irq=2"), 5, "Irq=-1");
+  EXPECT_EQ(expected, readText(path));
 }
 
 TEST(SettingsPath, IsTheExecutableWithIniForItsExtension) {
-  char path[4096];
-  settingsPath(path, sizeof path);
+  std::string path = ownSettingsPlaces().besideProgram;
   EXPECT_EQ(programPath() + ".ini", path);
-  EXPECT_EQ(std::string::npos, std::string(path).find("/.ini"));
+  EXPECT_EQ(std::string::npos, path.find("/.ini"));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 # GET TONE in the real timbrix, headless, with the real syxdump as its child and
-# the MPU-401's cable going to files (the child gets the same files): when the
-# utility fails, its console stays until a key (its first run, a FIFO in the hand-
-# over file's place, a full disk); a missing tone folder is created and the tone
-# comes in; a child that hangs is ended after a key.
+# the MPU-401's cable going to files (the child gets the same files): the
+# utility's first run writes its settings with the editor's card and goes on to
+# receive the tone; when the utility fails, its console stays until a key (a FIFO
+# in the hand-over file's place, a full disk); a missing tone folder is created and
+# the tone comes in; a child that hangs is ended after a key.
 import os
 import shutil
 import subprocess
@@ -72,13 +73,18 @@ class Session:
 # menu only if the console waited for the first.
 GET_THEN_KEYS = "wait 1000\nkey g\nwait 3000\nkey x\nwait 1500\nkey q\nwait 600\nkey q\n"
 
-# ---- the utility's first run: its message stays ----
+# ---- the utility's first run: the editor's card, and the tone comes in ----
 s = Session()
-r = s.run(GET_THEN_KEYS)
-check("first run: the settings file is written", os.path.exists(os.path.join(s.bin, "syxdump.ini")))
+r = s.run("wait 1000\nkey g\nwait 4000\nkey s\nwait 600\nkeys got\nkey Enter\nwait 800\nkey q\n", send=piano)
+ini = os.path.join(s.bin, "syxdump.ini")
+settings = open(ini).read() if os.path.exists(ini) else ""
+check("first run: the settings file holds the editor's card, polled",
+      "Interface=MPU\t" in settings and "Port=0x330\t" in settings and "Irq=-1\t" in settings, settings)
+got = os.path.join(s.work, "syx", "GOT.syx")
+data = open(got, "rb").read() if os.path.exists(got) else b""
 console = s.console_text()
-check("first run: the console stays with the message until a key",
-      "created, please check" in console and "Please press a key to return to TIMBRIX" in console
+check("first run: the console names the settings file and the tone arrives",
+      ini + " created with the editor's settings." in console.replace("\n", "") and data[7:66] == piano[7:66]
       and r.code == 0, (r.code, console, r.stderr[-300:]))
 s.done()
 

@@ -5,7 +5,8 @@
 # front of the tone) or nothing is sent at all. The tone comes back into the
 # editor; a leftover hand-over file,
 # a missing utility, a key pressed while the utility waits and the utility's first
-# run (it only writes its settings file) are handled as the editor promises.
+# run (it writes its settings file with the editor's card and goes on) are handled
+# as the editor promises.
 source "$(dirname "$0")/jacklib.sh"
 jack_start
 
@@ -142,21 +143,24 @@ fetch_and_save() {
 }
 FETCH_AND_SAVE=$(fetch_and_save 1000 20000)
 
-# 1. First run of the utility: it writes its settings file and nothing comes back.
+# 1. First run of the utility: it writes its settings file with the editor's card,
+# says so and waits for a dump (none comes here); a key ends the wait.
 synth_start silent 0 first-run
 rm -f "$BIN/syxdump.ini"
 run_editor first-run "wait 1000
 key g
-wait 20000
+wait 2000
 key x
-wait 500
+wait 20000
 key q"
 [ -f "$BIN/syxdump.ini" ] || fail "first run: the utility wrote no settings file"
-grep -q "syxdump.ini created, please check the settings!" "$WORK/console.txt" || fail "first run: console shows $(cat "$WORK/console.txt")"
+grep -q "^Irq=-1" "$BIN/syxdump.ini" || fail "first run: the settings are not the editor's card: $(cat "$BIN/syxdump.ini")"
+tr -d '\n' <"$WORK/console.txt" | grep -q "syxdump.ini created with the editor's settings.Start dump of sysex data" ||
+  fail "first run: console shows $(cat "$WORK/console.txt")"
 handover_gone || fail "first run: a hand-over file came back"
 warned_on_quit && fail "first run: QUIT warned, the cleared tone counts as modified"
 sed -i 's/^Timeout=1000/Timeout=300/' "$BIN/syxdump.ini"
-echo "ok: first run only writes the utility's settings"
+echo "ok: the first run writes the utility's settings with the editor's card and waits for a dump"
 
 # 2. The tone comes in from tone button 5 of the virtual JX-8P; a leftover hand-over
 # file (other tone, other case) goes first.

@@ -152,6 +152,21 @@ TEST_F(ChildRunTest, ChildGetsTheResolvedMachineAndNotOurScriptOrClock) {
   EXPECT_EQ(row(2), "");
 }
 
+TEST_F(ChildRunTest, ExtraVariablesReachTheChildOnlyInPlaceOfOurs) {
+  setenv("JXP_CHILD_TEST", "ours", 1);
+  setenv("JXP_CHILD_TEST_TOO", "kept", 1);
+  bool ran = runChildProgram("/usr/bin/printenv", " JXP_CHILD_TEST JXP_CHILD_TEST_TOO JXP_CHILD_EXTRA",
+                             {"JXP_CHILD_TEST=for the child", "JXP_CHILD_EXTRA=a=b c"});
+  EXPECT_STREQ("ours", getenv("JXP_CHILD_TEST"));
+  EXPECT_EQ(nullptr, getenv("JXP_CHILD_EXTRA"));
+  unsetenv("JXP_CHILD_TEST");
+  unsetenv("JXP_CHILD_TEST_TOO");
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(row(0), "for the child");
+  EXPECT_EQ(row(1), "kept");
+  EXPECT_EQ(row(2), "a=b c");
+}
+
 TEST_F(ChildRunTest, StartFailuresAreReported) {
   EXPECT_FALSE(runChildProgram("no-such-program.exe", " x"));
   // Executable bit but no program inside: the exec itself fails (no shell fallback).
