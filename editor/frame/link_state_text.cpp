@@ -80,6 +80,15 @@ void linkStateText(const MidiCableStatus& status, bool noMidi, char text[linkSta
     case midiCableLost:
       snprintf(text, linkStateTextLength, "MIDI port lost - reconnecting");
       break;
+    case midiCableWaitingForPort:
+      snprintf(text, linkStateTextLength, "MIDI: waiting for port %s (%s)", status.port.c_str(), status.system.c_str());
+      break;
+    case midiCableServerNotAnswering:
+      snprintf(text, linkStateTextLength, "MIDI: %s server not answering - retrying", status.system.c_str());
+      break;
+    case midiCableNoServer:
+      snprintf(text, linkStateTextLength, "MIDI: no MIDI server - waiting");
+      break;
     default: {
       std::string shown = portShown(status.system, status.port);
       snprintf(text, linkStateTextLength, "MIDI: %s (%s)", shown.c_str(), status.system.c_str());

@@ -174,6 +174,10 @@ TEST(LinkStateText, EachState) {
   EXPECT_EQ("MIDI: virtual ports TIMBRIX - not connected",
             stateText(midiCableVirtualUnconnected, "JACK", "TIMBRIX"));
   EXPECT_EQ("MIDI port lost - reconnecting", stateText(midiCableLost, "ALSA", "UM-ONE:UM-ONE MIDI 1 24:0"));
+  EXPECT_EQ("MIDI: waiting for port vjx8p:in (JACK)", stateText(midiCableWaitingForPort, "JACK", "vjx8p:in"));
+  EXPECT_EQ("MIDI: JACK server not answering - retrying", stateText(midiCableServerNotAnswering, "JACK", ""));
+  EXPECT_EQ("MIDI: no MIDI server - waiting", stateText(midiCableNoServer, "JACK", "default"));
+  EXPECT_EQ("NO MIDI", stateText(midiCableNoServer, "JACK", "default", true));
   EXPECT_EQ("NO MIDI", stateText(midiCableNone, "", ""));
   EXPECT_EQ("NO MIDI", stateText(midiCableConnected, "ALSA", "UM-ONE:UM-ONE MIDI 1 24:0", true));
 }
