@@ -6,52 +6,17 @@
 # which then receives the editor's edits. The utility says in one line that it
 # waits for the server and sends its file whole once the server runs again.
 source "$(dirname "$0")/jacklib.sh"
+source "$(dirname "$0")/lib/vjx8p_editor.sh"
 jack_start
 jackd_pid=$_jack_server
 trap 'kill -CONT "$jackd_pid" 2>/dev/null; _jack_cleanup' EXIT
 cd "$E2E_TMP"
-
-# vjx8p, its commands on descriptor 3; vjx8p_counter NAME: one of its message counts.
-mkfifo vjx8p.commands
-bounded "$TIMBRIX_BUILD_DIR/vjx8p/vjx8p" --no-audio-connect <vjx8p.commands >vjx8p.log 2>&1 &
-jack_client $!
-exec 3>vjx8p.commands
+vjx8p_start
 jack_wait_port '^vjx8p:in$' 30
-dumps=0
-vjx8p_counter() {
-  dumps=$((dumps + 1))
-  echo "dump $E2E_TMP/state-$dumps.json" >&3
-  for _ in $(seq 150); do [ -s "state-$dumps.json" ] && break; sleep 0.1; done
-  /usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["counters"][sys.argv[2]])' \
-    "state-$dumps.json" "$1" 2>/dev/null || echo none
-}
-# wait_until SECONDS WHAT COMMAND...: until COMMAND succeeds.
-wait_until() {
-  local until=$((SECONDS + $1)) what=$2
-  shift 2
-  until "$@"; do [ $SECONDS -le $until ] || fail "no $what within the time limit"; sleep 0.05; done
-}
-traced() { grep -qxF "trace: $1" timbrix.log; }
-linked() { jack_ports -c TIMBRIX:out | grep -qx '   vjx8p:in'; }
-edits_arrived() { [ "$(vjx8p_counter parameters)" != 0 ]; }
 
 kill -STOP "$jackd_pid"
-# The editor: the main menu, then in Edit Tone one value up and down again every
-# quarter of a second until the test has seen an edit arrive and ends it.
-{
-  echo "wait 3000"
-  echo "key e"
-  echo "wait 800"
-  echo "pace 250"
-  for _ in $(seq 300); do echo "key Up"; echo "key Down"; done
-} >script.txt
-mkdir -p SYX
 start=$(date +%s%N)
-# (timeout itself in the background: the test's SIGTERM reaches the editor through it)
-JXP_VIDEO=headless JXP_TRACE=1 JXP_SCRIPT=script.txt JXP_MACHINE='mpu401 midi="jack:vjx8p:in|vjx8p:out"' \
-  timeout -k 5 "$E2E_LIMIT" "$TIMBRIX_BUILD_DIR/timbrix" -PSYX/ </dev/null >timbrix.log 2>&1 &
-editor=$!
-jack_client "$editor"
+editor_start 'mpu401 midi="jack:vjx8p:in|vjx8p:out"'
 wait_until 20 "main menu" traced "main menu ready"
 menu_ms=$((($(date +%s%N) - start) / 1000000))
 echo "main menu after $menu_ms ms with the server frozen"
