@@ -3,7 +3,8 @@
 # restart: the editor says which server does not answer, finds its MPU-401 (no
 # "MPU not found", no NO MIDI mode), shows its main menu within 3 s with the line
 # "MIDI: JACK server not answering - retrying", and after SIGCONT links to vjx8p,
-# which then receives the editor's edits. The utility says in one line that it
+# which then receives the editor's edits; those made while it is stopped again are
+# dropped, not sent later. The utility says in one line that it
 # waits for the server and sends its file whole once the server runs again.
 source "$(dirname "$0")/jacklib.sh"
 source "$(dirname "$0")/lib/vjx8p_editor.sh"
@@ -29,6 +30,19 @@ grep -qxF "MIDI: the JACK server \"$JACK_DEFAULT_SERVER\" does not answer; waiti
 kill -CONT "$jackd_pid"
 wait_until 30 "link to vjx8p after SIGCONT" linked
 wait_until 60 "edit at vjx8p" edits_arrived
+
+# Stopped again while the editor edits on: what it sends meanwhile is dropped, not
+# sent when the server runs again (those of the first second may still go).
+kill -STOP "$jackd_pid"
+stopped_at=$(vjx8p_counter parameters)
+typed=$(keys_typed)
+more_typed() { [ $(($(keys_typed) - typed)) -ge 16 ]; }
+wait_until 30 "16 edits while the server is stopped" more_typed
+kill -CONT "$jackd_pid"
+arrived_again() { first_again=$(vjx8p_counter parameters); [ "$first_again" -gt "$stopped_at" ]; }
+wait_until 30 "edit after the second SIGCONT" arrived_again
+echo "$((first_again - stopped_at)) edits arrived at once after 16 made while the server was stopped"
+[ $((first_again - stopped_at)) -le 8 ] || fail "edits made while the server was stopped went out later"
 kill -TERM "$editor"
 wait "$editor"
 echo "ok: frozen server: main menu in $menu_ms ms, MIDI back after SIGCONT, edits arrive"

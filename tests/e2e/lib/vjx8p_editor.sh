@@ -10,6 +10,7 @@
 #   traced EVENT                the editor's trace holds EVENT
 #   linked                      the editor's output goes to vjx8p:in
 #   edits_arrived               vjx8p received an edit
+#   keys_typed                  how many keys the editor's script has typed
 
 vjx8p_start() {
   mkfifo "$E2E_TMP/vjx8p.commands"
@@ -37,7 +38,7 @@ editor_start() {
     for _ in $(seq 300); do echo "key Up"; echo "key Down"; done
   } >"$E2E_TMP/script.txt"
   mkdir -p "$E2E_TMP/SYX"
-  (cd "$E2E_TMP" && JXP_VIDEO=headless JXP_TRACE=1 JXP_SCRIPT=script.txt JXP_MACHINE="$1" \
+  (cd "$E2E_TMP" && JXP_VIDEO=headless JXP_TRACE=1 JXP_SCRIPT=script.txt JXP_SCRIPT_KEY_TIMES=1 JXP_MACHINE="$1" \
     exec timeout -k 5 "$E2E_LIMIT" "$TIMBRIX_BUILD_DIR/timbrix" -PSYX/ </dev/null >timbrix.log 2>&1) &
   editor=$!
   jack_client "$editor"
@@ -51,3 +52,4 @@ wait_until() {
 traced() { grep -qxF "trace: $1" "$E2E_TMP/timbrix.log"; }
 linked() { jack_ports -c TIMBRIX:out | grep -qx '   vjx8p:in'; }
 edits_arrived() { [ "$(vjx8p_counter parameters)" != 0 ]; }
+keys_typed() { grep -c "^script key at" "$E2E_TMP/timbrix.log"; }
