@@ -21,7 +21,8 @@ std::string cableWaitText(const MidiCableStatus& status) {
     case midiCableServerNotAnswering:
       return "Waiting for the " + status.system + " server, which does not answer" + quitHint;
     case midiCableNoServer:
-      return "Waiting for a " + status.system + " server to start" + quitHint;
+      return (status.system == "ALSA" ? std::string("Waiting for the ALSA sequencer") : "Waiting for a JACK server to start") +
+             quitHint;
     default:
       return std::string();
   }
