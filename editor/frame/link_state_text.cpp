@@ -60,6 +60,10 @@ void hostPortsText(const char* resolvedDescription, char text[linkStateTextLengt
     return;
   }
   value.erase(0, 5);
+  if (value == "virtual" || value == "auto") {   // our own ports (auto: while no server answers)
+    snprintf(text, linkStateTextLength, "virtual ports (%s)", system.c_str());
+    return;
+  }
   size_t bar = value.find('|');
   std::string out = portShown(system, value.substr(0, bar));
   std::string in = bar == std::string::npos ? std::string() : portShown(system, value.substr(bar + 1));

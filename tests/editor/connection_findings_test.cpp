@@ -192,6 +192,8 @@ TEST(LinkStateText, HostPortsFromTheResolvedMachine) {
        "out UM-ONE MIDI 1, in UM-ONE MIDI 1 (ALSA)"},
       {"mpu401 midi=jack:|synth:out", "out -, in synth:out (JACK)"},
       {"mpu401 midi=virtual; sb midi=none", "virtual ports"},
+      {"mpu401 midi=jack:virtual", "virtual ports (JACK)"},
+      {"mpu401 base=330 irq=2 midi=jack:auto", "virtual ports (JACK)"},
       {"mpu401 midi=file:/tmp/out", "none"},
       {"none", "none"},
   };
