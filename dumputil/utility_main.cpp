@@ -1,4 +1,5 @@
 #include "dumputil/utility_main.h"
+#include "dumputil/cable_wait.h"
 #include "dumputil/midi_drivers.h"
 #include "dumputil/settings_handover.h"
 #include "dumputil/settings_place.h"
@@ -124,6 +125,10 @@ int utilityMain(int argc, char** argv) {
   }
   consoleBegin();
   if (!selectedDriver.start()) return 2;
+  if (!waitForCable()) {
+    selectedDriver.stop();
+    return 1;
+  }
   bool saved = true;
   for (int i = 1; i < argc; i++) saved &= transferOne(argv[i]);
   echoInput();

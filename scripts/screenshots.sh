@@ -393,7 +393,8 @@ EOF
 
 # The MIDI line and the check with host ports: a private JACK server and a
 # python3-rtmidi "synthesizer" (the end-to-end tests' peer), on the real clock.
-jack_pictures=(midi-virtual midi-connected midi-lost check-listening check-tone)
+jack_pictures=(midi-virtual midi-connected midi-lost check-listening check-tone midi-waiting-port midi-no-server
+               midi-not-answering)
 if command -v jackd >/dev/null && /usr/bin/python3 -c 'import rtmidi' 2>/dev/null; then
   set +eo pipefail   # the test harness's port checks end their pipes early
   export TIMBRIX_E2E_NAMESPACE=off E2E_LIMIT=60
@@ -451,6 +452,31 @@ EOF
   wait_shot midi-named.png
   _jack_stop "$peer_pid"
   wait "$session_pid" || fail "screenshots: session midi-lost failed"
+  # What the cable waits for: a named port that is not there yet, a server that is
+  # not running, a server that does not answer (stopped; the menu comes after the
+  # start's wait for it).
+  jack_session midi-waiting-port 'mpu401 midi="jack:vjx8p:in|vjx8p:out"' <<'EOF'
+wait 3000
+snap midi-waiting-port.png
+key q
+EOF
+  wait "$session_pid" || fail "screenshots: session midi-waiting-port failed"
+  JACK_DEFAULT_SERVER=timbrix-shots-no-server jack_session midi-no-server 'mpu401 midi=jack:virtual' <<'EOF'
+wait 3000
+snap midi-no-server.png
+key q
+EOF
+  wait "$session_pid" || fail "screenshots: session midi-no-server failed"
+  kill -STOP "$_jack_server"
+  jack_session midi-not-answering 'mpu401 midi=jack:virtual' <<'EOF'
+wait 3000
+snap midi-not-answering.png
+key q
+EOF
+  wait "$session_pid"
+  answered=$?
+  kill -CONT "$_jack_server"
+  [ "$answered" = 0 ] || fail "screenshots: session midi-not-answering failed"
 else
   echo "screenshots: no jackd or python3-rtmidi: ${jack_pictures[*]} left as they are" >&2
   jack_pictures=()

@@ -65,11 +65,13 @@ static bool fail(JackHost& host, std::string* error, const std::string& text) {
 bool openJackHost(JackHost& host, const std::string& name, const std::string& connectOut, const std::string& connectIn,
                   bool connectAudio, std::string* error) {
   host.serverGone = false;
+  host.noServer = false;
   jack_set_error_function(quiet);
   jack_set_info_function(quiet);
   jack_status_t status;
   jack_client_t* client = jack_client_open(name.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackUseExactName), &status);
   if (!client) {
+    host.noServer = !(status & JackNameNotUnique);
     if (status & JackNameNotUnique) *error = "the JACK client name " + name + " is taken (use --name)";
     else *error = "no JACK server is running";
     return false;

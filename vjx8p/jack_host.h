@@ -16,11 +16,13 @@ struct JackHost {
   void* audio[2];
   std::atomic<bool> serverGone;    // set by JACK when the server shut us down
   std::string shutdownReason;
+  bool noServer = false;           // the last open failed because no server answered
 };
 
 // Opens the client `name` (never starting a server) and its ports
 // name:in, name:out, name:left and name:right, activates it and makes the
-// connections asked for (an empty name: none). False with a message.
+// connections asked for (an empty name: none). False with a message (and noServer
+// set when no server answered).
 bool openJackHost(JackHost& host, const std::string& name, const std::string& connectOut, const std::string& connectIn,
                   bool connectAudio, std::string* error);
 // After the server went away, or at the end.

@@ -22,7 +22,8 @@ using Clock = std::chrono::steady_clock;
 
 static const int idlePollMs = 100;
 static const int redrawMs = 50;
-static const int reconnectMs = 2000;
+static const int reconnectMs = 2000;      // after the server went away
+static const int serverWaitMs = 250;      // while no server was ever there: a look is cheap
 
 static volatile sig_atomic_t quitSignal = 0;
 static void onSignal(int) { quitSignal = 1; }
@@ -182,14 +183,19 @@ int runLive(Instrument& instrument, const Options& options) {
   signal(SIGPIPE, SIG_IGN);
   std::string error;
   live.jackRunning = openJackHost(live.host, options.name, options.midiOut, options.midiIn, options.audioConnect, &error);
-  if (!live.jackRunning) {
+  // Started before its server, it waits for one; any other failure ends it.
+  bool waitingForServer = !live.jackRunning && live.host.noServer;
+  if (!live.jackRunning && !waitingForServer) {
     std::fprintf(stderr, "vjx8p: %s\n", error.c_str());
     return 1;
   }
-  if (!error.empty()) std::fprintf(stderr, "vjx8p: %s\n", error.c_str());
+  if (!error.empty() && !waitingForServer) std::fprintf(stderr, "vjx8p: %s\n", error.c_str());
   live.screen = isatty(STDOUT_FILENO) && enterRawTerminal();
   if (live.screen) std::fputs("\x1b[2J", stdout), std::fflush(stdout);
-  tell(live, "ports " + options.name + ":in, " + options.name + ":out, " + options.name + ":left, " + options.name + ":right");
+  if (waitingForServer)
+    tell(live, "no JACK server yet; waiting for one, then ports " + options.name + ":in, :out, :left, :right");
+  else
+    tell(live, "ports " + options.name + ":in, " + options.name + ":out, " + options.name + ":left, " + options.name + ":right");
 
   bool readStdin = !live.screen;
   std::string pendingLine;
@@ -205,9 +211,13 @@ int runLive(Instrument& instrument, const Options& options) {
       tell(live, "the JACK server went away (" + live.host.shutdownReason + "); memory kept, trying again every 2 s");
     }
     Clock::time_point now = Clock::now();
-    if (!live.jackRunning && now - lastTry >= std::chrono::milliseconds(reconnectMs)) {
+    if (!live.jackRunning && now - lastTry >= std::chrono::milliseconds(waitingForServer ? serverWaitMs : reconnectMs)) {
       lastTry = now;
-      connect(live, false);
+      connect(live, waitingForServer);
+      if (live.jackRunning && waitingForServer)
+        tell(live, "JACK server there; ports " + options.name + ":in, " + options.name + ":out, " + options.name + ":left, " +
+                       options.name + ":right");
+      if (live.jackRunning) waitingForServer = false;
     }
     while (!script.empty() && Clock::now() >= nextStep) {
       Command c = script.front();

@@ -60,6 +60,10 @@ void hostPortsText(const char* resolvedDescription, char text[linkStateTextLengt
     return;
   }
   value.erase(0, 5);
+  if (value == "virtual" || value == "auto") {   // our own ports (auto: while no server answers)
+    snprintf(text, linkStateTextLength, "virtual ports (%s)", system.c_str());
+    return;
+  }
   size_t bar = value.find('|');
   std::string out = portShown(system, value.substr(0, bar));
   std::string in = bar == std::string::npos ? std::string() : portShown(system, value.substr(bar + 1));
@@ -79,6 +83,15 @@ void linkStateText(const MidiCableStatus& status, bool noMidi, char text[linkSta
       break;
     case midiCableLost:
       snprintf(text, linkStateTextLength, "MIDI port lost - reconnecting");
+      break;
+    case midiCableWaitingForPort:
+      snprintf(text, linkStateTextLength, "MIDI: waiting for port %s (%s)", status.port.c_str(), status.system.c_str());
+      break;
+    case midiCableServerNotAnswering:
+      snprintf(text, linkStateTextLength, "MIDI: %s server not answering - retrying", status.system.c_str());
+      break;
+    case midiCableNoServer:
+      snprintf(text, linkStateTextLength, "MIDI: no MIDI server - waiting");
       break;
     default: {
       std::string shown = portShown(status.system, status.port);

@@ -2,10 +2,13 @@
 // makes every call into the host MIDI system (opening clients, listing, checking
 // and connecting ports), so that a server that does not answer holds only that
 // thread. It looks at the ports about once a second, also while the program is
-// idle: a port or server that went away is connected again when it is back, and
+// idle, and never gives up: a server that is not there yet, or does not answer,
+// is tried again; a named port that is not there yet is taken the moment a look
+// finds it; a port or server that went away is connected again when it is back;
 // with "auto" a hardware port that appears is taken. The program's side sends
-// without waiting (dropping while the port is not there), reads the state the
-// thread last saw, and gets received bytes as the host delivers them.
+// without waiting (dropping while the port is not there: nothing waits to be sent
+// later), reads the state the thread last saw, and gets received bytes as the host
+// delivers them.
 #include "platform/host/host_midi.h"
 #include "platform/host/private/midi_backend.h"
 #include <poll.h>
@@ -22,7 +25,8 @@
 namespace {
 
 constexpr int lookIntervalMillis = 1000;   // ports and server looked at again
-constexpr int startWaitMillis = 2000;      // a program's start waits this long for the first look
+constexpr int startWaitMillis = 1200;      // a program's start waits this long for the first look
+constexpr int notAnsweringMillis = 1000;   // a look under way this long: the server does not answer
 constexpr int freshLookWaitMillis = 500;   // a resolved description waits this long for a new look
 constexpr int recentLookMillis = 50;       // a look this recent counts as new
 constexpr int stopWaitMillis = 1000;       // the end of a program waits this long for the thread
@@ -62,12 +66,18 @@ struct Seen {
 
 class Bridge {
  public:
-  Bridge(std::unique_ptr<MidiBackend> backend, const Wanted& wanted, HostReceiveSink sink, void* user)
+  // text: the port text without its system prefix.
+  Bridge(std::unique_ptr<MidiBackend> backend, const Wanted& wanted, const std::string& text, HostReceiveSink sink,
+         void* user)
       : backend_(std::move(backend)), wanted_(wanted), sink_(sink), user_(user) {
     out_.key = wanted.outKey;
     in_.key = wanted.inKey;
     wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    // Until the first look: what the cable waits for, and the text as given.
     seen_.status.system = backend_->systemName();
+    seen_.status.state = wanted.virtualPorts ? midiCableVirtualUnconnected : midiCableWaitingForPort;
+    seen_.status.port = wanted.virtualPorts ? backend_->ownClient() : out_.key.empty() ? in_.key : out_.key;
+    seen_.resolved = prefix() + text;
   }
   ~Bridge() {
     if (wake_ >= 0) ::close(wake_);
@@ -95,6 +105,18 @@ class Bridge {
   Seen seen() {
     std::lock_guard<std::mutex> lock(mutex_);
     return seen_;
+  }
+
+  // A look that has been under way this long waits on a server that does not answer.
+  bool hanging() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lookingSince_ != 0 && realMillis() - lookingSince_ >= notAnsweringMillis;
+  }
+
+  MidiCableStatus status() {
+    MidiCableStatus status = seen().status;
+    if (hanging()) status.state = midiCableServerNotAnswering;
+    return status;
   }
 
   // Asks for a look now and waits a little for it.
@@ -144,6 +166,10 @@ class Bridge {
         lookAsked_ = false;
       }
       if (lookNow) {
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          lookingSince_ = realMillis();
+        }
         look();
         nextLook = realMillis() + lookIntervalMillis;
       }
@@ -172,13 +198,15 @@ class Bridge {
                      std::vector<std::string>& lines) {
     std::string text = std::string("MIDI: no ") + backend_->systemName() + " port " +
                        (destination ? "to send to" : "to receive from") + " matches \"" + key + "\"";
-    if (ports.empty()) {
+    if (ports.empty())
       lines.push_back(text + "; there is none.");
-      return;
-    }
-    lines.push_back(text + ". Ports there are:");
+    else
+      lines.push_back(text + ". Ports there are:");
     for (const std::string& port : ports) lines.push_back("  " + port);
+    lines.push_back("MIDI: waiting for \"" + key + "\"; it is taken the moment it appears.");
   }
+
+
 
   void look() {
     MidiBackend& b = *backend_;
@@ -191,9 +219,11 @@ class Bridge {
     std::vector<std::string> missing;
     bool namedFound = false;
     if (!opened) {
-      status.state = midiCableLost;
-      status.port = out_.name.empty() ? in_.name : out_.name;
-      resolved = seen().resolved;
+      // A server that was there and went is lost; one never reached is waited for.
+      Seen before = seen();
+      status.state = before.opened ? midiCableLost : midiCableNoServer;
+      status.port = before.opened ? before.status.port : backend_->serverName();
+      resolved = before.resolved;
     } else {
       if (wanted_.autoHardware && wanted_.virtualPorts) takeHardware();
       if (wanted_.virtualPorts)
@@ -208,6 +238,7 @@ class Bridge {
     if (!resolved.empty()) seen_.resolved = resolved;
     seen_.lookedAt = realMillis();
     seen_.looks++;
+    lookingSince_ = 0;
     if (firstLook_) {
       seen_.missing = missing;
       seen_.namedFound = namedFound;
@@ -253,6 +284,7 @@ class Bridge {
   void lookAtNamedPorts(MidiCableStatus& status, std::string& resolved, std::vector<std::string>& missing,
                         bool& anyFound) {
     bool allThere = true;
+    std::string awaited;   // the first name not found yet
     for (int direction = 0; direction < 2; direction++) {
       bool destination = direction == 0;
       NamedPort& named = destination ? out_ : in_;
@@ -265,6 +297,7 @@ class Bridge {
             break;
           }
         if (named.name.empty() && firstLook_) reportMissing(named.key, destination, ports, missing);
+        if (named.name.empty() && awaited.empty()) awaited = named.key;
       }
       anyFound = anyFound || !named.name.empty();
       std::string now = named.name.empty() ? "" : backend_->current(named.name, destination);
@@ -275,10 +308,10 @@ class Bridge {
       named.present = !now.empty() && backend_->linked(now, destination);
       allThere = allThere && named.present;
     }
-    status.state = allThere ? midiCableConnected : midiCableLost;
-    status.port = out_.name.empty() ? in_.name : out_.name;
-    if (status.port.empty()) status.port = out_.key.empty() ? in_.key : out_.key;
-    resolved = prefix() + out_.name + "|" + in_.name;
+    status.state = !awaited.empty() ? midiCableWaitingForPort : allThere ? midiCableConnected : midiCableLost;
+    status.port = !awaited.empty() ? awaited : out_.name.empty() ? in_.name : out_.name;
+    // A port not found yet is passed on as the text awaited, so that a child waits for it too.
+    resolved = prefix() + (out_.name.empty() ? out_.key : out_.name) + "|" + (in_.name.empty() ? in_.key : in_.name);
   }
 
   std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
@@ -293,6 +326,7 @@ class Bridge {
   bool lookAsked_ = false;
   bool stopping_ = false;
   bool finished_ = false;
+  uint64_t lookingSince_ = 0;   // when the look under way began; 0: none
   std::mutex sinkMutex_;   // held while input is handed on; the sink is cleared under it
   HostReceiveSink sink_;
   void* user_;
@@ -305,48 +339,43 @@ void say(const std::string& line) {
 
 class BridgePort : public HostMidiPort {
  public:
-  BridgePort(std::shared_ptr<Bridge> bridge, const std::string& portText, bool named)
-      : bridge_(std::move(bridge)), portText_(portText), named_(named) {}
-  ~BridgePort() override { bridge_->stop(answer_ == midiPortAbsent ? 0 : stopWaitMillis); }
+  BridgePort(std::shared_ptr<Bridge> bridge, const std::string& portText) : bridge_(std::move(bridge)), portText_(portText) {}
+  // A bridge held by a server that does not answer is not waited for.
+  ~BridgePort() override { bridge_->stop(bridge_->hanging() ? 0 : stopWaitMillis); }
 
-  void send(const uint8_t* message, size_t size) override {
-    if (answer_ != midiPortAbsent) bridge_->backend().send(message, size);
-  }
+  void send(const uint8_t* message, size_t size) override { bridge_->backend().send(message, size); }
   std::string resolvedSpec() override {
     Seen seen = bridge_->freshLook();
-    return seen.looked ? seen.resolved : portText_;
+    return seen.resolved.empty() ? portText_ : seen.resolved;
   }
-  MidiCableStatus status() override { return answer_ == midiPortAbsent ? MidiCableStatus() : bridge_->seen().status; }
+  MidiCableStatus status() override { return bridge_->status(); }
   uint64_t bytesLost() override { return bridge_->backend().inputLost(); }
   bool keepsInput(HostInputAnnouncer announce) override { return bridge_->backend().keepsInput(announce); }
   size_t takeInput(uint8_t* out, size_t max) override { return bridge_->backend().takeInput(out, max); }
 
+  // The port is there whatever the host says (the cable waits for it); the lines
+  // that say what it waits for go to the terminal once.
   MidiPortAnswer settle(int waitMillis) override {
     if (answer_ != midiPortPending) return answer_;
+    answer_ = midiPortThere;
+    MidiBackend& backend = bridge_->backend();
+    std::string system = backend.systemName();
     if (!bridge_->waitFirstLook(waitMillis < startWaitMillis ? waitMillis : startWaitMillis)) {
-      if (!bridge_->startOver(startWaitMillis)) return midiPortPending;
-      say("MIDI: the " + bridge_->seen().status.system + " server \"" + bridge_->backend().serverName() +
-          "\" does not answer; MIDI is off.");
-      return absent();
+      if (!bridge_->startOver(startWaitMillis)) return answer_ = midiPortPending;
+      say("MIDI: the " + system + " server \"" + backend.serverName() + "\" does not answer; waiting for it.");
+      return answer_;
     }
     Seen first = bridge_->seen();
-    if (!first.opened) return absent();   // no host MIDI system: the card is absent, as an unplugged one
+    if (!first.opened)
+      say(system == "ALSA" ? std::string("MIDI: the ALSA sequencer is not there; waiting for it.")
+                           : "MIDI: no JACK server \"" + backend.serverName() + "\" is running; waiting for it.");
     for (const std::string& line : first.missing) say(line);
-    if (named_ && !first.namedFound) return absent();
-    answer_ = midiPortThere;
     return answer_;
   }
 
  private:
   std::shared_ptr<Bridge> bridge_;
   std::string portText_;
-  MidiPortAnswer absent() {
-    answer_ = midiPortAbsent;
-    bridge_->stop(0);
-    return answer_;
-  }
-
-  bool named_;
   MidiPortAnswer answer_ = midiPortPending;   // the program's thread's own
 };
 
@@ -380,7 +409,6 @@ HostMidiPort* hostMidiOpen(const std::string& portText, const std::string& clien
   std::string wanted = portText;
   bool alsa;
   if (wanted.compare(0, 5, "alsa:") == 0) {
-    if (!alsaSequencerAnswers()) return nullptr;
     alsa = true;
     wanted = wanted.substr(5);
   } else if (wanted.compare(0, 5, "jack:") == 0) {
@@ -393,7 +421,7 @@ HostMidiPort* hostMidiOpen(const std::string& portText, const std::string& clien
   if (!asked.virtualPorts && asked.outKey.empty() && asked.inKey.empty()) return nullptr;
 
   std::shared_ptr<Bridge> bridge = std::make_shared<Bridge>(alsa ? newAlsaBackend(clientName) : newJackBackend(clientName),
-                                                            asked, sink, user);
+                                                            asked, wanted, sink, user);
   Bridge::start(bridge);
-  return new BridgePort(bridge, portText, !asked.virtualPorts);
+  return new BridgePort(bridge, portText);
 }

@@ -23,9 +23,11 @@ enum HostMidiApi { hostApiNone = 0, hostApiAlsa = 1, hostApiJack = 2 };
 HostMidiApi hostMidiProbe();
 const char* hostMidiApiName(HostMidiApi api);   // "alsa", "jack", "none"
 
-// nullptr when no host MIDI system answers (within a time limit: then a line on the
-// terminal names the server) or none of the named ports exists (lines name those
-// missing and list the ports there are). A missing direction of a pair that is
-// partly there is used once it appears.
+// nullptr only for a text that names no port ("|"). Otherwise the port is there from
+// the start and its cable waits for what is missing, trying again about once a
+// second: a host MIDI system that is not there or does not answer, a named port
+// that does not exist yet (taken the moment it appears). When the first look is
+// known (settle), lines on the terminal say what the cable waits for (a named port
+// missing: with the ports there are).
 HostMidiPort* hostMidiOpen(const std::string& portText, const std::string& clientName,
                            HostReceiveSink sink, void* user);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -23,6 +24,14 @@ constexpr size_t inRingSize = 4 * 1024 * 1024; // bytes received, waiting for th
 constexpr size_t headerSize = 2;               // a message in the out ring: its length, then its bytes
 constexpr size_t maxMessageSize = 4096;        // the longest message sent (sysex comes in pieces)
 constexpr int drainWaitMillis = 500;           // at the end, for the last messages to leave
+// A process thread that has not run for this long belongs to a server that does not
+// run (stopped, hung): messages are dropped, not kept for when it runs again.
+constexpr uint64_t stalledMicros = 1000000;
+
+uint64_t steadyMicros() {
+  using namespace std::chrono;
+  return static_cast<uint64_t>(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
 
 void silentJack(const char*) {}
 
@@ -83,6 +92,7 @@ class JackBackend : public MidiBackend {
       client_ = nullptr;
       return false;
     }
+    periodAt_ = steadyMicros();
     active_ = true;
     return true;
   }
@@ -174,6 +184,7 @@ class JackBackend : public MidiBackend {
 
   void send(const uint8_t* message, size_t size) override {
     if (!active_ || size == 0 || size > maxMessageSize) return;
+    if (steadyMicros() - periodAt_.load(std::memory_order_relaxed) > stalledMicros) return;   // the server does not run
     if (jack_ringbuffer_write_space(outRing_) < headerSize + size) return;   // the server is not keeping up
     // One write, so that the process thread never sees a length without its bytes.
     uint8_t entry[headerSize + maxMessageSize];
@@ -197,6 +208,7 @@ class JackBackend : public MidiBackend {
 
   void period(jack_nframes_t frames) {
     periods_++;
+    periodAt_.store(steadyMicros(), std::memory_order_relaxed);
     if (out_) {
       void* buffer = jack_port_get_buffer(out_, frames);
       jack_midi_clear_buffer(buffer);
@@ -245,6 +257,7 @@ class JackBackend : public MidiBackend {
   std::atomic<bool> gone_{false};
   std::atomic<uint64_t> lost_{0};
   std::atomic<uint64_t> periods_{0};
+  std::atomic<uint64_t> periodAt_{0};   // when the process thread last ran
   std::atomic<HostInputAnnouncer> announce_{nullptr};   // set: the program takes the input itself
   std::mutex readerMutex_;                      // the bridge's reading against keepsInput
 };

@@ -105,7 +105,7 @@ bool buildUltraSoundCard(const CardConfig& config, const std::string& programNam
   }
   card.link.reset(openMidiLink(cardOption(config, "midi", "auto"), programName));
   card.resolved = config;
-  if (!card.link) return true;   // no host MIDI: the card is absent
+  if (!card.link) return true;   // no cable could be opened: the card is absent
   card.resolved.options["midi"] = card.link->portName();
   card.device.reset(new UltraSoundCard(uint16_t(base), irq, size_t(kib) * 1024, card.link.get()));
   card.claim(uint16_t(base + 0x100), uint16_t(base + 0x107), card.device.get());

@@ -227,7 +227,7 @@ bool machineBuild(const char* programName, std::string& error) {
 std::string machineResolvedDescription() {
   std::string text;
   for (const BuiltCard& card : machineCards()) {
-    if (card.link && card.link->settle(HostGate::answerWaitMillis) == midiPortAbsent) continue;   // absent
+    if (card.link) card.link->settle(HostGate::answerWaitMillis);
     if (!text.empty()) text += "; ";
     CardConfig now = card.resolved;
     if (card.link && now.options.count("midi")) now.options["midi"] = card.link->portName();

@@ -19,15 +19,21 @@ enum MidiCableState {
   midiCableConnected,            // to a host port (ours are virtual ports someone connected)
   midiCableVirtualUnconnected,   // our own virtual ports, which nobody connected yet
   midiCableLost,                 // the port or its server went away; tried again about once a second
+  midiCableWaitingForPort,       // a named port that is not there yet; taken the moment it appears
+  midiCableServerNotAnswering,   // the host's MIDI server does not answer (hangs); tried again
+  midiCableNoServer,             // no host MIDI server is running; tried again about once a second
 };
 
 struct MidiCableStatus {
   MidiCableState state = midiCableNone;
   std::string system;   // "ALSA" or "JACK"; empty without host MIDI
-  std::string port;     // the host port it goes to (connected, lost), or our own client's name (virtual)
+  std::string port;     // the host port it goes to (connected, lost), our own client's name (virtual),
+                        // the name awaited (waiting for a port), or the server's name (no server)
 };
 
-enum MidiPortAnswer { midiPortPending, midiPortThere, midiPortAbsent };
+// Whether the host's first answer about a cable is known: a card is there either
+// way (its cable waits for what is missing).
+enum MidiPortAnswer { midiPortPending, midiPortThere };
 
 struct MidiLink {
   virtual ~MidiLink() = default;
@@ -54,9 +60,9 @@ struct MidiLink {
   virtual std::string portName() = 0;          // the host port it is bound to, resolved
   virtual MidiCableStatus status() { return MidiCableStatus(); }
   virtual uint64_t bytesLost() { return 0; }   // received bytes that could not be kept
-  // Whether the cable has a host port: waits up to waitMillis for the host's first
-  // answer (never beyond the time limit of a start, after which a host that did not
-  // answer counts as absent); once known, it stays.
+  // Waits up to waitMillis for the host's first answer (never beyond the time limit
+  // of a start, after which the cable goes on waiting for the host by itself);
+  // once known, it stays.
   virtual MidiPortAnswer settle(int waitMillis) {
     (void)waitMillis;
     return midiPortThere;
@@ -95,7 +101,8 @@ struct HostMidiPort {
   virtual bool keepsInput(HostInputAnnouncer) { return false; }
   virtual size_t takeInput(uint8_t*, size_t) { return 0; }
   // As MidiLink::settle: the host port is being opened from the start; when the
-  // outcome is first known, the lines that explain an absent port go to the terminal.
+  // outcome is first known, the lines that say what the cable waits for go to the
+  // terminal.
   virtual MidiPortAnswer settle(int waitMillis) = 0;
 };
 

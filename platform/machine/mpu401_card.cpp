@@ -131,7 +131,7 @@ bool buildMpu401Card(const CardConfig& config, const std::string& programName, B
   std::string midi = cardOption(config, "midi", "auto");
   card.link.reset(openMidiLink(midi, programName));
   card.resolved = config;
-  if (!card.link) return true;   // no host MIDI: the card is absent
+  if (!card.link) return true;   // no cable could be opened: the card is absent
   card.resolved.options["midi"] = card.link->portName();
   card.device.reset(new Mpu401Card(static_cast<uint16_t>(base), irq, card.link.get(), faults));
   card.claim(static_cast<uint16_t>(base), static_cast<uint16_t>(base + 1), card.device.get());

@@ -198,7 +198,7 @@ bool buildSoundBlasterCard(const CardConfig& config, const std::string& programN
   }
   card.link.reset(openMidiLink(cardOption(config, "midi", "auto"), programName));
   card.resolved = config;
-  if (!card.link) return true;   // no host MIDI: the card is absent
+  if (!card.link) return true;   // no cable could be opened: the card is absent
   card.resolved.options["midi"] = card.link->portName();
   SoundBlasterCard* dsp = new SoundBlasterCard(uint16_t(base), irq, major, minor, card.link.get(), faults);
   SoundBlasterPorts* ports = new SoundBlasterPorts(dsp, uint16_t(mpuBase));

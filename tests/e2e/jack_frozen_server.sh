@@ -1,68 +1,67 @@
 # A JACK server that does not answer (stopped with SIGSTOP before the programs
-# start) holds neither program: the editor says which server does not answer,
-# runs in NO MIDI mode, reaches its main menu within 3 s beyond its own pauses
-# and goes on normally once the server runs again; the utility ends with its
-# driver's message.
+# start) holds neither program, and MIDI comes back when it runs again, with no
+# restart: the editor says which server does not answer, finds its MPU-401 (no
+# "MPU not found", no NO MIDI mode), shows its main menu within 3 s with the line
+# "MIDI: JACK server not answering - retrying", and after SIGCONT links to vjx8p,
+# which then receives the editor's edits; those made while it is stopped again are
+# dropped, not sent later. The utility says in one line that it
+# waits for the server and sends its file whole once the server runs again.
 source "$(dirname "$0")/jacklib.sh"
+source "$(dirname "$0")/lib/vjx8p_editor.sh"
 jack_start
 jackd_pid=$_jack_server
 trap 'kill -CONT "$jackd_pid" 2>/dev/null; _jack_cleanup' EXIT
-kill -STOP "$jackd_pid"
-
 cd "$E2E_TMP"
-# Space answers "MPU not found"; Q quits from the main menu, which comes before it.
-cat >script.txt <<'SCRIPT'
-wait 100
-key Space
-wait 10000
-key q
-SCRIPT
-# Starts timbrix headless on the real clock with the given machine; waits for its
-# main menu and sets menu_ms to the time it took.
-start_editor() {
-  local start
-  start=$(date +%s%N)
-  JXP_VIDEO=headless JXP_TRACE=1 JXP_SCRIPT=script.txt JXP_MACHINE="$1" \
-    timeout 30 "$TIMBRIX_BUILD_DIR/timbrix" </dev/null >timbrix.log 2>timbrix.err &
-  editor=$!
-  jack_client "$editor"
-  menu_ms=
-  for _ in $(seq 2000); do
-    if grep -q "main menu ready" timbrix.err; then menu_ms=$((($(date +%s%N) - start) / 1000000)); return; fi
-    sleep 0.01
-  done
-  fail "no main menu with $1"
-}
-# Its own pauses: the same start without any card (the MPU check then waits out
-# its time limits).
-start_editor none
-wait "$editor" || fail "timbrix without a card: exit code $?"
-pauses_ms=$menu_ms
+vjx8p_start
+jack_wait_port '^vjx8p:in$' 30
 
-start_editor 'mpu401 midi=jack:virtual'
-kill -CONT "$jackd_pid"
-wait "$editor" || fail "timbrix exit code $? after the server was resumed"
-echo "main menu after $menu_ms ms with the server frozen, $pauses_ms ms without a card"
-[ $((menu_ms - pauses_ms)) -le 3000 ] || fail "main menu more than 3 s after its pauses"
-grep -q "Thank you for using TIMBRIX" timbrix.log || fail "no farewell"
-/usr/bin/python3 - timbrix.log "$JACK_DEFAULT_SERVER" <<'PY' || fail "start-up lines"
-import sys
-lines = open(sys.argv[1]).read().splitlines()
-said = 'MIDI: the JACK server "%s" does not answer; MIDI is off.' % sys.argv[2]
-if said not in lines: sys.exit("missing: " + said)
-if "MPU not found - all MIDI functions disabled !!!" not in lines[lines.index(said):]:
-    sys.exit("no NO MIDI mode after the server line")
-PY
-jack_ports >/dev/null || fail "the server does not answer after SIGCONT"
-
-# The utility, with its settings file in place first.
 kill -STOP "$jackd_pid"
-mkdir -p bin && cp "$TIMBRIX_BUILD_DIR/syxdump" bin/ || fail "syxdump not built"
-JXP_MACHINE=none timeout 10 setsid -w bin/syxdump >first.log 2>&1 || fail "first run"
-JXP_MACHINE='mpu401 midi=jack:virtual' timeout 10 setsid -w bin/syxdump DUMP >syxdump.log 2>&1
-code=$?
+start=$(date +%s%N)
+editor_start 'mpu401 midi="jack:vjx8p:in|vjx8p:out"'
+wait_until 20 "main menu" traced "main menu ready"
+menu_ms=$((($(date +%s%N) - start) / 1000000))
+echo "main menu after $menu_ms ms with the server frozen"
+[ "$menu_ms" -le 3000 ] || fail "main menu after $menu_ms ms"
+traced "midi line MIDI: JACK server not answering - retrying" || fail "no line saying the server does not answer"
+grep -qxF "MIDI: the JACK server \"$JACK_DEFAULT_SERVER\" does not answer; waiting for it." timbrix.log ||
+  fail "the start-up lines do not name the server"
+! grep -q "MPU not found" timbrix.log || fail "the card was not found"
+
 kill -CONT "$jackd_pid"
-[ "$code" -ne 124 ] || fail "syxdump hung"
-grep -q "does not answer" syxdump.log || fail "syxdump did not name the server"
-grep -q "MPU interface not responding!" syxdump.log || fail "no driver message (exit $code)"
-echo "ok: frozen server: NO MIDI main menu, normal end, the utility's driver message"
+wait_until 30 "link to vjx8p after SIGCONT" linked
+wait_until 60 "edit at vjx8p" edits_arrived
+
+# Stopped again while the editor edits on: what it sends meanwhile is dropped, not
+# sent when the server runs again (those of the first second may still go).
+kill -STOP "$jackd_pid"
+stopped_at=$(vjx8p_counter parameters)
+typed=$(keys_typed)
+more_typed() { [ $(($(keys_typed) - typed)) -ge 16 ]; }
+wait_until 30 "16 edits while the server is stopped" more_typed
+kill -CONT "$jackd_pid"
+arrived_again() { first_again=$(vjx8p_counter parameters); [ "$first_again" -gt "$stopped_at" ]; }
+wait_until 30 "edit after the second SIGCONT" arrived_again
+echo "$((first_again - stopped_at)) edits arrived at once after 16 made while the server was stopped"
+[ $((first_again - stopped_at)) -le 8 ] || fail "edits made while the server was stopped went out later"
+kill -TERM "$editor"
+wait "$editor"
+echo "ok: frozen server: main menu in $menu_ms ms, MIDI back after SIGCONT, edits arrive"
+
+# The utility sends the bank to jack_midi_dump; the server is frozen before it starts.
+jack_dump_start
+mkdir -p bin work && cp "$TIMBRIX_BUILD_DIR/syxdump" bin/ || fail "syxdump not built"
+JXP_MACHINE=none bounded setsid -w bin/syxdump >first.log 2>&1 || fail "first run"
+cp "$TIMBRIX_FIXTURES/jx8p-factory-bank-1-32.syx" work/BANK.SYX
+kill -STOP "$jackd_pid"
+(cd work && JXP_MACHINE="mpu401 midi=\"jack:$JACK_DUMP_PORT|\"" bounded setsid -w ../bin/syxdump bank.syx \
+  >../syxdump.log 2>&1; echo $? >../syxdump.code) &
+utility=$!
+jack_client "$utility"
+wait_until 20 "waiting line of the utility" grep -q "^Waiting for the JACK server, which does not answer" syxdump.log
+! grep -q "Sending" syxdump.log || fail "the utility sent into a frozen server"
+kill -CONT "$jackd_pid"
+wait "$utility"
+[ "$(cat syxdump.code)" = 0 ] || { cat syxdump.log >&2; fail "syxdump exit code $(cat syxdump.code)"; }
+[ "$(grep -c '^Waiting' syxdump.log)" = 1 ] || fail "more than one waiting line"
+jack_dump_wait 64 20
+echo "ok: the utility waited for the frozen server and then sent the bank"

@@ -9,4 +9,4 @@ test="$TIMBRIX_BUILD_DIR/tests/platform_jack_ports_test"
 TIMBRIX_JACK_E2E=1 TIMBRIX_DUMP_PORT="$JACK_DUMP_PORT" bounded "$test" >"$E2E_TMP/ports.log" 2>&1 \
   || { cat "$E2E_TMP/ports.log"; fail "port tests failed"; }
 grep -q "PASSED.*5 tests" "$E2E_TMP/ports.log" || fail "port tests did not run"
-echo "ok: cable states, resolution of the moment, missing, lost and appearing ports"
+echo "ok: cable states, resolution of the moment, missing ports taken when they appear, lost and appearing ports"

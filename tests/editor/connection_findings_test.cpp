@@ -174,6 +174,10 @@ TEST(LinkStateText, EachState) {
   EXPECT_EQ("MIDI: virtual ports TIMBRIX - not connected",
             stateText(midiCableVirtualUnconnected, "JACK", "TIMBRIX"));
   EXPECT_EQ("MIDI port lost - reconnecting", stateText(midiCableLost, "ALSA", "UM-ONE:UM-ONE MIDI 1 24:0"));
+  EXPECT_EQ("MIDI: waiting for port vjx8p:in (JACK)", stateText(midiCableWaitingForPort, "JACK", "vjx8p:in"));
+  EXPECT_EQ("MIDI: JACK server not answering - retrying", stateText(midiCableServerNotAnswering, "JACK", ""));
+  EXPECT_EQ("MIDI: no MIDI server - waiting", stateText(midiCableNoServer, "JACK", "default"));
+  EXPECT_EQ("NO MIDI", stateText(midiCableNoServer, "JACK", "default", true));
   EXPECT_EQ("NO MIDI", stateText(midiCableNone, "", ""));
   EXPECT_EQ("NO MIDI", stateText(midiCableConnected, "ALSA", "UM-ONE:UM-ONE MIDI 1 24:0", true));
 }
@@ -188,6 +192,8 @@ TEST(LinkStateText, HostPortsFromTheResolvedMachine) {
        "out UM-ONE MIDI 1, in UM-ONE MIDI 1 (ALSA)"},
       {"mpu401 midi=jack:|synth:out", "out -, in synth:out (JACK)"},
       {"mpu401 midi=virtual; sb midi=none", "virtual ports"},
+      {"mpu401 midi=jack:virtual", "virtual ports (JACK)"},
+      {"mpu401 base=330 irq=2 midi=jack:auto", "virtual ports (JACK)"},
       {"mpu401 midi=file:/tmp/out", "none"},
       {"none", "none"},
   };

@@ -1,7 +1,7 @@
 """vjx8p live on a private JACK server, against bad input and a server that goes
 away: malformed messages are counted and change nothing, a bank file of the
 wrong size is refused, the memory outlives the server and is written only when
-asked; idle it takes next to no CPU; its console keys send a tone as the
+asked; started before its server, it waits for it and makes its ports when it comes; idle it takes next to no CPU; its console keys send a tone as the
 instrument's tone buttons do."""
 import os
 import pty
@@ -132,6 +132,25 @@ class Live(unittest.TestCase):
         self.assertEqual(self.jack.start([self.server] * 10), self.server)
         wait_for(lambda: "vjx8p:in" in ports(), 15, "vjx8p's ports on the new server")
         self.assertIn("JACK server back", synth.log_text())
+
+    def test_started_before_its_server_waits_for_it(self):
+        self.jack.stop()
+        log_path = os.path.join(self.work, "early.log")
+        with open(log_path, "w") as log:
+            early = subprocess.Popen(["timeout", "120", VJX8P, "--no-audio-connect"], stdin=subprocess.PIPE,
+                                     stdout=log, stderr=subprocess.STDOUT, text=True)
+        try:
+            wait_for(lambda: "no JACK server yet; waiting for one" in open(log_path).read(), 10, "the waiting line")
+            self.assertIsNone(early.poll(), "it waits instead of ending")
+            os.environ.pop("JACK_DEFAULT_SERVER", None)
+            self.assertEqual(self.jack.start([self.server] * 10), self.server)
+            wait_for(lambda: {"vjx8p:in", "vjx8p:out"} <= set(ports()), 15, "vjx8p's ports on the server")
+            self.assertIn("JACK server there; ports vjx8p:in", open(log_path).read())
+        finally:
+            early.stdin.write("quit\n")
+            early.stdin.close()
+            early.wait(10)
+        self.assertEqual(early.returncode, 0)
 
     def test_idle_cpu_below_one_percent(self):
         synth = self.synth = Vjx8p(self.work, ["--bank", FACTORY_BANK])

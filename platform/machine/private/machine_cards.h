@@ -9,13 +9,14 @@
 #include <vector>
 
 // A card's ports as the program reaches them while its cable's host port is still
-// being opened: until the program first wrote to the card, the card answers at
-// once (a brief wait for the host aside); the first access after that waits for
-// the host's answer (a bounded time). From then on a card whose host port is not
-// there is absent, as an unplugged card: reads give FFh, writes go nowhere. So
-// opening the host port overlaps the program's first command and its pause. Once
-// the answer is known the gate hands its ports to the card (or to nobody), so that
-// a polling program's reads no longer pass through it.
+// being opened. The card answers at once, whatever the host does, as a real card
+// answers with no cable plugged in; only its first access after the program first
+// wrote to it waits a bounded time for the host's first answer, so that the
+// program's first messages reach a port that is there (a brief wait before that).
+// So opening the host port overlaps the program's first command and its pause.
+// Once the answer is known (or the time is over: the cable then waits for the host
+// by itself) the gate hands its ports to the card, so that a polling program's
+// reads no longer pass through it.
 struct CardUse {
   bool written = false;   // the program wrote to one of the card's ports
 };
@@ -26,16 +27,18 @@ struct HostGate : PortDevice {
   HostGate(PortDevice* card, MidiLink* link, CardUse* use) : card(card), link(link), use(use) {}
   // Once known the answer stays (MidiLink::settle): a polling program's reads then
   // ask nothing more.
-  bool there() {
-    if (answer == midiPortPending) {
-      answer = link->settle(use->written ? answerWaitMillis : briefWaitMillis);
-      if (answer != midiPortPending && claim) claim->retarget(answer == midiPortThere ? card : nullptr);
-    }
-    return answer != midiPortAbsent;
+  void settle() {
+    if (answer != midiPortPending) return;
+    answer = link->settle(use->written ? answerWaitMillis : briefWaitMillis);
+    if (answer != midiPortPending && claim) claim->retarget(card);
   }
-  uint8_t portRead(uint16_t port) override { return there() ? card->portRead(port) : 0xFF; }
+  uint8_t portRead(uint16_t port) override {
+    settle();
+    return card->portRead(port);
+  }
   void portWrite(uint16_t port, uint8_t value) override {
-    if (there()) card->portWrite(port, value);
+    settle();
+    card->portWrite(port, value);
     use->written = true;
   }
   PortDevice* card;
@@ -60,7 +63,8 @@ struct BuiltCard {
 };
 
 // Builder: false with an error for an unusable configuration; true with no device
-// when the card is absent (its host port could not be opened).
+// when the card is absent (its cable could not be opened at all: a host port text
+// with no host ports reachable, a file that cannot be opened).
 using CardBuilder = bool (*)(const CardConfig& config, const std::string& programName, BuiltCard& card,
                              std::string& error);
 

@@ -1,7 +1,7 @@
 // Host ports through a real JACK server (run by tests/e2e/jack_ports.sh, which starts
 // the server and a jack_midi_dump at TIMBRIX_DUMP_PORT): the cable's state as the
 // host services see it, virtual ports resolved to their peers of the moment, named
-// ports missing at start, lost and back, and "auto" taking hardware that appears.
+// ports missing at start and taken when they appear, lost and back, and "auto" taking hardware that appears.
 #include "platform/host/machine_start.h"
 #include "platform/machine/cpu.h"
 #include <gtest/gtest.h>
@@ -75,15 +75,25 @@ TEST_F(JackPorts, VirtualPortsShowTheirStateAndResolveToTheirPeersOfTheMoment) {
   EXPECT_EQ(dump, machineMidiStatus().port);
 }
 
-TEST_F(JackPorts, AMissingNamedPortIsNamedWithThePortsThereAre) {
+TEST_F(JackPorts, AMissingNamedPortIsNamedAndTakenTheMomentItAppears) {
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(start("mpu401 midi=\"jack:no-such-port|\""));
+  ASSERT_TRUE(start("mpu401 midi=\"jack:iface-c:playback|iface-c:capture\""));
   std::string said = testing::internal::GetCapturedStdout();
-  EXPECT_NE(std::string::npos, said.find("MIDI: no JACK port to send to matches \"no-such-port\". Ports there are:\n"))
+  EXPECT_NE(std::string::npos, said.find("MIDI: no JACK port to send to matches \"iface-c:playback\". Ports there are:\n"))
       << said;
   EXPECT_NE(std::string::npos, said.find("\n  " + dump + "\n")) << said;
-  EXPECT_EQ(0xFF, firstAnswer) << "no card";
-  EXPECT_EQ(midiCableNone, machineMidiStatus().state);
+  EXPECT_NE(std::string::npos, said.find("MIDI: waiting for \"iface-c:playback\"; it is taken the moment it appears.\n"))
+      << said;
+  EXPECT_EQ(0xFE, firstAnswer) << "the card answers with no cable plugged in";
+  MidiCableStatus status = machineMidiStatus();
+  EXPECT_EQ(midiCableWaitingForPort, status.state);
+  EXPECT_EQ("iface-c:playback", status.port);
+  EXPECT_EQ("mpu401 midi=jack:iface-c:playback|iface-c:capture", machineResolvedDescription())
+      << "a child waits for the same ports";
+  ASSERT_TRUE(hardware("iface-c"));
+  EXPECT_TRUE(waitFor([] { return stateIs(midiCableConnected); }, 10000));
+  EXPECT_EQ(0, run("jack_lsp -c TEST:out | grep -q '^   iface-c:playback$'"));
+  EXPECT_EQ(0, run("jack_lsp -c TEST:in | grep -q '^   iface-c:capture$'"));
 }
 
 TEST_F(JackPorts, ANamedPortThatGoesIsLostUntilItIsBack) {

@@ -140,14 +140,18 @@ TEST_F(MachineTest, NumbersOutOfRangeAndUnknownKeysAreNamed) {
   EXPECT_EQ(description, machineResolvedDescription());
 }
 
-TEST_F(MachineTest, WithoutHostMidiTheDefaultCardIsAbsent) {
+// A card answers with no cable plugged in: without any host MIDI system the card is
+// there, and its cable waits for a server.
+TEST_F(MachineTest, WithoutHostMidiTheDefaultCardAnswersAndItsCableWaits) {
   if (hostMidiProbe() != hostApiNone) GTEST_SKIP() << "a host MIDI system answers here";
   unsetenv("JXP_MACHINE");
+  setenv("JACK_DEFAULT_SERVER", "timbrix-no-such-server", 1);
   ASSERT_TRUE(machineStart("TEST", error)) << error;
-  portOut(0x331, 0xFF);   // a program's reset: no card takes it
-  EXPECT_EQ(0xFF, portIn(0x331));
-  EXPECT_EQ(0xFF, portIn(0x330));
-  EXPECT_EQ("none", machineResolvedDescription());
+  portOut(0x331, 0xFF);   // a program's reset
+  EXPECT_EQ(0xFE, portIn(0x330));
+  EXPECT_EQ(midiCableNoServer, machineMidiStatus().state);
+  EXPECT_EQ("mpu401 base=330 irq=2 midi=jack:auto", machineResolvedDescription()) << "a child waits too";
+  unsetenv("JACK_DEFAULT_SERVER");
 }
 
 }  // namespace
