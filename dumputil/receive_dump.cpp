@@ -37,7 +37,6 @@ void markUnfinished(ReplacingFile* file) {
   }
   unfinishedFile = file;
 }
-constexpr double millisPerTick = 1000 / 18.2;
 
 struct ReceiveLink {
   uint8_t* data;
@@ -85,14 +84,18 @@ int waitForFirstByte() {
 }
 
 // After the interface ran dry: the next byte within Timeout, or -1 when the time
-// ran out or a key is waiting.
+// ran out or a key is waiting. Timeout counts milliseconds from the moment the
+// interface was found dry, on the millisecond clock: counted in whole ticks of the
+// 18.2 Hz clock it would end up to a tick early (Timeout=100 after 0 to 55 ms). The
+// clock is read after each read of the interface, which may itself take a while
+// (a polled Sound Blaster polls 30 ms for nothing): so the dump ends one read
+// after the deadline at most, and a byte that came meanwhile is still taken.
 int nextByteWithinTimeout() {
-  uint32_t deadline = uint32_t(tickCount() + utilitySettings.timeout / millisPerTick);
+  uint64_t deadline = monotonicMillis() + uint64_t(utilitySettings.timeout > 0 ? utilitySettings.timeout : 0);
   int b;
   for (;;) {
-    uint32_t now = tickCount();
     b = readMidiByte();
-    if (b >= 0 || now >= deadline || consoleKeyWaiting()) break;
+    if (b >= 0 || monotonicMillis() >= deadline || consoleKeyWaiting()) break;
     consoleIdle();
   }
   if (b < 0 || consoleKeyWaiting()) return -1;
@@ -172,6 +175,7 @@ bool receiveDump(const char* path) {
   total += current->fill;
   unfinishedFile = nullptr;
   printf("\nReceived bytes: %6ld  \n", total);
+  fflush(stdout);   // the end of the dump shows when it happens, not after the file is written
   if (total == 0) {
     printf("No data to put in file!\n");
     replacingFileDiscard(file);
