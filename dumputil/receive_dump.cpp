@@ -89,13 +89,15 @@ int waitForFirstByte() {
 // 18.2 Hz clock it would end up to a tick early (Timeout=100 after 0 to 55 ms). The
 // clock is read after each read of the interface, which may itself take a while
 // (a polled Sound Blaster polls 30 ms for nothing): so the dump ends one read
-// after the deadline at most, and a byte that came meanwhile is still taken.
+// after the deadline at most, and a byte that came meanwhile is still taken. The
+// clock's milliseconds are whole ones: the dump ends when the clock is past the
+// deadline, so that never less than Timeout has passed.
 int nextByteWithinTimeout() {
   uint64_t deadline = monotonicMillis() + uint64_t(utilitySettings.timeout > 0 ? utilitySettings.timeout : 0);
   int b;
   for (;;) {
     b = readMidiByte();
-    if (b >= 0 || monotonicMillis() >= deadline || consoleKeyWaiting()) break;
+    if (b >= 0 || monotonicMillis() > deadline || consoleKeyWaiting()) break;
     consoleIdle();
   }
   if (b < 0 || consoleKeyWaiting()) return -1;
