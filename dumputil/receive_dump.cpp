@@ -84,14 +84,10 @@ int waitForFirstByte() {
 }
 
 // After the interface ran dry: the next byte within Timeout, or -1 when the time
-// ran out or a key is waiting. Timeout counts milliseconds from the moment the
-// interface was found dry, on the millisecond clock: counted in whole ticks of the
-// 18.2 Hz clock it would end up to a tick early (Timeout=100 after 0 to 55 ms). The
-// clock is read after each read of the interface, which may itself take a while
-// (a polled Sound Blaster polls 30 ms for nothing): so the dump ends one read
-// after the deadline at most, and a byte that came meanwhile is still taken. The
-// clock's milliseconds are whole ones: the dump ends when the clock is past the
-// deadline, so that never less than Timeout has passed.
+// ran out or a key is waiting. Timeout counts milliseconds (whole ticks of the
+// 18.2 Hz clock would end it up to a tick early) and is checked after each read,
+// which may take a while (a polled Sound Blaster polls 30 ms for nothing): the
+// dump ends one read past the deadline at most, never before Timeout has passed.
 int nextByteWithinTimeout() {
   uint64_t deadline = monotonicMillis() + uint64_t(utilitySettings.timeout > 0 ? utilitySettings.timeout : 0);
   int b;
@@ -177,7 +173,7 @@ bool receiveDump(const char* path) {
   total += current->fill;
   unfinishedFile = nullptr;
   printf("\nReceived bytes: %6ld  \n", total);
-  fflush(stdout);   // the end of the dump shows when it happens, not after the file is written
+  fflush(stdout);   // shows when the dump ends, also on a pipe (not at the program's exit)
   if (total == 0) {
     printf("No data to put in file!\n");
     replacingFileDiscard(file);
