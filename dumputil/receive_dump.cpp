@@ -37,7 +37,6 @@ void markUnfinished(ReplacingFile* file) {
   }
   unfinishedFile = file;
 }
-constexpr double millisPerTick = 1000 / 18.2;
 
 struct ReceiveLink {
   uint8_t* data;
@@ -85,14 +84,16 @@ int waitForFirstByte() {
 }
 
 // After the interface ran dry: the next byte within Timeout, or -1 when the time
-// ran out or a key is waiting.
+// ran out or a key is waiting. Timeout counts milliseconds (whole ticks of the
+// 18.2 Hz clock would end it up to a tick early) and is checked after each read,
+// which may take a while (a polled Sound Blaster polls 30 ms for nothing): the
+// dump ends one read past the deadline at most, never before Timeout has passed.
 int nextByteWithinTimeout() {
-  uint32_t deadline = uint32_t(tickCount() + utilitySettings.timeout / millisPerTick);
+  uint64_t deadline = monotonicMillis() + uint64_t(utilitySettings.timeout > 0 ? utilitySettings.timeout : 0);
   int b;
   for (;;) {
-    uint32_t now = tickCount();
     b = readMidiByte();
-    if (b >= 0 || now >= deadline || consoleKeyWaiting()) break;
+    if (b >= 0 || monotonicMillis() > deadline || consoleKeyWaiting()) break;
     consoleIdle();
   }
   if (b < 0 || consoleKeyWaiting()) return -1;
@@ -172,6 +173,7 @@ bool receiveDump(const char* path) {
   total += current->fill;
   unfinishedFile = nullptr;
   printf("\nReceived bytes: %6ld  \n", total);
+  fflush(stdout);   // shows when the dump ends, also on a pipe (not at the program's exit)
   if (total == 0) {
     printf("No data to put in file!\n");
     replacingFileDiscard(file);

@@ -94,15 +94,18 @@ bool consoleKeyWaiting() {
 
 // Waiting for a byte or a key: until one arrives, ten milliseconds at most (the
 // virtual clock: a millisecond). The cards hold what arrives meanwhile, so nothing
-// is lost, and the wait costs little.
+// is lost, and the wait costs little. An interrupt that came due meanwhile is
+// taken as the wait ends, as a processor halted until an interrupt takes it
+// before the program goes on: the program's next read finds the byte.
 void consoleIdle() {
   constexpr uint64_t idleSliceMillis = 10;
   if (virtualClockActive()) {
     idleOneMilli();
-    return;
+  } else {
+    openTerminal();
+    idleWaitUntil(hostMonotonicMillis() + idleSliceMillis, console.terminal.fd);
   }
-  openTerminal();
-  idleWaitUntil(hostMonotonicMillis() + idleSliceMillis, console.terminal.fd);
+  deliverPendingInterrupts();
 }
 
 int consoleReadKey() {

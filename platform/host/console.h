@@ -14,7 +14,7 @@ void consolePrint(const char* format, ...) __attribute__((format(printf, 1, 2)))
 bool consoleKeyWaiting();   // a well-defined point of the machine; never waits
 // The step of a polling loop that found nothing to do: the machine idles until a
 // byte or a key arrives, ten milliseconds at most (the virtual clock: advances it
-// by one).
+// by one), and takes the interrupts that came due meanwhile.
 void consoleIdle();
 int consoleReadKey();   // waits for a key: its code, an extended key as 0 then its scan code
 

@@ -95,6 +95,7 @@ uint64_t platformMillis() {
 }
 
 uint64_t monotonicMillis() {
+  deliverPendingInterrupts();
   clockLooked = true;
   return platformMillis();
 }

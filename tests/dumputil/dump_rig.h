@@ -123,8 +123,3 @@ struct DumpRig {
     consoleCapture(nullptr);
   }
 };
-
-// The tick clock as the platform counts it, at a virtual-clock time (started at noon).
-inline uint32_t ticksAt(uint64_t elapsedMs) {
-  return uint32_t((12ull * 3600 * 1000 + elapsedMs) * 1193180ull / 65536000ull);
-}

@@ -104,18 +104,17 @@ TEST_P(Transfers, AnUnterminatedDumpIsSavedWithTheWarning) {
       << out;
 }
 
-TEST_P(Transfers, TheDumpEndsAtTheTickDeadline) {
-  const struct {
-    int timeout;
-    uint32_t ticks;
-  } cases[] = {{1000, 18}, {2000, 36}, {100, 1}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.timeout);
-    utilitySettings.timeout = int16_t(c.timeout);
+// Timeout milliseconds after the last byte, never before: a short Timeout too, which
+// whole ticks of the 18.2 Hz clock would cut to almost nothing.
+TEST_P(Transfers, TheDumpEndsTimeoutMillisecondsAfterTheLastByte) {
+  for (int timeout : {1000, 2000, 100, 30}) {
+    SCOPED_TRACE(timeout);
+    utilitySettings.timeout = int16_t(timeout);
     rig.link.arrive(monotonicMillis() + 10, tone);
     receive();
-    uint32_t lastByteTick = ticksAt(rig.link.lastReceivedAtMs);
-    EXPECT_EQ(lastByteTick + c.ticks, tickCount());
+    uint64_t quiet = monotonicMillis() - rig.link.lastReceivedAtMs;
+    EXPECT_GE(quiet, uint64_t(timeout));
+    EXPECT_LE(quiet, uint64_t(timeout) + 2);
     unlink(file.c_str());
   }
 }
