@@ -3,6 +3,7 @@
 #include "editor/frame/connection_check.h"
 
 #include "editor/frame/action_trace.h"
+#include "editor/frame/channel_mismatch.h"
 #include "editor/frame/connection_findings.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/link_state_text.h"
@@ -119,6 +120,7 @@ void connectionCheck() {
   mouseShow();
   discardWaitingKeys();
   int answer = toupper(readWholeKey());
+  if (findings.wholeTone) synthToneFoundOn(findings.toneChannel);   // the menu's mismatch line knows it too
   if (offer && answer == 'U') {
     allNotesOffEverywhere();   // with the old channel, as the MIDI CHANNEL button does
     editorSettings.midiChannel = findings.toneChannel;
