@@ -8,6 +8,9 @@
 #      moves nothing;
 #   3. a tone button on vjx8p opens Edit Tone with the line at once; an edit then
 #      is ignored by vjx8p; after J the next edit is taken.
+# vjx8p's counters count every message: the server waits for a late client rather
+# than drop a cycle's events.
+export JACK_SYNC=1
 source "$(dirname "$0")/lib/follow_synth.sh"
 source "$(dirname "$0")/lib/xvfb.sh"
 RUNNING=   # the editor in its window until it has ended and been waited for
@@ -58,6 +61,12 @@ window_editor() {
   xdo windowfocus "$WINDOW" 2>/dev/null
   jack_wait_port '^TIMBRIX:in$' 30
   timeout 5 jack_connect jx8p:out TIMBRIX:in || fail "$1: jack_connect failed"
+  # The editor connects vjx8p's output to its input itself, once it has seen the port.
+  for _ in $(seq 300); do
+    jack_ports -c | grep -A3 '^vjx8p:out$' | grep -Eq '^ +TIMBRIX:in$' && return 0
+    sleep 0.1
+  done
+  fail "$1: vjx8p:out never reached TIMBRIX:in"
 }
 window_editor_end() {   # NAME: waits for the editor to end and wants exit code 0
   wait "${EDITOR_PID[$1]}"
