@@ -8,7 +8,6 @@
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/link_state_text.h"
 #include "editor/midi/mpu_port.h"
-#include "editor/tone/synth_messages.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"
@@ -121,10 +120,6 @@ void connectionCheck() {
   discardWaitingKeys();
   int answer = toupper(readWholeKey());
   if (findings.wholeTone) synthToneFoundOn(findings.toneChannel);   // the menu's mismatch line knows it too
-  if (offer && answer == 'U') {
-    allNotesOffEverywhere();   // with the old channel, as the MIDI CHANNEL button does
-    editorSettings.midiChannel = findings.toneChannel;
-    traceActionNumber("midi channel", findings.toneChannel);
-  }
+  if (offer && answer == 'U') takeSynthChannel();
   discardReceivedBytes();
 }
