@@ -19,7 +19,8 @@ xvfb_start "$E2E_TMP"
 
 VJX8P_CMD="$E2E_TMP/vjx8p.cmd"
 mkfifo "$VJX8P_CMD"
-bounded "$TIMBRIX_BUILD_DIR/vjx8p/vjx8p" --channel 5 --no-audio-connect --bank "$FIXTURE" <"$VJX8P_CMD" \
+cp "$FIXTURE" "$E2E_TMP/bank.syx"
+bounded "$TIMBRIX_BUILD_DIR/vjx8p/vjx8p" --channel 5 --no-audio-connect --bank "$E2E_TMP/bank.syx" <"$VJX8P_CMD" \
   >"$E2E_TMP/vjx8p.log" 2>&1 &
 jack_client $!
 exec 7>"$VJX8P_CMD"   # vjx8p's commands; held open for the whole test
