@@ -394,7 +394,7 @@ EOF
 # The MIDI line and the check with host ports: a private JACK server and a
 # python3-rtmidi "synthesizer" (the end-to-end tests' peer), on the real clock.
 jack_pictures=(midi-virtual midi-connected midi-lost check-listening check-tone midi-waiting-port midi-no-server
-               midi-not-answering)
+               midi-not-answering mismatch-menu mismatch-edit-tone)
 if command -v jackd >/dev/null && /usr/bin/python3 -c 'import rtmidi' 2>/dev/null; then
   set +eo pipefail   # the test harness's port checks end their pipes early
   export TIMBRIX_E2E_NAMESPACE=off E2E_LIMIT=60
@@ -418,7 +418,7 @@ if command -v jackd >/dev/null && /usr/bin/python3 -c 'import rtmidi' 2>/dev/nul
   # jack_session NAME MACHINE: as session, but on the real clock and in the background.
   jack_session() {
     sed "s|^snap |snap $shots/|" >"$tmp/$1.txt"
-    (cd "$work" && JXP_VIDEO=headless JXP_SCRIPT="$tmp/$1.txt" JXP_SCRIPT_IDLE_EXIT=3000 JXP_MACHINE="$2" \
+    (cd "$work" && JXP_VIDEO=headless JXP_SCRIPT="$tmp/$1.txt" JXP_SCRIPT_IDLE_EXIT=3000 JXP_TRACE=1 JXP_MACHINE="$2" \
       bounded "$timbrix" "-P$syx/" </dev/null >"$tmp/$1.log" 2>&1) &
     session_pid=$!
   }
@@ -442,6 +442,41 @@ EOF
   wait_shot check-listening.png
   printf 'tone 1 5\n' >"$tmp/peer.cmd/cmd-1"
   wait "$session_pid" || fail "screenshots: session midi-virtual failed"
+  # The channel mismatch line: a program change, then a tone, from channel 5 while the
+  # editor uses 1. On Edit Tone a click on the background leaves no control blinking,
+  # so the picture does not depend on the moment it is taken.
+  jack_session mismatch 'mpu401 midi="jack:jx8p-in:in|jx8p:out"' <<'EOF'
+wait 1500
+snap mismatch-ready.png
+wait 8000
+snap mismatch-menu.png
+wait 4000
+click 5 470
+wait 500
+snap mismatch-edit-tone.png
+key Enter
+wait 800
+key q
+wait 800
+key q
+EOF
+  wait_shot mismatch-ready.png
+  # A busy server may drop a cycle's events: the program change goes again until the
+  # menu shows the line.
+  for n in $(seq 10 40); do
+    grep -q '^trace: mismatch line JX' "$tmp/mismatch.log" && break
+    printf 'program 1 5\n' >"$tmp/peer.cmd/cmd-2-$n"
+    sleep 0.2
+  done
+  wait_shot mismatch-menu.png
+  for n in $(seq 10 14); do
+    printf 'tone 1 5\n' >"$tmp/peer.cmd/cmd-3-$n"
+    for _ in $(seq 20); do grep -q '^trace: arrived tone' "$tmp/mismatch.log" && break 2; sleep 0.05; done
+  done
+  wait "$session_pid" || fail "screenshots: session mismatch failed"
+  grep -q '^trace: mismatch line .*press U' "$tmp/mismatch.log" && grep -q '^trace: mismatch line .*press J' "$tmp/mismatch.log" &&
+    [ "$(grep -c '^trace: arrived tone channel 5' "$tmp/mismatch.log")" = 1 ] ||
+    fail "screenshots: session mismatch did not show both lines and take its tone once"
   jack_session midi-lost 'mpu401 midi="jack:jx8p-in:in|jx8p:out"' <<'EOF'
 wait 1500
 snap midi-named.png

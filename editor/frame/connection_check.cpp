@@ -3,11 +3,11 @@
 #include "editor/frame/connection_check.h"
 
 #include "editor/frame/action_trace.h"
+#include "editor/frame/channel_mismatch.h"
 #include "editor/frame/connection_findings.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/link_state_text.h"
 #include "editor/midi/mpu_port.h"
-#include "editor/tone/synth_messages.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"
@@ -119,10 +119,7 @@ void connectionCheck() {
   mouseShow();
   discardWaitingKeys();
   int answer = toupper(readWholeKey());
-  if (offer && answer == 'U') {
-    allNotesOffEverywhere();   // with the old channel, as the MIDI CHANNEL button does
-    editorSettings.midiChannel = findings.toneChannel;
-    traceActionNumber("midi channel", findings.toneChannel);
-  }
+  if (findings.wholeTone) synthToneFoundOn(findings.toneChannel);   // the menu's mismatch line knows it too
+  if (offer && answer == 'U') takeSynthChannel();
   discardReceivedBytes();
 }

@@ -3,6 +3,7 @@
 #include "editor/frame/main_menu.h"
 
 #include "editor/frame/action_trace.h"
+#include "editor/frame/channel_mismatch.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/link_state_text.h"
 #include "editor/midi/mpu_port.h"
@@ -149,6 +150,7 @@ void drawMainMenu() {
     drawHotLetters(b);
   }
   drawChannelNumber(channelAtRest);
+  drawMismatchLine(mismatchOnMainMenu);
   mouseShow();
 }
 

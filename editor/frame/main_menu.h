@@ -24,7 +24,8 @@ enum MainMenuAction {
   menuLoadTone = 0, menuSaveTone, menuEditTone, menuNewTone, menuGetTone,
   menuMidiChannel, menuHelpInfos, menuQuit, menuBackground,
   menuNone = -1,
-  menuConnectionCheck = 10   // key T; no button
+  menuConnectionCheck = 10,   // key T; no button
+  menuTakeSynthChannel = 11   // key U, while the channel mismatch line shows; no button
 };
 constexpr int mainMenuButtonCount = 9;
 extern const MainMenuButton mainMenuButtons[mainMenuButtonCount];

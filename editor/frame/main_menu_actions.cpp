@@ -3,6 +3,7 @@
 #include "editor/frame/main_menu.h"
 
 #include "editor/frame/action_trace.h"
+#include "editor/frame/channel_mismatch.h"
 #include "editor/frame/connection_check.h"
 #include "editor/frame/get_tone.h"
 #include "editor/frame/synth_follower.h"
@@ -163,6 +164,14 @@ static void followSynthInMenu() {
   followerForget();
 }
 
+// U while the channel mismatch line shows: the synthesizer's channel becomes the
+// editor's, as the connection check's U makes it.
+static void takeSynthChannelAction() {
+  if (!takeSynthChannel()) return;
+  redrawMenu();
+  mouseShow();
+}
+
 static void midiChannelAction(const InputEvent& e) {
   mouseHide();
   changeMidiChannel(e);
@@ -212,6 +221,7 @@ int menuActionForKey(int key) {
     case 'I': return menuHelpInfos;
     case 'Q': return menuQuit;
     case 'T': return menuConnectionCheck;
+    case 'U': return menuTakeSynthChannel;
     default: return menuNone;
   }
 }
@@ -232,6 +242,7 @@ void runMenuAction(int action, const InputEvent& e) {
     case menuHelpInfos: helpAction(e); break;
     case menuQuit: quitAction(); break;
     case menuConnectionCheck: connectionCheckAction(); break;
+    case menuTakeSynthChannel: takeSynthChannelAction(); break;
     default: break;
   }
 }
@@ -256,6 +267,7 @@ void runMainMenu() {
     } else {
       watchLinkState();
       followSynthInMenu();
+      watchMismatchLine(mismatchOnMainMenu);
       continue;
     }
     runMenuAction(action, e);

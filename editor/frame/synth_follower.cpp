@@ -2,6 +2,7 @@
 #include "editor/frame/synth_follower.h"
 
 #include "editor/frame/action_trace.h"
+#include "editor/frame/channel_mismatch.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/main_menu.h"
 #include "editor/midi/mpu_port.h"
@@ -49,6 +50,7 @@ bool followerNext(IncomingMessage& m) {
     int16_t b = receivedByte();
     if (b < 0) return false;
     if (!incomingReaderFeed(reader, uint8_t(b), m)) continue;
+    synthMessageHeard(m);
     if (m.kind == incomingWholeTone || m.kind == incomingToneParameters) return true;
   }
   return false;

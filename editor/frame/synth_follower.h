@@ -9,7 +9,8 @@
 // (another screen, a dialog, the dump utility) are not followed.
 void followerForget();
 // The next whole tone or tone-parameter message received, without waiting; false
-// when none is complete yet. Other messages are passed over.
+// when none is complete yet. Other messages are passed over. Every message read
+// tells editor/frame/channel_mismatch the synthesizer's channel.
 bool followerNext(IncomingMessage& message);
 // A whole tone arrived. With an unsaved tone, the data-loss warning first
 // ("C(ancel), S(ave), G(et Tone)"): C or any other key keeps everything as it was,

@@ -1,5 +1,6 @@
 // The static picture of the Edit Tone screen: frames, logo, titles, wiring,
 // symbols, button labels, captions, position labels, scales, brackets and ticks.
+#include "editor/frame/channel_mismatch.h"
 #include "editor/screens/edit_control_rects.h"
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/tone/param_catalogue.h"
@@ -248,4 +249,5 @@ void drawEditScreen(int mode) {
   drawPairBrackets();                                       // 12
   drawTicks();                                              // 13
   setColour(7);                                             // 14
+  if (mode == editScreenWhole) drawMismatchLine(mismatchOnEditTone);   // 15, when there is one
 }

@@ -3,6 +3,7 @@
 // into the tone record at once and out to the synthesizer.
 #include "editor/screens/edit_tone.h"
 #include "editor/frame/action_trace.h"
+#include "editor/frame/channel_mismatch.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/synth_follower.h"
 #include "editor/midi/mpu_port.h"
@@ -95,6 +96,7 @@ InputEvent waitForEvent(int current, int& phase) {
   InputEvent e{noKey, 0, 0, 0};
   for (;;) {
     followSynth();
+    watchMismatchLine(mismatchOnEditTone);
     e.key = keyIfWaiting();
     if (current != controlOk) {
       drawControl(blinkColours[phase], screenEditTone, current);
@@ -369,7 +371,9 @@ void editTone() {
     // Any event but X first brings the edited tone back, so that no edit and no way
     // out of the screen ever starts from the compared tone.
     if (!isCompareKey(e.key)) leaveCompare();
-    if (isHistoryKey(e.key)) {
+    if (isTakeChannelKey(mismatchOnEditTone, e.key) && channelMismatchShown()) {
+      takeSynthChannel();   // the line goes in the next wait
+    } else if (isHistoryKey(e.key)) {
       int previous = current;
       current = actOnHistoryKey(e.key, current);
       if (current != previous) drawControl(controlNormalLook, screenEditTone, previous);

@@ -7,7 +7,8 @@ peer_start jx8p
 
 # 4. Following the synthesizer from the main menu, nothing unsaved: a program change
 #    alone does nothing; a tone opens the Edit Tone screen with it; parameters on the
-#    editor's channel move controls (on another channel they do not); a tone while the
+#    editor's channel move controls (on another channel they do not, and the channel
+#    mismatch line shows until a tone on the editor's channel comes); a tone while the
 #    parameters are unsaved warns: declined it changes nothing, taken it replaces the
 #    tone. Nothing is sent back.
 peer_say jx8p echo off
@@ -53,11 +54,14 @@ editor_end follow
 in_order follow "arrived tone channel 1" "edit tone" "synth parameter 34" "C(ancel), S(ave), G(et Tone)" \
   "arrived tone declined" "C(ancel), S(ave), G(et Tone)" "arrived tone channel 1"
 lacks_trace follow "synth parameter 35"
-# The current control (DCO-1 RANGE, 30,30-50,80) blinks: it does not count.
-BLINKING="--ignore 25 25 55 85"
-$DIFF "$E2E_TMP/follow/edit-param.png" "$E2E_TMP/follow/declined.png" --same $BLINKING ||
+in_order follow "synth parameter 34" "mismatch line JX-8P sends on channel 2, the editor uses 1: press J to use 2" \
+  "arrived tone declined" "mismatch line gone"
+# The current control (DCO-1 RANGE, 30,30-50,80) blinks, and the mismatch line (the
+# parameter on channel 2) comes and goes: they do not count.
+UNCOUNTED="--ignore 25 25 55 85 --ignore 0 138 453 152"
+$DIFF "$E2E_TMP/follow/edit-param.png" "$E2E_TMP/follow/declined.png" --same $UNCOUNTED ||
   fail "follow: declining changed the screen"
-$DIFF "$E2E_TMP/follow/edit-tone5.png" "$E2E_TMP/follow/edit-param.png" --box 40 $BLINKING ||
+$DIFF "$E2E_TMP/follow/edit-tone5.png" "$E2E_TMP/follow/edit-param.png" --box 40 $UNCOUNTED ||
   fail "follow: not exactly one control moved"
 [ "$(file_values "$E2E_TMP/follow/SYX/GOT8.syx")" = "$(tone_values 8)" ] || fail "follow: the saved tone is not factory tone 8"
 grep -q '^f0' "$E2E_TMP/jx8p.received" && fail "follow: the editor sent system exclusive: $(grep '^f0' "$E2E_TMP/jx8p.received" | head -3)"

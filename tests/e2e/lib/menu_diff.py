@@ -3,7 +3,8 @@
 #                                       MIDI line (x 44..596, y 128..161)
 #   menu_diff.py A.png B.png --box N    the differing pixels fit in N x 4N (and some differ)
 #   menu_diff.py A.png B.png --same     no pixel differs
-#   --ignore X1 Y1 X2 Y2                pixels in this rectangle do not count (a blinking control)
+#   --ignore X1 Y1 X2 Y2                pixels in this rectangle do not count (a blinking control);
+#                                       may be given more than once
 import argparse
 import os
 import sys
@@ -17,15 +18,14 @@ parser.add_argument("a")
 parser.add_argument("b")
 parser.add_argument("--box", type=int)
 parser.add_argument("--same", action="store_true")
-parser.add_argument("--ignore", type=int, nargs=4)
+parser.add_argument("--ignore", type=int, nargs=4, action="append", default=[])
 args = parser.parse_args()
 a, _ = read_png(args.a)
 b, _ = read_png(args.b)
 
 
 def ignored(x, y):
-    r = args.ignore
-    return r is not None and r[0] <= x <= r[2] and r[1] <= y <= r[3]
+    return any(r[0] <= x <= r[2] and r[1] <= y <= r[3] for r in args.ignore)
 
 
 diff = [(x, y) for y in range(len(a)) for x in range(len(a[0])) if a[y][x] != b[y][x] and not ignored(x, y)]
