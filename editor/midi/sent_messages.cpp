@@ -9,7 +9,7 @@ constexpr uint8_t firstRealTimeByte = 0xF8;
 constexpr uint64_t fingerprintStart = 14695981039346656037ull;   // FNV-1a, 64 bits
 constexpr uint64_t fingerprintPrime = 1099511628211ull;
 constexpr uint64_t lineMicrosPerByte = 320;   // 10 bits at 31 250 baud
-constexpr uint64_t hostLatencyMillis = 200;
+constexpr uint64_t hostLatencyMillis = 1000;
 
 struct SentMessage {
   uint64_t fingerprint;

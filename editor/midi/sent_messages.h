@@ -16,10 +16,12 @@ void sentMessagesNoteByte(uint8_t byte, uint64_t nowMillis);
 
 // How long after it was sent a message of length bytes may still arrive back: its
 // way out on the line, its way in again (a hardware loop repeats it at the line
-// rate), and the host's latency both ways (under JACK one period out, one in and
-// the thru's own, a few tens of milliseconds each at common sizes). A synthesizer's
-// own message that equals one the editor sent this shortly before is rare, and it
-// carries the value the editor has anyway.
+// rate), and a second for the host both ways: under JACK one period out, one in and
+// the thru's own, a few tens of milliseconds each, but a server on a busy machine
+// misses periods and holds its clients' events for hundreds of milliseconds. The
+// synthesizer's own message is taken for an echo only when it is byte for byte one
+// the editor sent this shortly before (its panel set to the very value the editor
+// just sent): rare, and it then carries a value the editor had itself.
 uint64_t echoDelayMillis(int length);
 
 // Whether bytes[0..length) is a message the editor sent at or after since that has not

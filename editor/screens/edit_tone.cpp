@@ -105,7 +105,8 @@ InputEvent waitForEvent(int current, int& phase) {
   for (;;) {
     followSynth();
     e.key = keyIfWaiting();
-    if (current != controlOk && monotonicMillis() >= blinkAt) {
+    // A key takes the next blink step at once, as the end of a blink wait does.
+    if (current != controlOk && (e.key != noKey || monotonicMillis() >= blinkAt)) {
       drawControl(blinkColours[phase], screenEditTone, current);
       phase = phase == blinkColourCount - 1 ? 0 : phase + 1;
       blinkAt = monotonicMillis() + blinkStepMillis;

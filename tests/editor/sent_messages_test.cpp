@@ -61,8 +61,8 @@ TEST(SentMessages, TheOldestAreForgottenBeyondWhatIsKept) {
 }
 
 TEST(SentMessages, EchoDelayIsBothWaysOnTheLineAndTheHostsLatency) {
-  EXPECT_EQ(206u, echoDelayMillis(10));
-  EXPECT_EQ(242u, echoDelayMillis(67));
+  EXPECT_EQ(1006u, echoDelayMillis(10));
+  EXPECT_EQ(1042u, echoDelayMillis(67));
 }
 
 struct NoticeCase {
