@@ -167,7 +167,7 @@ static void followSynthInMenu() {
       mouseShow();
     }
   }
-  if (followerInputLeft()) idleNextMomentAt(monotonicMillis());   // the next look comes at once
+  if (followerInputLeft()) idleNextMomentAt(platformMillis());   // the next look comes at once
 }
 
 static void midiChannelAction(const InputEvent& e) {

@@ -20,7 +20,7 @@ struct MidiInputNotice {
   uint64_t lostGrewAt;      // when it last grew
 };
 
-// True when a notice stands at now (all moments monotonicMillis); its text is then
-// in text. Looks at the loss, which is why notice changes.
+// True when a notice stands at now; its text is then in text. Moments are
+// platformMillis; notice keeps what the loss was when last seen.
 bool midiInputNoticeText(MidiInputNotice& notice, const MidiInputSeen& seen, uint64_t now,
                          char text[linkStateTextLength]);

@@ -21,6 +21,8 @@ constexpr int wholeToneValuesOffset = 7;   // also where the number-value pairs 
 // The clock is read once in so many bytes of a look.
 constexpr int bytesPerClockLook = 1024;
 
+// Its moments are the platform's clock (platformMillis), which is no look of the
+// program's: a menu at rest still sleeps its long slices.
 struct FollowerLook {
   bool open;              // a look is under way: followerNext returned a message
   uint64_t startedAt;
@@ -37,7 +39,7 @@ bool isOwnEcho(const IncomingMessage& m) {
   uint64_t delay = echoDelayMillis(m.length);
   uint64_t since = look.inputEmptyAt > delay ? look.inputEmptyAt - delay : 0;
   if (!sentMessageCameBack(m.bytes, m.length, since)) return false;
-  look.echoHeardAt = monotonicMillis();
+  look.echoHeardAt = platformMillis();
   traceAction("own message came back");
   return true;
 }
@@ -47,7 +49,7 @@ bool followed(const IncomingMessage& m) { return m.kind == incomingWholeTone || 
 void lookEnded(bool inputLeft) {
   look.open = false;
   look.inputLeft = inputLeft;
-  if (!inputLeft) look.inputEmptyAt = monotonicMillis();
+  if (!inputLeft) look.inputEmptyAt = platformMillis();
 }
 
 // The user's answer to the warning: true when the tone may be replaced.
@@ -80,11 +82,11 @@ void followerForget() {
 bool followerNext(IncomingMessage& m) {
   if (!look.open) {
     look.open = true;
-    look.startedAt = monotonicMillis();
+    look.startedAt = platformMillis();
     look.bytes = 0;
   }
   for (;;) {
-    if (++look.bytes % bytesPerClockLook == 0 && monotonicMillis() - look.startedAt >= uint64_t(followerLookMillis)) {
+    if (++look.bytes % bytesPerClockLook == 0 && platformMillis() - look.startedAt >= uint64_t(followerLookMillis)) {
       lookEnded(true);
       return false;
     }

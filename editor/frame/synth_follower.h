@@ -20,7 +20,7 @@ bool followerInputLeft();
 // Whether something waits to be followed (input, or what a look left): a waiting
 // screen looks again then.
 bool followerInputWaiting();
-// The last moment (monotonicMillis) one of the editor's own messages came back,
+// The last moment (platformMillis) one of the editor's own messages came back,
 // 0 when none ever did.
 uint64_t followerEchoHeardAt();
 // A whole tone arrived. With an unsaved tone, the data-loss warning first

@@ -114,7 +114,7 @@ void sendByte(uint16_t value) {
     } while (!timerElapsed() && mpu.lastByte >= 0 && mpu.lastByte != mpuAcknowledge);
   } else {
     portOut(dataPort(), b);
-    sentMessagesNoteByte(b, monotonicMillis());
+    sentMessagesNoteByte(b, platformMillis());   // no look of the program at its clock
   }
 }
 
