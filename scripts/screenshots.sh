@@ -18,7 +18,7 @@ fixture=$top/tests/fixtures/jx8p-factory-bank-1-32.syx
 if [ ! -f "$build/CMakeCache.txt" ]; then
   bash "$top/scripts/build.sh" "$build"
 else
-  cmake --build "$build" -j"$(nproc)" --target timbrix syxdump editor_sample_page_test >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target timbrix syxdump editor_sample_page_test jack_feed >/dev/null
 fi
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/timbrix-shots.XXXXXX")
@@ -393,8 +393,8 @@ EOF
 
 # The MIDI line and the check with host ports: a private JACK server and a
 # python3-rtmidi "synthesizer" (the end-to-end tests' peer), on the real clock.
-jack_pictures=(midi-virtual midi-connected midi-lost check-listening check-tone midi-waiting-port midi-no-server
-               midi-not-answering mismatch-menu mismatch-edit-tone)
+jack_pictures=(midi-virtual midi-connected midi-lost midi-loop midi-bytes-lost check-listening check-tone
+               midi-waiting-port midi-no-server midi-not-answering mismatch-menu mismatch-edit-tone)
 if command -v jackd >/dev/null && /usr/bin/python3 -c 'import rtmidi' 2>/dev/null; then
   set +eo pipefail   # the test harness's port checks end their pipes early
   export TIMBRIX_E2E_NAMESPACE=off E2E_LIMIT=60
@@ -512,6 +512,50 @@ EOF
   answered=$?
   kill -CONT "$_jack_server"
   [ "$answered" = 0 ] || fail "screenshots: session midi-not-answering failed"
+  # The editor hearing itself: its out port connected to its own in, one edit and
+  # its undo on the Edit Tone screen.
+  jack_session midi-loop 'mpu401 midi=jack:virtual' <<'EOF'
+wait 1500
+snap midi-loop-ready.png
+wait 1000
+key e
+wait 800
+key Up
+wait 300
+key u
+wait 600
+key Enter
+wait 1500
+snap midi-loop.png
+key q
+EOF
+  wait_shot midi-loop-ready.png
+  timeout 5 jack_connect TIMBRIX:out TIMBRIX:in
+  wait "$session_pid" || fail "screenshots: session midi-loop failed"
+  # Bytes lost: 5 MiB of foreign system exclusive while the information page is up
+  # and nothing reads; the host's 4 MiB ring keeps 4194303 of them.
+  python3 -c 'import sys; open(sys.argv[1], "wb").write((b"\xF0\x7D" + bytes(1021) + b"\xF7") * 5120)' "$tmp/flood.syx"
+  jack_session midi-bytes-lost 'mpu401 midi=jack:virtual' <<'EOF'
+wait 1500
+key i
+wait 600
+snap midi-flood-ready.png
+wait 8000
+key Enter
+wait 1500
+snap midi-bytes-lost.png
+key q
+EOF
+  wait_shot midi-flood-ready.png
+  rm -f "$tmp/go"
+  "$build/tests/jack_feed" feed "$tmp/flood.syx" 2000000 "$tmp/go" >"$tmp/feed.log" 2>&1 &
+  feed_pid=$!
+  jack_client "$feed_pid"
+  jack_wait_port '^feed:out$' 10
+  timeout 5 jack_connect feed:out TIMBRIX:in
+  touch "$tmp/go"
+  wait "$feed_pid" || fail "screenshots: the flood was not sent"
+  wait "$session_pid" || fail "screenshots: session midi-bytes-lost failed"
 else
   echo "screenshots: no jackd or python3-rtmidi: ${jack_pictures[*]} left as they are" >&2
   jack_pictures=()

@@ -3,16 +3,30 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
-static bool traceOn() {
-  const char* setting = getenv("JXP_TRACE");
+static bool settingOn(const char* name) {
+  const char* setting = getenv(name);
   return setting && setting[0] && strcmp(setting, "0") != 0;
 }
 
+static bool traceOn() { return settingOn("JXP_TRACE"); }
+
+static void traceTime() {
+  if (!settingOn("JXP_TRACE_TIMES")) return;
+  timespec at;
+  clock_gettime(CLOCK_MONOTONIC, &at);
+  fprintf(stderr, "trace at %lld us\n", (long long)at.tv_sec * 1000000 + at.tv_nsec / 1000);
+}
+
 void traceAction(const char* event) {
-  if (traceOn()) fprintf(stderr, "trace: %s\n", event);
+  if (!traceOn()) return;
+  traceTime();
+  fprintf(stderr, "trace: %s\n", event);
 }
 
 void traceActionNumber(const char* event, int number) {
-  if (traceOn()) fprintf(stderr, "trace: %s %d\n", event, number);
+  if (!traceOn()) return;
+  traceTime();
+  fprintf(stderr, "trace: %s %d\n", event, number);
 }

@@ -6,6 +6,8 @@
 #include "editor/frame/channel_mismatch.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/link_state_text.h"
+#include "editor/frame/midi_input_notice.h"
+#include "editor/frame/synth_follower.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/frame/version.h"
 #include "editor/tone/synth_messages.h"
@@ -70,8 +72,12 @@ static void fitLinkState(char text[linkStateTextLength]) {
   }
 }
 
+static MidiInputNotice inputNotice;
+
 static void currentLinkState(char text[linkStateTextLength]) {
-  linkStateText(machineMidiStatus(), mpu.noMidi != 0, text);
+  MidiInputSeen seen = {followerEchoHeardAt(), receivedBytesLost()};
+  if (mpu.noMidi || !midiInputNoticeText(inputNotice, seen, platformMillis(), text))
+    linkStateText(machineMidiStatus(), mpu.noMidi != 0, text);
   fitLinkState(text);
 }
 

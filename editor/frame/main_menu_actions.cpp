@@ -149,19 +149,26 @@ static void connectionCheckAction() {
   mouseShow();
 }
 
-// A whole tone the synthesizer sent while the menu waited: taken as GET TONE takes
-// it and shown on the Edit Tone screen.
+// What the synthesizer sent while the menu waited, in the order it came: a whole
+// tone is taken as GET TONE takes it and shown on the Edit Tone screen (which
+// follows what comes after it); parameters change the tone in memory, as the Edit
+// Tone screen's controls would show them.
 static void followSynthInMenu() {
   IncomingMessage m;
-  if (!followerNext(m) || m.kind != incomingWholeTone) return;
-  bool warned = false;
-  if (takeArrivedTone(m, warned)) {
-    editToneAction();
-  } else if (warned) {
-    redrawMenu();
-    mouseShow();
+  while (followerNext(m)) {
+    if (m.kind == incomingToneParameters) {
+      if (onEditorChannel(m)) takeArrivedParameters(m);
+      continue;
+    }
+    bool warned = false;
+    if (takeArrivedTone(m, warned)) {
+      editToneAction();
+    } else if (warned) {
+      redrawMenu();
+      mouseShow();
+    }
   }
-  followerForget();
+  if (followerInputLeft()) idleNextMomentAt(platformMillis());   // the next look comes at once
 }
 
 // U while the channel mismatch line shows: the synthesizer's channel becomes the
@@ -271,6 +278,8 @@ void runMainMenu() {
       continue;
     }
     runMenuAction(action, e);
-    followerForget();   // what arrived meanwhile was meant for another screen
+    // What arrived meanwhile was meant for another screen; the Edit Tone screen
+    // follows the synthesizer itself up to its last moment.
+    if (action != menuEditTone) followerForget();
   }
 }

@@ -6,18 +6,52 @@
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/main_menu.h"
 #include "editor/midi/mpu_port.h"
+#include "editor/midi/sent_messages.h"
 #include "editor/screens/save_tone_dialog.h"
 #include "editor/tone/editor_state.h"
+#include "editor/tone/param_catalogue.h"
 #include "editor/tone/tone_record.h"
+#include "platform/runtime/service.h"
 
 #include <cctype>
 
 namespace {
 
 IncomingReader reader;
-// Bytes taken in one look, so that a flood of input cannot hold the screen.
-constexpr int bytesPerLook = 4096;
-constexpr int wholeToneValuesOffset = 7;
+constexpr int wholeToneValuesOffset = 7;   // also where the number-value pairs start
+// The clock is read once in so many bytes of a look.
+constexpr int bytesPerClockLook = 1024;
+
+// Its moments are the platform's clock (platformMillis), which is no look of the
+// program's: a menu at rest still sleeps its long slices.
+struct FollowerLook {
+  bool open;              // a look is under way: followerNext returned a message
+  uint64_t startedAt;
+  int bytes;              // read in this look
+  bool inputLeft;         // the last look ended on its time, not on empty input
+  uint64_t inputEmptyAt;  // when a look last found nothing more to read
+  uint64_t echoHeardAt;
+};
+FollowerLook look;
+
+// An echo arrived after the last look that found the input empty, and was sent at
+// most its echo delay before that.
+bool isOwnEcho(const IncomingMessage& m) {
+  uint64_t delay = echoDelayMillis(m.length);
+  uint64_t since = look.inputEmptyAt > delay ? look.inputEmptyAt - delay : 0;
+  if (!sentMessageCameBack(m.bytes, m.length, since)) return false;
+  look.echoHeardAt = platformMillis();
+  traceAction("own message came back");
+  return true;
+}
+
+bool followed(const IncomingMessage& m) { return m.kind == incomingWholeTone || m.kind == incomingToneParameters; }
+
+void lookEnded(bool inputLeft) {
+  look.open = false;
+  look.inputLeft = inputLeft;
+  if (!inputLeft) look.inputEmptyAt = platformMillis();
+}
 
 // The user's answer to the warning: true when the tone may be replaced.
 bool replaceAnswered() {
@@ -43,17 +77,50 @@ bool replaceAnswered() {
 void followerForget() {
   discardReceivedBytes();
   incomingReaderReset(reader);
+  lookEnded(false);
 }
 
 bool followerNext(IncomingMessage& m) {
-  for (int i = 0; i < bytesPerLook; i++) {
-    int16_t b = receivedByte();
-    if (b < 0) return false;
-    if (!incomingReaderFeed(reader, uint8_t(b), m)) continue;
-    synthMessageHeard(m);
-    if (m.kind == incomingWholeTone || m.kind == incomingToneParameters) return true;
+  if (!look.open) {
+    look.open = true;
+    look.startedAt = platformMillis();
+    look.bytes = 0;
   }
-  return false;
+  for (;;) {
+    if (++look.bytes % bytesPerClockLook == 0 && platformMillis() - look.startedAt >= uint64_t(followerLookMillis)) {
+      lookEnded(true);
+      return false;
+    }
+    int16_t b = receivedByte();
+    if (b < 0) {
+      lookEnded(false);
+      return false;
+    }
+    if (!incomingReaderFeed(reader, uint8_t(b), m) || isOwnEcho(m)) continue;
+    synthMessageHeard(m);
+    if (followed(m)) return true;
+  }
+}
+
+bool followerInputLeft() { return look.inputLeft; }
+
+bool followerInputWaiting() { return look.inputLeft || receivedByteWaiting(); }
+
+uint64_t followerEchoHeardAt() { return look.echoHeardAt; }
+
+bool takeArrivedParameters(const IncomingMessage& m, bool* moved) {
+  bool any = false;
+  int end = m.length - 1;   // the F7
+  for (int i = wholeToneValuesOffset; i + 1 < end; i += 2) {
+    int p = m.bytes[i];
+    if (p > lastToneParameterSlot || toneParamCatalogue[p].kind == noControl) continue;
+    tone.slots[p] = m.bytes[i + 1];
+    traceActionNumber("synth parameter", p);
+    if (moved) moved[p] = true;
+    any = true;
+  }
+  if (any) toneEdited();
+  return any;
 }
 
 bool onEditorChannel(const IncomingMessage& m) { return m.channel == editorSettings.midiChannel - 1; }

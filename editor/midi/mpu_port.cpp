@@ -2,14 +2,17 @@
 // detection, and the input queue that received bytes are moved into.
 #include "editor/midi/mpu_port.h"
 #include "editor/frame/editor_settings.h"
+#include "editor/midi/sent_messages.h"
 #include "platform/runtime/service.h"
 #include "platform/machine/cpu.h"
+#include "platform/machine/machine.h"
 #include "platform/presentation/presenter.h"
 #include "platform/runtime/textscreen.h"
 #include <cstdlib>
 
 MpuPort mpu = {0, 0, -1, 150, 0, 0, 0};
 MidiInputQueue midiInputQueue;
+static uint64_t queueBytesLost;   // a full queue keeps no more
 
 static uint16_t dataPort() { return static_cast<uint16_t>(editorSettings.mpuBase); }
 static uint16_t statusPort() { return static_cast<uint16_t>(editorSettings.mpuBase + 1); }
@@ -42,12 +45,19 @@ void queuePut(uint16_t value) {
     q.escapesOn = 1;
   } else {
     uint16_t next = (q.writeIndex + 1) & (midiInputQueueSize - 1);
-    if (next == q.readIndex) return;
+    if (next == q.readIndex) {
+      queueBytesLost++;
+      return;
+    }
     q.bytes[q.writeIndex] = static_cast<uint8_t>(value);
     q.writeIndex = next;
     q.count++;
   }
 }
+
+// Room for a byte and its escape: a flood fills the queue no further than that, and
+// the rest waits in the interface for receivedByte.
+static bool queueHasRoom() { return midiInputQueue.count + 3 < midiInputQueueSize; }
 
 uint16_t clockReading() {
   TimeOfDay t = timeOfDay();
@@ -90,7 +100,7 @@ void sendByte(uint16_t value) {
       do {
         int16_t r = readByte();
         if (r >= 0) queuePut(static_cast<uint16_t>(r));
-      } while (!timerElapsed() && inputReady());
+      } while (!timerElapsed() && inputReady() && queueHasRoom());
     }
     startTimer(mpu.replyTimeout);
     while ((portIn(statusPort()) & mpuStatusOutputBusy) && !timerElapsed()) pollPause();
@@ -104,6 +114,7 @@ void sendByte(uint16_t value) {
     } while (!timerElapsed() && mpu.lastByte >= 0 && mpu.lastByte != mpuAcknowledge);
   } else {
     portOut(dataPort(), b);
+    sentMessagesNoteByte(b, platformMillis());   // no look of the program at its clock
   }
 }
 
@@ -128,6 +139,10 @@ int16_t receivedByte() {
   if (!inputReady()) return -1;
   return portIn(dataPort());
 }
+
+uint64_t receivedBytesLost() { return queueBytesLost + machineMidiBytesLost(); }
+
+bool receivedByteWaiting() { return !mpu.noMidi && (midiInputQueue.readIndex != midiInputQueue.writeIndex || inputReady()); }
 
 void discardReceivedBytes() {
   while (receivedByte() >= 0) {

@@ -50,5 +50,10 @@ void detectMpu();                     // at start-up; may turn NO MIDI mode on
 // The next received byte without waiting: first what sendByte queued, then what
 // the interface holds; -1 when nothing is there (always in NO MIDI mode).
 int16_t receivedByte();
+// Received bytes that could not be kept so far: lost on the host's side of the
+// interface's cable, or beyond the driver's queue.
+uint64_t receivedBytesLost();
+// Whether receivedByte has a byte, without taking it.
+bool receivedByteWaiting();
 // Throws away everything received so far.
 void discardReceivedBytes();

@@ -61,48 +61,60 @@ void step(int control, ParamStep s) {
 void redrawWholeScreen();
 void drawKnobAt(int control);
 
-// Tone parameters the synthesizer sent: each moves its control; nothing goes back.
-void followParameters(const IncomingMessage& m) {
-  int end = m.length - 1;   // the F7
-  for (int i = 7; i + 1 < end; i += 2) {
-    int p = m.bytes[i];
-    if (p > lastToneParameterSlot || toneParamCatalogue[p].kind == noControl) continue;
-    slotOf(p) = m.bytes[i + 1];
-    traceActionNumber("synth parameter", p);
+// Tone parameters the synthesizer sent move their controls; only the last value of
+// each needs drawing.
+void drawMoved(const bool moved[lastToneParameterSlot + 1]) {
+  for (int p = 0; p <= lastToneParameterSlot; p++) {
+    if (!moved[p]) continue;
     if (toneParamCatalogue[p].kind == slider) drawKnobAt(p);
     drawControl(controlNormalLook, screenEditTone, p);
-    toneEdited();
   }
 }
 
-// What the synthesizer sent while the screen waited: a whole tone replaces the tone
-// on screen (after the warning when it is unsaved), parameters move their controls.
+// Everything the synthesizer sent while the screen waited: a whole tone replaces the
+// tone on screen (after the warning when it is unsaved), parameters move their
+// controls, in the order they came.
 void followSynth() {
   IncomingMessage m;
-  if (!followerNext(m)) return;
-  mouseHide();
-  if (m.kind == incomingToneParameters) {
-    if (onEditorChannel(m)) followParameters(m);
-  } else {
+  bool moved[lastToneParameterSlot + 1] = {};
+  bool anyMoved = false;
+  while (followerNext(m)) {
+    if (m.kind == incomingToneParameters) {
+      if (onEditorChannel(m) && takeArrivedParameters(m, moved)) anyMoved = true;
+      continue;
+    }
+    mouseHide();
     bool warned = false;
-    if (takeArrivedTone(m, warned) || warned) redrawWholeScreen();
-    followerForget();
+    if (takeArrivedTone(m, warned) || warned) {
+      redrawWholeScreen();
+      for (bool& b : moved) b = false;
+      anyMoved = false;
+    }
+    mouseShow();
   }
+  if (!anyMoved) return;
+  mouseHide();
+  drawMoved(moved);
   mouseShow();
 }
 
-// Blinks the current control until a key or a button arrives.
+// Blinks the current control until a key or a button arrives, following the
+// synthesizer as its messages arrive.
 InputEvent waitForEvent(int current, int& phase) {
   InputEvent e{noKey, 0, 0, 0};
+  uint64_t blinkAt = monotonicMillis();
   for (;;) {
     followSynth();
     watchMismatchLine(mismatchOnEditTone);
     e.key = keyIfWaiting();
-    if (current != controlOk) {
+    // A key takes the next blink step at once, as the end of a blink wait does.
+    if (current != controlOk && (e.key != noKey || monotonicMillis() >= blinkAt)) {
       drawControl(blinkColours[phase], screenEditTone, current);
-      if (e.key == noKey) blinkWait(blinkStepMillis);
       phase = phase == blinkColourCount - 1 ? 0 : phase + 1;
+      blinkAt = monotonicMillis() + blinkStepMillis;
     }
+    if (current != controlOk && e.key == noKey && !followerInputWaiting())
+      blinkWaitUntil(blinkAt, followerInputWaiting);
     mouseRead(e.x, e.y, e.buttons);
     if (e.key != noKey || e.buttons != 0) return e;
   }
@@ -383,8 +395,8 @@ void editTone() {
     drawControl(controlNormalLook, screenEditTone, current);
     waitButtonsUp();
     mouseShow();
-    followerForget();   // what arrived while a dialog was open is not followed
     if (current == controlOk) {
+      followSynth();   // nothing that arrived is left behind
       pressButton(drawButton, controlOk);
       return;
     }

@@ -51,14 +51,16 @@ void waitForKeyOrButton() {
   }
 }
 
-void blinkWait(int millis) {
-  uint64_t end = monotonicMillis() + uint64_t(millis);
+void blinkWait(int millis) { blinkWaitUntil(monotonicMillis() + uint64_t(millis), nullptr); }
+
+void blinkWaitUntil(uint64_t end, bool (*alsoEnds)()) {
   while (monotonicMillis() < end) {
     idleNextMomentAt(end);
     if (keyWaiting()) return;   // lets the platform sleep until the end or the next input
     int x, y, buttons;
     mouseRead(x, y, buttons);
     if (buttons) return;
+    if (alsoEnds && alsoEnds()) return;
   }
 }
 

@@ -45,6 +45,9 @@ void discardWaitingKeys();
 // Waits up to millis; ends early when a key or a mouse button arrives, so that an
 // event is handled at once and held keys never pile up.
 void blinkWait(int millis);
+// The same until the moment end (monotonicMillis); also ends as soon as alsoEnds
+// says so (looked at whenever the wait wakes, as it does when input arrives).
+void blinkWaitUntil(uint64_t end, bool (*alsoEnds)());
 // Waits for a key (left waiting) or a mouse button, however long it takes.
 void waitForKeyOrButton();
 // Waits up to millis for a button to go down. A button already held when the wait

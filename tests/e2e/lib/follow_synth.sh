@@ -87,3 +87,18 @@ only_line_differs() {
 
 NAMED='mpu401 midi="jack:jx8p-in:in|jx8p:out"'
 
+
+# editor_stop NAME: ends an editor whose script waits on, once the test has seen enough.
+editor_stop() { _jack_stop "${EDITOR_PID[$1]}"; }
+# wait_trace NAME EVENT [seconds]: until the editor traced the event.
+wait_trace() {
+  for _ in $(seq $((${3:-10} * 20))); do traces "$1" | grep -qxF "$2" && return 0; sleep 0.05; done
+  fail "$1: no trace \"$2\" within ${3:-10} s"
+}
+# trace_time NAME EVENT: the moment (CLOCK_MONOTONIC, us) of the event's first trace
+# line; the editor must run with JXP_TRACE_TIMES=1.
+trace_time() {
+  awk -v want="trace: $2" '/^trace at [0-9]+ us$/ { at = $3 } $0 == want { print at; exit }' "$E2E_TMP/$1/timbrix.log"
+}
+# sent_time NAME COMMAND: the moment the peer began sending the command (its last such).
+sent_time() { sed -n "s/^sent $2 at \([0-9]*\) us$/\1/p" "$E2E_TMP/peer-$1.log" | tail -n 1; }

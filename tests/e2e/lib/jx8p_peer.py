@@ -6,7 +6,10 @@
 #   param P V CH     an individual tone parameter
 #   cut N            the first 40 bytes of factory tone N, then a program change
 #   echo on|off      MIDI THRU: everything received goes out again
-# Each command file is renamed to done-* once it was carried out.
+#   sweep P FROM TO MS CH   parameter P through the values FROM..TO, one message
+#                    each, evenly over MS milliseconds (a knob turned on the panel)
+# Each command file is renamed to done-* once it was carried out, and the moment it
+# began sending is logged to standard output: "sent <command> at N us" (CLOCK_MONOTONIC).
 #   /usr/bin/python3 jx8p_peer.py NAME COMMAND_DIR FIXTURE RECEIVED_LOG READY_FILE
 import os
 import sys
@@ -17,6 +20,20 @@ import rtmidi
 name, command_dir, fixture, received_log, ready = sys.argv[1:6]
 bank = open(fixture, "rb").read()
 echo = False
+
+
+def param(number, value, channel):
+    return [0xF0, 0x41, 0x36, channel - 1, 0x21, 0x20, 0x01, number, value, 0xF7]
+
+
+def sweep(number, first, last, millis, channel):
+    values = range(first, last + 1) if last >= first else range(first, last - 1, -1)
+    start = time.monotonic()
+    for i, value in enumerate(values):
+        ahead = start + i * millis / 1000.0 / max(1, len(values) - 1) - time.monotonic()
+        if ahead > 0:
+            time.sleep(ahead)
+        out.send_message(param(number, value, channel))
 
 
 def tone(number, channel):
@@ -53,12 +70,15 @@ while time.time() < deadline:
         if not words:
             continue   # not written out yet
         kind, args = words[0], [int(w) for w in words[1:] if w.lstrip("-").isdigit()]
+        print("sent %s at %d us" % (" ".join(words), time.monotonic_ns() // 1000), flush=True)
         if kind == "tone":
             out.send_message(tone(args[0], args[1]))
         elif kind == "program":
             out.send_message([0xC0 + args[1] - 1, args[0]])
         elif kind == "param":
-            out.send_message([0xF0, 0x41, 0x36, args[2] - 1, 0x21, 0x20, 0x01, args[0], args[1], 0xF7])
+            out.send_message(param(args[0], args[1], args[2]))
+        elif kind == "sweep":
+            sweep(*args[:5])
         elif kind == "cut":
             out.send_message(tone(args[0], 1)[:40])
             time.sleep(0.05)
