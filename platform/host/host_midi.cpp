@@ -310,7 +310,17 @@ class BridgePort : public HostMidiPort {
   ~BridgePort() override { bridge_->stop(answer_ == midiPortAbsent ? 0 : stopWaitMillis); }
 
   void send(const uint8_t* message, size_t size) override {
-    if (answer_ != midiPortAbsent) bridge_->backend().send(message, size);
+    if (answer_ != midiPortAbsent)
+      bridge_->backend().send(message, size);
+    else if (size > 0)
+      droppedHere_++;
+  }
+  // The backend's counts, and the messages this port dropped itself (no port).
+  MidiSendCounts sendCounts() override {
+    MidiSendCounts counts = bridge_->backend().sendCounts();
+    counts.handed += droppedHere_;
+    counts.dropped += droppedHere_;
+    return counts;
   }
   std::string resolvedSpec() override {
     Seen seen = bridge_->freshLook();
@@ -348,6 +358,7 @@ class BridgePort : public HostMidiPort {
 
   bool named_;
   MidiPortAnswer answer_ = midiPortPending;   // the program's thread's own
+  uint64_t droppedHere_ = 0;                  // the program's thread's own
 };
 
 Wanted wantedFrom(const std::string& text) {

@@ -242,6 +242,12 @@ MidiCableStatus machineMidiStatus() {
   return MidiCableStatus();
 }
 
+MidiSendCounts machineMidiSendCounts() {
+  for (const BuiltCard& card : machineCards())
+    if (card.link) return card.link->sendCounts();
+  return MidiSendCounts();
+}
+
 uint64_t machineMidiBytesLost() {
   uint64_t lost = 0;
   for (const BuiltCard& card : machineCards())
