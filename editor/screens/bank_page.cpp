@@ -171,6 +171,7 @@ void restoreBank() {
   discardWaitingKeys();
   int sent = 0;
   char status[160];
+  MidiSendCounts mark = sentMark();
   for (int s = 0; s < bankToneCount; s++) {
     if (!bankPage.bank.tones[s].filled) continue;
     char name[24];
@@ -186,6 +187,13 @@ void restoreBank() {
     }
     bankPage.look[s] = bankCellPlain;
     drawBankCell(s, panelRaised);
+    if (!arrivedSinceMark(mark)) {
+      // Stops here: what follows would reach a port that came back in the middle.
+      snprintf(status, sizeof status, "MIDI port lost at tone %d of %d - restore incomplete", sent + 1, count);
+      traceActionNumber("bank restore lost at", sent + 1);
+      drawBankStatus(status, statusTrouble);
+      return;
+    }
     sent++;
     if (sent < count && escTyped()) {
       snprintf(status, sizeof status, "Stopped: %d of %d tones sent.", sent, count);
