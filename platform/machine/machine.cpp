@@ -243,9 +243,17 @@ MidiCableStatus machineMidiStatus() {
 }
 
 MidiSendCounts machineMidiSendCounts() {
-  for (const BuiltCard& card : machineCards())
-    if (card.link) return card.link->sendCounts();
-  return MidiSendCounts();
+  MidiSendCounts sum;
+  for (const BuiltCard& card : machineCards()) {
+    if (!card.link) continue;
+    MidiSendCounts counts = card.link->sendCounts();
+    sum.counted = sum.counted || counts.counted;
+    sum.handed += counts.handed;
+    sum.delivered += counts.delivered;
+    sum.dropped += counts.dropped;
+    sum.deliveredBytes += counts.deliveredBytes;
+  }
+  return sum;
 }
 
 uint64_t machineMidiBytesLost() {
