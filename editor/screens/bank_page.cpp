@@ -37,6 +37,7 @@ constexpr int captureFrameColour = 12;
 constexpr int leftButton = 1;
 
 int lastButtons = 0;   // the buttons of the page's latest mouse reading
+bool madeFile = false;  // N saved the captured tones into a new file
 
 // Blinks the cursor frame, one phase per step, until a key or a new press arrives.
 InputEvent waitForEvent() {
@@ -323,6 +324,7 @@ void saveCapturedAs() {
   char status[160];
   snprintf(status, sizeof status, "%d captured tones saved in %s.", bankPage.unsavedTones, bankFileName);
   traceActionNumber("bank capture saved as", bankPage.unsavedTones);
+  madeFile = true;
   bankPage.unsavedTones = 0;
   drawBankStatus(status, statusProgress);
 }
@@ -375,7 +377,10 @@ int actionFor(const InputEvent& e) {
 
 }  // namespace
 
+bool bankPageMadeFile() { return madeFile; }
+
 bool runBankPage(const char* path) {
+  madeFile = false;
   memset(&bankPage, 0, sizeof bankPage);
   snprintf(bankPage.path, sizeof bankPage.path, "%s", path);
   takeFileName(path);

@@ -3,7 +3,7 @@
 # "No space left on device". The page says so with that reason, keeps the 32
 # captured tones, Esc asks before it drops them (answered no), and N saves them
 # under another name, in a folder with room: that file is the factory bank byte
-# for byte. timbrix headless; the synthesizer is a FIFO the test writes the tones
+# for byte, and the file page lists it when the bank page is left. timbrix headless; the synthesizer is a FIFO the test writes the tones
 # into once the capture has started.
 source "$(dirname "$0")/jacklib.sh"
 [ "${TIMBRIX_E2E_NAMESPACE:-}" = 1 ] || { echo "SKIP: needs root and a mount namespace of its own (unshare)"; exit 0; }
@@ -89,5 +89,7 @@ grep -q "trace: bank capture kept" "$log" || fail "Esc did not ask before droppi
 grep -q "trace: bank capture dropped" "$log" && fail "the captured tones were dropped"
 grep -q "trace: bank capture saved as 32" "$log" || fail "N did not save the tones under another name"
 cmp "$FIXTURE" "$work/syx/KEPT.syx" || fail "KEPT.syx is not the captured factory bank"
+sed -n '/trace: bank capture saved as/,$p' "$log" | grep -q "trace: load tone listing 2" ||
+  fail "the file page does not list KEPT.syx after the bank page"
 cmp "$E2E_TMP/new-bank.syx" "$E2E_TMP/full/NEW.syx" || fail "the bank file on the full disk changed"
 echo "ok: the failed save named its reason, Esc asked, N saved the 32 tones in KEPT.syx"
