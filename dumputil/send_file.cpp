@@ -1,15 +1,18 @@
 // Sending a file: its bytes unchanged and in order, paced by an empty count before
 // every byte (Delay1) and a pause after every F7h (Delay2). Esc stops the sending
-// between two messages.
+// between two messages; so does a message that did not reach the host MIDI port,
+// and the report then says where the port was lost.
 #include "dumputil/dump_memory.h"
 #include "dumputil/midi_drivers.h"
 #include "dumputil/transfers.h"
 #include "dumputil/utility_settings.h"
+#include "platform/machine/machine.h"
 #include "platform/runtime/service.h"
 #include "platform/host/console.h"
 #include "platform/host/files.h"
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -21,15 +24,52 @@ void pacingCount() {
   }
 }
 
+// A JX-8P whole-tone message: F0 41 35 0n 21 20 01, 59 values, F7.
+constexpr long toneMessageSize = 67;
+const uint8_t toneMessageStart[] = {0xF0, 0x41, 0x35};
+constexpr uint8_t toneFormat = 0x21, toneLevel = 0x20;
+constexpr size_t wholeFileLimit = size_t(16) << 20;   // a file looked through for its tones
+constexpr int outcomeWaitMillis = 1000;              // for the last messages' outcome
+
+bool isToneMessage(const std::vector<uint8_t>& bytes, size_t at) {
+  if (at + toneMessageSize > bytes.size() || bytes[at + toneMessageSize - 1] != 0xF7) return false;
+  for (size_t i = 0; i < sizeof toneMessageStart; i++)
+    if (bytes[at + i] != toneMessageStart[i]) return false;
+  return bytes[at + 4] == toneFormat && bytes[at + 5] == toneLevel;
+}
+
+// Every message sent so far reached the host port, as far as the cable can tell.
+bool allArrived(const MidiSendCounts& mark, const MidiSendCounts& now) {
+  return !now.counted || now.delivered - mark.delivered == now.handed - mark.handed;
+}
+
+// The line for a port lost before byte `arrived` of the file had left: the tone
+// that did not arrive when the file is one of tone messages, else the byte.
+void reportLoss(const char* path, long arrived, long length) {
+  std::vector<uint8_t> bytes;
+  int tones = 0, lostTone = 0;
+  if (readWholeFile(path, bytes, wholeFileLimit))
+    for (size_t at = 0; at < bytes.size(); at++) {
+      if (!isToneMessage(bytes, at)) continue;
+      tones++;
+      if (!lostTone && long(at + toneMessageSize) > arrived) lostTone = tones;
+    }
+  if (lostTone)
+    fprintf(stderr, "Error! MIDI port lost at tone %d of %d (byte %ld of %ld): not all was sent!\n", lostTone, tones,
+            arrived + 1, length);
+  else
+    fprintf(stderr, "Error! MIDI port lost at byte %ld of %ld: not all was sent!\n", arrived + 1, length);
+}
+
 }  // namespace
 
-void sendFile(const char* path) {
+bool sendFile(const char* path) {
   HostFile* file = fileOpenRead(path);
   long length = file ? fileSize(path) : -1;
   if (length < 0) {
     fprintf(stderr, "Error! Couldn't read file %s!\n", path);
     if (file) fileClose(file);
-    return;
+    return true;
   }
   size_t size;
   size_t wanted = size_t(length >= bufferLimit ? bufferLimit : length);
@@ -37,14 +77,15 @@ void sendFile(const char* path) {
   if (!buffer) {
     fprintf(stderr, "Out of memory!");
     fileClose(file);
-    return;
+    return true;
   }
   printf("Sending %ld bytes from file %s\n", length, path);
   fflush(stdout);
 
   long sent = 0, readSoFar = 0;
-  bool aborted = false;
-  while (readSoFar < length && !aborted) {
+  bool aborted = false, lost = false;
+  MidiSendCounts mark = waitMidiSendOutcome(outcomeWaitMillis);
+  while (readSoFar < length && !aborted && !lost) {
     consolePrint("Bytes sent: %6ld  \r", sent);
     long got = fileRead(file, buffer, long(size));
     if (got <= 0) {
@@ -59,6 +100,10 @@ void sendFile(const char* path) {
       if (buffer[i] != 0xF7) continue;
       waitMillis(utilitySettings.delay2);
       consolePrint("Bytes sent: %6ld  \r", sent);
+      if (machineMidiSendCounts().dropped > mark.dropped) {   // the rest would go into nothing
+        lost = true;
+        break;
+      }
       echoInput();
       if (consoleKeyWaiting() && consoleReadKey() == escKey) {
         aborted = true;
@@ -66,7 +111,11 @@ void sendFile(const char* path) {
       }
     }
   }
+  MidiSendCounts outcome = waitMidiSendOutcome(outcomeWaitMillis);
+  lost = !allArrived(mark, outcome);
   consolePrint("Bytes sent: %6ld %s\r\n", sent, aborted ? "**Aborted!**" : "");
+  if (lost) reportLoss(path, long(outcome.deliveredBytes - mark.deliveredBytes), length);
   dumpFree(buffer, size);
   fileClose(file);
+  return !lost;
 }

@@ -42,7 +42,7 @@ void takeNameOnDisk(char* name) {
   if (start + own.size() <= maxNameLength) strcpy(name + start, own.c_str());
 }
 
-// False when a dump could not be saved.
+// False when a dump could not be saved or a file not sent whole.
 bool transferOne(const char* argument) {
   char name[maxNameLength + 1];
   if (strlen(argument) > maxNameLength) {
@@ -63,7 +63,7 @@ bool transferOne(const char* argument) {
   }
   takeNameOnDisk(name);
   if (fileExists(name))
-    sendFile(name);
+    return sendFile(name);
   else if (nameTaken(name))
     fprintf(stderr, "Error! Couldn't read file %s!\n", name);
   else
@@ -139,5 +139,5 @@ int utilityMain(int argc, char** argv) {
     printf("MIDI input overrun: %llu received bytes were lost!\n", lost);
     return 1;
   }
-  return saved ? 0 : 1;   // a dump that could not be saved is no success
+  return saved ? 0 : 1;   // a dump that could not be saved, or a file not sent whole, is no success
 }

@@ -379,6 +379,58 @@ key q
 EOF
 wait $feeder
 
+# A capture whose save fails on a full disk, on the real clock: the sysex directory
+# is a file system of one page, which the new bank made with K fills, so its save
+# finds no room. Mounted in a mount namespace of its own: needs root.
+capture_pictures=(bank-capture-failed bank-capture-drop)
+if [ "$(id -u)" = 0 ] && command -v unshare >/dev/null && unshare -m --propagation private true 2>/dev/null; then
+  full=$tmp/FULL
+  full_in=$tmp/full.in
+  mkdir -p "$full"
+  : >"$full_in"
+  (for _ in $(seq 300); do
+     grep -q "trace: bank capture start" "$tmp/capture-full.log" 2>/dev/null && { cat "$tmp/capture.bytes" >>"$full_in"; break; }
+     sleep 0.05
+   done) &
+  feeder=$!
+  sed "s|^snap |snap $shots/|" >"$tmp/capture-full.txt" <<'EOF'
+wait 1500
+key l
+wait 800
+key K
+wait 800
+keys MYBANK
+wait 300
+key Enter
+wait 1500
+key C
+wait 2500
+key Esc
+wait 800
+snap bank-capture-failed.png
+key Esc
+wait 800
+snap bank-capture-drop.png
+key Y
+wait 800
+key Esc
+wait 800
+key q
+EOF
+  if ! (cd "$work" && JXP_VIDEO=headless JXP_SCRIPT="$tmp/capture-full.txt" JXP_SCRIPT_IDLE_EXIT=3000 JXP_TRACE=1 \
+        JXP_MACHINE="mpu401 base=330 irq=2 midi=file:$tmp/midi.out,$full_in" \
+        unshare -m --propagation private sh -c 'mount -t tmpfs -o size=4k timbrix-shots "$1" && shift && exec "$@"' \
+        sh "$full" "$timbrix" "-P$full/" </dev/null >"$tmp/capture-full.log" 2>&1); then
+    cat "$tmp/capture-full.log" >&2
+    echo "screenshots: session capture-full failed" >&2
+    exit 1
+  fi
+  wait $feeder
+else
+  echo "screenshots: not root: ${capture_pictures[*]} left as they are" >&2
+  capture_pictures=()
+fi
+
 
 # The connection check on a silent cable: 15 s of listening, then the report.
 session check-nothing <<'EOF'
@@ -394,7 +446,8 @@ EOF
 # The MIDI line and the check with host ports: a private JACK server and a
 # python3-rtmidi "synthesizer" (the end-to-end tests' peer), on the real clock.
 jack_pictures=(midi-virtual midi-connected midi-lost midi-loop midi-bytes-lost check-listening check-tone
-               midi-waiting-port midi-no-server midi-not-answering mismatch-menu mismatch-edit-tone)
+               midi-waiting-port midi-no-server midi-not-answering mismatch-menu mismatch-edit-tone
+               bank-restore-lost)
 if command -v jackd >/dev/null && /usr/bin/python3 -c 'import rtmidi' 2>/dev/null; then
   set +eo pipefail   # the test harness's port checks end their pipes early
   export TIMBRIX_E2E_NAMESPACE=off E2E_LIMIT=60
@@ -556,6 +609,27 @@ EOF
   touch "$tmp/go"
   wait "$feed_pid" || fail "screenshots: the flood was not sent"
   wait "$session_pid" || fail "screenshots: session midi-bytes-lost failed"
+  # A restore whose messages reach no one: our own ports, which nobody connected.
+  sed "s|^snap |snap $shots/|" >"$tmp/restore-lost.txt" <<'EOF'
+wait 1500
+key l
+wait 800
+key Right Right B
+wait 800
+key S
+wait 800
+key Y
+wait 2500
+snap bank-restore-lost.png
+key Esc
+wait 800
+key Esc
+wait 600
+key q
+EOF
+  (cd "$work" && JXP_VIDEO=headless JXP_SCRIPT="$tmp/restore-lost.txt" JXP_SCRIPT_IDLE_EXIT=3000 \
+    JXP_MACHINE='mpu401 midi=jack:virtual' bounded "$timbrix" "-P$banks/" </dev/null >"$tmp/restore-lost.log" 2>&1) ||
+    { cat "$tmp/restore-lost.log" >&2; fail "screenshots: session restore-lost failed"; }
 else
   echo "screenshots: no jackd or python3-rtmidi: ${jack_pictures[*]} left as they are" >&2
   jack_pictures=()
@@ -566,7 +640,7 @@ for png in main-menu check-nothing "${jack_pictures[@]}" edit-tone-new edit-tone
            patch-setup tone-name save-empty save-name save-overwrite replace-random replace-clear load-tone \
            load-tone-help load-tone-refused help-1 help-2 help-3 help-4 help-5 help-info shortcut-card \
            get-tone-console get-tone-first-run bank-files bank-tone-names bank-page bank-write bank-restore \
-           bank-restoring bank-damaged bank-capture; do
+           bank-restoring bank-damaged bank-capture "${capture_pictures[@]}"; do
   [ -s "$shots/$png.png" ] || { echo "screenshots: no picture $png.png" >&2; exit 1; }
   cp "$shots/$png.png" "$images/$png.png"
   echo "docs/images/$png.png"

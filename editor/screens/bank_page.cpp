@@ -1,7 +1,9 @@
 // The bank page: the 32 tones of a bank file, one loaded into the editor and sent
 // by click or L while the page stays open; W writes the tone in memory into the
 // current slot, S sends the whole bank into the synthesizer's memory, C captures a
-// new bank from the synthesizer's tone buttons. Esc or OK goes back.
+// new bank from the synthesizer's tone buttons. Esc or OK goes back. Captured tones
+// whose save failed stay on the page: N saves them under another name, and Esc
+// asks before it drops them.
 #include "editor/screens/bank_page.h"
 
 #include <cstdio>
@@ -11,6 +13,8 @@
 #include "editor/frame/editor_settings.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/screens/bank_page_parts.h"
+#include "editor/screens/save_key_table.h"
+#include "editor/screens/save_tone_dialog.h"
 #include "editor/tone/bank_capture.h"
 #include "editor/tone/bank_restore.h"
 #include "editor/tone/synth_messages.h"
@@ -19,6 +23,7 @@
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"
+#include "platform/host/replacing_file.h"
 #include "platform/runtime/service.h"
 
 namespace {
@@ -32,6 +37,7 @@ constexpr int captureFrameColour = 12;
 constexpr int leftButton = 1;
 
 int lastButtons = 0;   // the buttons of the page's latest mouse reading
+bool madeFile = false;  // N saved the captured tones into a new file
 
 // Blinks the cursor frame, one phase per step, until a key or a new press arrives.
 InputEvent waitForEvent() {
@@ -112,8 +118,20 @@ void loadCell(int slot) {
   mouseShow();
 }
 
+// The line while captured tones wait for a file to hold them.
+void showUnsaved() {
+  char line[160];
+  snprintf(line, sizeof line, "The %d captured tones are in no file yet.  N: save them under another name.",
+           bankPage.unsavedTones);
+  drawBankStatus(line, statusTrouble);
+}
+
 void writeCurrentSlot() {
   clickButton(drawBankButton, bankHitWrite);
+  if (bankPage.unsavedTones) {   // a write reads the file back, which holds no captured tone
+    showUnsaved();
+    return;
+  }
   int slot = bankPage.cursor;
   if (slot < 0 || slot > lastCell) return;
   syncImageFromSlots();
@@ -171,6 +189,7 @@ void restoreBank() {
   discardWaitingKeys();
   int sent = 0;
   char status[160];
+  MidiSendCounts mark = sentMark();
   for (int s = 0; s < bankToneCount; s++) {
     if (!bankPage.bank.tones[s].filled) continue;
     char name[24];
@@ -186,6 +205,13 @@ void restoreBank() {
     }
     bankPage.look[s] = bankCellPlain;
     drawBankCell(s, panelRaised);
+    if (!arrivedSinceMark(mark)) {
+      // Stops here: what follows would reach a port that came back in the middle.
+      snprintf(status, sizeof status, "MIDI port lost at tone %d of %d - restore incomplete", sent + 1, count);
+      traceActionNumber("bank restore lost at", sent + 1);
+      drawBankStatus(status, statusTrouble);
+      return;
+    }
     sent++;
     if (sent < count && escTyped()) {
       snprintf(status, sizeof status, "Stopped: %d of %d tones sent.", sent, count);
@@ -258,8 +284,12 @@ void captureBank() {
     return;
   }
   if (!saveBankMessages(bankPage.path, capture.bank)) {
-    snprintf(status, sizeof status, "SAVE FAILED: %s could not be written; it is as it was.", bankFileName);
-    traceAction("bank capture save failed");
+    // The tones stay on the page, for N to save them elsewhere.
+    bankPage.unsavedTones = capture.capturedCount;
+    snprintf(status, sizeof status, "SAVE FAILED: %s: %s.  N: save under another name.", bankFileName, lastFileError());
+    char trace[160];
+    snprintf(trace, sizeof trace, "bank capture save failed: %s", lastFileError());
+    traceAction(trace);
     drawBankStatus(status, statusTrouble);
     return;
   }
@@ -267,6 +297,50 @@ void captureBank() {
   snprintf(status, sizeof status, "%d captured tones saved in %s.", capture.capturedCount, bankFileName);
   traceActionNumber("bank capture saved", capture.capturedCount);
   drawBankStatus(status, statusProgress);
+}
+
+// N: the captured tones whose save failed, under a name typed in the save dialog;
+// the page then shows that file.
+void saveCapturedAs() {
+  if (!bankPage.unsavedTones) return;
+  char proposal[saveNameMax + 1];
+  int n = 0;
+  for (const char* p = bankFileName; *p && *p != '.' && n < saveNameMax; p++)
+    proposal[n++] = (*p >= 'a' && *p <= 'z') ? char(*p - 'a' + 'A') : *p;
+  proposal[n] = '\0';
+  saveBankDialog(bankPage.bank, proposal);
+  char saved[sizeof bankPage.path];
+  snprintf(saved, sizeof saved, "%s", savedFilePath());
+  redrawPage();
+  if (!saved[0]) {
+    traceAction("bank capture save as cancelled");
+    showUnsaved();
+    return;
+  }
+  snprintf(bankPage.path, sizeof bankPage.path, "%s", saved);
+  takeFileName(saved);
+  readToneBank(bankPage.path, bankPage.bank);
+  redrawPage();
+  char status[160];
+  snprintf(status, sizeof status, "%d captured tones saved in %s.", bankPage.unsavedTones, bankFileName);
+  traceActionNumber("bank capture saved as", bankPage.unsavedTones);
+  madeFile = true;
+  bankPage.unsavedTones = 0;
+  drawBankStatus(status, statusProgress);
+}
+
+// Leaving with captured tones that no file holds is asked first.
+bool mayLeave() {
+  if (!bankPage.unsavedTones) return true;
+  char line1[160];
+  snprintf(line1, sizeof line1, "Leave and drop the %d captured tones?", bankPage.unsavedTones);
+  if (askYes(line1, "No file holds them: their save failed.", "N on the page saves them under another name.")) {
+    traceAction("bank capture dropped");
+    return true;
+  }
+  traceAction("bank capture kept");
+  showUnsaved();
+  return false;
 }
 
 int actionFor(const InputEvent& e) {
@@ -284,6 +358,8 @@ int actionFor(const InputEvent& e) {
     action = bankHitRestore;
   } else if (isLetter(e.key, 'C')) {
     action = bankHitCapture;
+  } else if (isLetter(e.key, 'N')) {
+    action = bankHitSaveAs;
   } else if (e.buttons == leftButton) {
     int hit = hitBankCell(e.x, e.y);
     if (hit <= lastCell) cursor = hit;
@@ -301,7 +377,10 @@ int actionFor(const InputEvent& e) {
 
 }  // namespace
 
+bool bankPageMadeFile() { return madeFile; }
+
 bool runBankPage(const char* path) {
+  madeFile = false;
   memset(&bankPage, 0, sizeof bankPage);
   snprintf(bankPage.path, sizeof bankPage.path, "%s", path);
   takeFileName(path);
@@ -323,9 +402,12 @@ bool runBankPage(const char* path) {
       restoreBank();
     } else if (action == bankHitCapture) {
       captureBank();
+    } else if (action == bankHitSaveAs) {
+      saveCapturedAs();
     } else if (action == bankHitOk) {
       clickButton(drawBankButton, bankHitOk);
       waitPageButtonsUp();
+      if (!mayLeave()) continue;
       traceAction("bank page back");
       return true;
     }

@@ -31,6 +31,7 @@ constexpr int cellPitchX = 158;
 constexpr int cellPitchY = 40;
 constexpr int cellsTop = 80;
 constexpr int statusY = 414;
+constexpr int statusWidth = 630;
 constexpr int textSize = 5;
 constexpr int legendSize = 6;
 constexpr EmbossStyle titleStyle = {12, 11, 8, 3};   // the browser's title
@@ -129,11 +130,17 @@ void drawBankButton(int hit, int pressed) {
   drawEmbossedText(first, left, buttonLabelY, fontSmall, buttonLabelSize, 14, 8, 6, justifyLeft);
 }
 
+// A line too long for the page (a long reason of the system's) is drawn smaller.
 void drawBankStatus(const char* text, int colour) {
   setFillColour(7);
   fillBar(2, statusY - 8, 637, statusY + 8);
-  if (text[0]) drawShadowText(320, statusY, text, colour, colour == 15 ? 0 : 8, fontSmall, textSize, justifyCentreH,
-                              justifyCentreV);
+  if (!text[0]) return;
+  int size = textSize;
+  for (; size > 1; size--) {
+    setTextStyle(fontSmall, size);
+    if (textWidth(text) <= statusWidth) break;
+  }
+  drawShadowText(320, statusY, text, colour, colour == 15 ? 0 : 8, fontSmall, size, justifyCentreH, justifyCentreV);
 }
 
 void drawBankPageScreen() {

@@ -12,6 +12,7 @@ constexpr int bankHitRestore = 33;
 constexpr int bankHitCapture = 34;
 constexpr int bankHitOk = 35;
 constexpr int bankHitNothing = 36;
+constexpr int bankHitSaveAs = 37;   // N, no button: the captured tones under another name
 constexpr int bankFrameErase = 7;
 
 // How a cell's name is drawn.
@@ -29,6 +30,7 @@ struct BankPageState {
   uint8_t look[bankToneCount];
   int cursor;                       // 0..31 a cell, 32..36 as the hit table
   int blinkPhase;
+  int unsavedTones;                 // captured tones no file holds (their save failed); 0: none
 };
 extern BankPageState bankPage;
 

@@ -33,11 +33,17 @@ void newBankFromBrowser() {
   snprintf(path, sizeof path, "%s", savedFilePath());
   if (path[0]) {
     traceAction("load tone new bank");
-    readListingEntries('f');   // the new file is listed, sorted by name as at the start
-    readListingContents();
-    loadBrowser.page = 0;
-    loadBrowser.cursor = 0;
+    relistBrowserFiles();
     runBankPage(path);
+    if (bankPageMadeFile()) relistBrowserFiles();
   }
   redrawBrowserPage();
+}
+
+void relistBrowserFiles() {
+  readListingEntries('f');   // sorted by name as at the start
+  readListingContents();
+  loadBrowser.page = 0;
+  loadBrowser.cursor = 0;
+  traceActionNumber("load tone listing", loadBrowser.fileCount);
 }

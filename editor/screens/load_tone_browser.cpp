@@ -153,6 +153,7 @@ void openBankPage() {
     return;
   }
   if (!runBankPage(path)) traceAction("load tone bank unreadable");
+  if (bankPageMadeFile()) relistBrowserFiles();
   redrawBrowserPage();
 }
 

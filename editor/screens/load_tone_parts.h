@@ -87,3 +87,6 @@ void redrawBrowserPage();
 // show tone names; and K, a new bank under a typed name, whose page then opens.
 void drawBankHelpLine();
 void newBankFromBrowser();
+// The file page listed again from the directory, at its first page: after a bank
+// file was made.
+void relistBrowserFiles();

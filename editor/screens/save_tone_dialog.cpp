@@ -42,10 +42,14 @@ struct SaveDialog {
   bool armed;
   bool finished;
   bool newBank;   // purpose b: the file is a new bank, not the tone
+  const ToneBank* bank;   // saveBankDialog: the file is this bank, not the tone
 };
 char savedPath[sizeof editorSettings.sysexDir + saveNameMax + 5];
 constexpr char purposeNewBank = 'b';
 const char* const newBankProposal = "NEWBANK";
+constexpr char purposeGivenBank = 'c';
+const ToneBank* givenBank = nullptr;        // saveBankDialog's, for its one opening
+const char* givenProposal = newBankProposal;
 
 // The dialog's messages in the name panel: small red letters with a dark shadow.
 constexpr int messageLineY = 350;
@@ -95,7 +99,8 @@ void drawHint() {
 void drawDialogScreen(const SaveDialog& dialog) {
   drawGreyPage(0);
   drawOutlinedPanel(40, 10, 600, 65, panelRaised);
-  drawEmbossedCentred(dialog.newBank ? "N E W  B A N K" : "S A V E  T O N E", 320, 30, titleStyle);
+  drawEmbossedCentred(dialog.bank ? "S A V E  B A N K" : dialog.newBank ? "N E W  B A N K" : "S A V E  T O N E", 320, 30,
+                      titleStyle);
   drawCancelButton(0, panelRaised);
   drawSaveButton(false);
   blankNamePanel();
@@ -177,8 +182,9 @@ void save(SaveDialog& dialog) {
   drawEmbossedCentred(saving, 320, 340, nameStyle);
   waitMillis(buttonPressMillis);
   bool written = ensureToneFolder() &&
-                 (dialog.newBank ? createEmptyBank(path, uint8_t((editorSettings.midiChannel - 1) & 0x0F))
-                                 : saveToneFile(path));
+                 (dialog.bank      ? saveBankMessages(path, *dialog.bank)
+                  : dialog.newBank ? createEmptyBank(path, uint8_t((editorSettings.midiChannel - 1) & 0x0F))
+                                   : saveToneFile(path));
   if (!written) {
     // Nothing was written and any old file is as it was: say so and why, and stay,
     // so the user can pick another name or cancel with the tone still unsaved.
@@ -217,9 +223,10 @@ const char* savedFilePath() { return savedPath; }
 void saveToneDialog(char purpose) {
   savedPath[0] = '\0';
   SaveDialog dialog{};
-  dialog.newBank = purpose == purposeNewBank;
+  dialog.newBank = purpose == purposeNewBank || purpose == purposeGivenBank;
+  dialog.bank = purpose == purposeGivenBank ? givenBank : nullptr;
   if (dialog.newBank) {
-    strcpy(dialog.proposal, newBankProposal);
+    snprintf(dialog.proposal, sizeof dialog.proposal, "%s", dialog.bank ? givenProposal : newBankProposal);
   } else {
     answersWithdrawn();
     syncImageFromSlots();
@@ -262,4 +269,12 @@ void saveToneDialog(char purpose) {
     markToneSaved();
   }
   dialogClosed();
+}
+
+void saveBankDialog(const ToneBank& bank, const char* proposal) {
+  givenBank = &bank;
+  givenProposal = proposal;
+  saveToneDialog(purposeGivenBank);
+  givenBank = nullptr;
+  givenProposal = newBankProposal;
 }

@@ -30,6 +30,15 @@ void sendBankMessage(const ToneBank& bank, int slot, BankEntryPart part, int pac
     sendPaced(entry + wholeToneMessageSize, toneNumberMessageSize, paceMillis);
 }
 
+MidiSendCounts sentMark() { return waitMidiSendOutcome(sendOutcomeWaitMillis); }
+
+bool arrivedSinceMark(MidiSendCounts& mark) {
+  MidiSendCounts now = waitMidiSendOutcome(sendOutcomeWaitMillis);
+  bool arrived = !now.counted || now.delivered - mark.delivered == now.handed - mark.handed;
+  mark = now;
+  return arrived;
+}
+
 void sendBankEntry(const ToneBank& bank, int slot, int paceMillis) {
   sendBankMessage(bank, slot, bankEntryTone, paceMillis);
   sendBankMessage(bank, slot, bankEntryNumber, paceMillis);

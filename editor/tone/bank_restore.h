@@ -3,6 +3,7 @@
 // that the synthesizer has stored one tone before the next arrives.
 #pragma once
 #include "editor/tone/tone_bank.h"
+#include "platform/machine/midi_link.h"
 
 constexpr int defaultBankPaceMillis = 50;   // the least pause after every message
 constexpr int bankPaceLimit = 5000;          // the longest pause the setting takes
@@ -15,3 +16,13 @@ enum BankEntryPart { bankEntryTone = 0, bankEntryNumber = 1 };
 void sendBankMessage(const ToneBank& bank, int slot, BankEntryPart part, int paceMillis);
 // Both, the tone first.
 void sendBankEntry(const ToneBank& bank, int slot, int paceMillis);
+
+// Whether what was sent reached the host port (its peer): the cable's counts at a
+// mark, taken once what was sent before it has its outcome (sentMark), and
+// whether every message sent since arrived (arrivedSinceMark: waits for their
+// outcome, a JACK period as a rule, and moves the mark on). A cable that cannot
+// tell counts as arrived; a message whose outcome is still unknown after
+// sendOutcomeWaitMillis (a server that does not answer) counts as lost.
+constexpr int sendOutcomeWaitMillis = 1000;
+MidiSendCounts sentMark();
+bool arrivedSinceMark(MidiSendCounts& mark);

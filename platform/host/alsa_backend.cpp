@@ -194,7 +194,29 @@ class AlsaBackend : public MidiBackend {
   uint64_t inputLost() override { return lost_; }
 
   void send(const uint8_t* message, size_t size) override {
-    if (!active_ || size == 0) return;
+    if (size == 0) return;
+    handed_++;
+    if (!active_ || !deliver(message, size)) {
+      dropped_++;
+      return;
+    }
+    delivered_++;
+    deliveredBytes_ += size;
+  }
+
+  // As far as the sequencer tells: it took the event and our port has subscribers.
+  MidiSendCounts sendCounts() override {
+    MidiSendCounts counts;
+    counts.counted = true;
+    counts.dropped = dropped_;
+    counts.delivered = delivered_;
+    counts.deliveredBytes = deliveredBytes_;
+    counts.handed = handed_;
+    return counts;
+  }
+
+ private:
+  bool deliver(const uint8_t* message, size_t size) {
     snd_seq_event_t event;
     snd_seq_ev_clear(&event);
     if (message[0] == 0xF0 || message[0] < 0x80) {   // a sysex or a later piece of one
@@ -203,15 +225,17 @@ class AlsaBackend : public MidiBackend {
       snd_midi_event_reset_encode(encoder_);
       if (snd_midi_event_encode(encoder_, message, static_cast<long>(size), &event) <= 0 ||
           event.type == SND_SEQ_EVENT_NONE)
-        return;
+        return false;
     }
     snd_seq_ev_set_source(&event, static_cast<unsigned char>(outPort_));
     snd_seq_ev_set_subs(&event);
     snd_seq_ev_set_direct(&event);
-    snd_seq_event_output_direct(outSeq_, &event);
+    if (snd_seq_event_output_direct(outSeq_, &event) < 0) return false;
+    snd_seq_port_info_t* info;
+    snd_seq_port_info_alloca(&info);
+    return snd_seq_get_port_info(outSeq_, outPort_, info) == 0 && snd_seq_port_info_get_read_use(info) > 0;
   }
 
- private:
   bool ownAddress(bool destination, snd_seq_addr_t& own) {
     snd_seq_t* seq = destination ? outSeq_ : inSeq_;
     int port = destination ? outPort_ : inPort_;
@@ -238,6 +262,7 @@ class AlsaBackend : public MidiBackend {
   snd_midi_event_t* decoder_ = nullptr;
   std::atomic<bool> active_{false};
   std::atomic<uint64_t> lost_{0};
+  std::atomic<uint64_t> handed_{0}, delivered_{0}, deliveredBytes_{0}, dropped_{0};   // the program's thread
 };
 
 }  // namespace

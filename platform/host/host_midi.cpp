@@ -344,6 +344,7 @@ class BridgePort : public HostMidiPort {
   ~BridgePort() override { bridge_->stop(bridge_->hanging() ? 0 : stopWaitMillis); }
 
   void send(const uint8_t* message, size_t size) override { bridge_->backend().send(message, size); }
+  MidiSendCounts sendCounts() override { return bridge_->backend().sendCounts(); }
   std::string resolvedSpec() override {
     Seen seen = bridge_->freshLook();
     return seen.resolved.empty() ? portText_ : seen.resolved;

@@ -1,7 +1,8 @@
 // MIDI through a JACK server, straight on the JACK library: one client of ours,
 // named after the program, with an output port "out" and an input port "in".
 // The program's messages reach JACK's process thread through a lock-free ring and
-// leave at the next period; what arrives is copied in JACK's process thread into
+// leave at the next period, where each is counted as delivered (our port reaches a
+// peer) or dropped (it reaches none); what arrives is copied in JACK's process thread into
 // another ring as it comes (parts of an unfinished sysex too), which the
 // program's thread reads itself (keepsInput), or else the bridge's thread.
 #include "platform/host/private/midi_backend.h"
@@ -85,7 +86,7 @@ class JackBackend : public MidiBackend {
     out_ = wantOut ? jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0) : nullptr;
     in_ = wantIn ? jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0) : nullptr;
     // Messages from before a restart are not sent to the new server.
-    jack_ringbuffer_read_advance(outRing_, jack_ringbuffer_read_space(outRing_));
+    dropWaitingMessages();
     client_ = client;
     if (jack_activate(client) != 0) {
       jack_client_close(client);
@@ -183,15 +184,37 @@ class JackBackend : public MidiBackend {
   }
 
   void send(const uint8_t* message, size_t size) override {
-    if (!active_ || size == 0 || size > maxMessageSize) return;
-    if (steadyMicros() - periodAt_.load(std::memory_order_relaxed) > stalledMicros) return;   // the server does not run
-    if (jack_ringbuffer_write_space(outRing_) < headerSize + size) return;   // the server is not keeping up
+    if (size == 0) return;
+    handed_++;   // before the ring holds it: what is on its way is never below zero
+    // Not sent: no server, too long, a server that does not run, or one that is not
+    // keeping up.
+    if (!active_ || size > maxMessageSize ||
+        steadyMicros() - periodAt_.load(std::memory_order_relaxed) > stalledMicros ||
+        jack_ringbuffer_write_space(outRing_) < headerSize + size) {
+      dropped_++;
+      return;
+    }
     // One write, so that the process thread never sees a length without its bytes.
     uint8_t entry[headerSize + maxMessageSize];
     entry[0] = static_cast<uint8_t>(size & 0xFF);
     entry[1] = static_cast<uint8_t>(size >> 8);
     std::memcpy(entry + headerSize, message, size);
     jack_ringbuffer_write(outRing_, reinterpret_cast<const char*>(entry), headerSize + size);
+  }
+
+  MidiSendCounts sendCounts() override {
+    MidiSendCounts counts;
+    counts.counted = true;
+    // The outcomes first: the messages handed, read last, are at least as many.
+    counts.dropped = dropped_;
+    counts.delivered = delivered_;
+    counts.deliveredBytes = deliveredBytes_;
+    bool running = active_;
+    counts.handed = handed_;
+    // A server that went away takes no more from the ring: what waits there is lost
+    // (and counted so when the ring is emptied for the next server).
+    if (!running) counts.dropped = counts.handed - counts.delivered;
+    return counts;
   }
 
  private:
@@ -206,21 +229,43 @@ class JackBackend : public MidiBackend {
     return 0;
   }
 
+  // The size of the message at the ring's head; 0 when no whole message waits.
+  size_t waitingMessageSize() {
+    uint8_t header[headerSize];
+    if (jack_ringbuffer_peek(outRing_, reinterpret_cast<char*>(header), headerSize) < headerSize) return 0;
+    size_t size = header[0] | size_t(header[1]) << 8;
+    return jack_ringbuffer_read_space(outRing_) >= headerSize + size ? size : 0;
+  }
+
+  // Only while no process thread reads the ring (before activation).
+  void dropWaitingMessages() {
+    for (size_t size; (size = waitingMessageSize()) > 0;) {
+      jack_ringbuffer_read_advance(outRing_, headerSize + size);
+      dropped_++;
+    }
+    jack_ringbuffer_read_advance(outRing_, jack_ringbuffer_read_space(outRing_));
+  }
+
   void period(jack_nframes_t frames) {
     periods_++;
     periodAt_.store(steadyMicros(), std::memory_order_relaxed);
     if (out_) {
       void* buffer = jack_port_get_buffer(out_, frames);
       jack_midi_clear_buffer(buffer);
-      uint8_t header[headerSize];
-      while (jack_ringbuffer_read_space(outRing_) >= headerSize) {
-        jack_ringbuffer_peek(outRing_, reinterpret_cast<char*>(header), headerSize);
-        size_t size = header[0] | size_t(header[1]) << 8;
-        if (jack_ringbuffer_read_space(outRing_) < headerSize + size) break;
+      // A port that reaches no peer delivers nothing: its messages are dropped.
+      bool reachesPeer = jack_ringbuffer_read_space(outRing_) > 0 && jack_port_connected(out_) > 0;
+      for (size_t size; (size = waitingMessageSize()) > 0;) {
+        if (!reachesPeer) {
+          jack_ringbuffer_read_advance(outRing_, headerSize + size);
+          dropped_++;
+          continue;
+        }
         jack_midi_data_t* event = jack_midi_event_reserve(buffer, 0, size);
         if (!event) break;   // this period is full: the rest goes in the next
         jack_ringbuffer_read_advance(outRing_, headerSize);
         jack_ringbuffer_read(outRing_, reinterpret_cast<char*>(event), size);
+        delivered_++;
+        deliveredBytes_ += size;
       }
     }
     if (in_) {
@@ -258,6 +303,10 @@ class JackBackend : public MidiBackend {
   std::atomic<uint64_t> lost_{0};
   std::atomic<uint64_t> periods_{0};
   std::atomic<uint64_t> periodAt_{0};   // when the process thread last ran
+  std::atomic<uint64_t> handed_{0};      // the program's thread
+  std::atomic<uint64_t> delivered_{0};   // the process thread
+  std::atomic<uint64_t> deliveredBytes_{0};
+  std::atomic<uint64_t> dropped_{0};     // any of them
   std::atomic<HostInputAnnouncer> announce_{nullptr};   // set: the program takes the input itself
   std::mutex readerMutex_;                      // the bridge's reading against keepsInput
 };

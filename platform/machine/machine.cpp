@@ -242,6 +242,20 @@ MidiCableStatus machineMidiStatus() {
   return MidiCableStatus();
 }
 
+MidiSendCounts machineMidiSendCounts() {
+  MidiSendCounts sum;
+  for (const BuiltCard& card : machineCards()) {
+    if (!card.link) continue;
+    MidiSendCounts counts = card.link->sendCounts();
+    sum.counted = sum.counted || counts.counted;
+    sum.handed += counts.handed;
+    sum.delivered += counts.delivered;
+    sum.dropped += counts.dropped;
+    sum.deliveredBytes += counts.deliveredBytes;
+  }
+  return sum;
+}
+
 uint64_t machineMidiBytesLost() {
   uint64_t lost = 0;
   for (const BuiltCard& card : machineCards())

@@ -31,6 +31,9 @@ std::string machineResolvedDescription();
 // Where the MIDI cable of the first card goes and whether it works, as seen by the
 // host services at most about a second ago; midiCableNone without a card.
 MidiCableStatus machineMidiStatus();
+// What became of the messages the cards' cables sent (midi_link.h), all cards
+// together: a program sends through one of them. Not counted without a card.
+MidiSendCounts machineMidiSendCounts();
 // Received bytes lost on the way to the cards since the machine was built.
 uint64_t machineMidiBytesLost();
 void machineStop();   // the cards go, and their port claims with them

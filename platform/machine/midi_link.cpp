@@ -54,6 +54,7 @@ class PacedLink : public MidiLink {
     if (!out.empty()) {
       outFile_ = std::fopen(out.c_str(), "ab");
       if (!outFile_) return false;
+      fileCounts_.counted = true;
     }
     if (!in.empty()) {
       inFd_ = ::open(in.c_str(), O_RDONLY | O_NONBLOCK);
@@ -78,7 +79,7 @@ class PacedLink : public MidiLink {
       std::fputc(byte, outFile_);
       std::fflush(outFile_);
     }
-    if (host_) assembler_.feed(byte);
+    if (host_ || outFile_) assembler_.feed(byte);
   }
 
   // Without the lock while nothing is kept: a polling program asks at every status read.
@@ -110,6 +111,12 @@ class PacedLink : public MidiLink {
   uint64_t bytesLost() override { return lost_ + (host_ ? host_->bytesLost() : 0); }
 
   MidiPortAnswer settle(int waitMillis) override { return host_ ? host_->settle(waitMillis) : midiPortThere; }
+
+  // A file takes every message whole; a cable to nothing cannot tell.
+  MidiSendCounts sendCounts() override {
+    if (host_) return host_->sendCounts();
+    return fileCounts_;
+  }
 
  private:
   static uint64_t nowMicros() { return platformMillis() * 1000; }
@@ -173,7 +180,16 @@ class PacedLink : public MidiLink {
     }
   }
 
-  static void toHost(void* self, const uint8_t* m, size_t n) { static_cast<PacedLink*>(self)->host_->send(m, n); }
+  static void toHost(void* self, const uint8_t* m, size_t n) {
+    PacedLink* link = static_cast<PacedLink*>(self);
+    if (link->host_) {
+      link->host_->send(m, n);
+      return;
+    }
+    link->fileCounts_.handed++;   // written as it came, byte by byte
+    link->fileCounts_.delivered++;
+    link->fileCounts_.deliveredBytes += n;
+  }
   static void fromHost(void* self, const uint8_t* bytes, size_t n) { static_cast<PacedLink*>(self)->store(bytes, n); }
 
   void store(const uint8_t* bytes, size_t n) {
@@ -203,6 +219,7 @@ class PacedLink : public MidiLink {
   std::atomic<uint64_t> lost_{0};
   bool hostKeepsInput_ = false;   // received bytes wait in the host port's ring (takeInput)
   bool lossReported_ = false;
+  MidiSendCounts fileCounts_;     // a file cable's messages (counted: all delivered)
   uint8_t batch_[takeBatch];      // the program's side: the ready bytes
 };
 

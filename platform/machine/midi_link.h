@@ -35,6 +35,20 @@ struct MidiCableStatus {
 // way (its cable waits for what is missing).
 enum MidiPortAnswer { midiPortPending, midiPortThere };
 
+// What became of the messages a cable handed to its host port, counted since the
+// cable was made. A message is delivered once it was written to the host port
+// while the port reached a peer (under JACK: in the period that takes it); it is
+// dropped while the port, its server or every peer is missing. The rest are still
+// on their way (a JACK period at most while the server runs).
+struct MidiSendCounts {
+  bool counted = false;         // the cable can tell; false: nothing plugged in
+  uint64_t handed = 0;          // messages given to the host port
+  uint64_t delivered = 0;
+  uint64_t dropped = 0;
+  uint64_t deliveredBytes = 0;  // the bytes of the delivered messages
+  uint64_t pending() const { return handed - delivered - dropped; }
+};
+
 struct MidiLink {
   virtual ~MidiLink() = default;
   virtual bool transmitReady() = 0;            // false while the transmit buffer is full
@@ -60,6 +74,7 @@ struct MidiLink {
   virtual std::string portName() = 0;          // the host port it is bound to, resolved
   virtual MidiCableStatus status() { return MidiCableStatus(); }
   virtual uint64_t bytesLost() { return 0; }   // received bytes that could not be kept
+  virtual MidiSendCounts sendCounts() { return MidiSendCounts(); }
   // Waits up to waitMillis for the host's first answer (never beyond the time limit
   // of a start, after which the cable goes on waiting for the host by itself);
   // once known, it stays.
@@ -95,6 +110,7 @@ struct HostMidiPort {
   virtual std::string resolvedSpec() = 0;
   virtual MidiCableStatus status() = 0;
   virtual uint64_t bytesLost() = 0;   // lost on the host side before reaching the sink
+  virtual MidiSendCounts sendCounts() { return MidiSendCounts(); }
   // A port that keeps what it receives where the program's thread takes it
   // (takeInput) instead of handing it to the sink, and announces each arrival.
   // False: the port hands its input to the sink.

@@ -4,6 +4,7 @@
 #include "platform/input/terminal.h"
 #include "platform/machine/cpu.h"
 #include "platform/machine/idle_wait.h"
+#include "platform/machine/machine.h"
 #include "platform/presentation/presenter.h"
 #include "platform/video/graphics.h"
 
@@ -84,6 +85,16 @@ void waitMillis(int ms) {
     uint64_t now = platformMillis();
     if (now >= deadline) return;
     idleUntil(deadline, -1);
+  }
+}
+
+MidiSendCounts waitMidiSendOutcome(int limitMillis) {
+  constexpr int lookMillis = 2;
+  uint64_t deadline = platformMillis() + uint64_t(limitMillis > 0 ? limitMillis : 0);
+  for (;;) {
+    MidiSendCounts counts = machineMidiSendCounts();
+    if (counts.pending() == 0 || platformMillis() >= deadline) return counts;
+    waitMillis(lookMillis);
   }
 }
 

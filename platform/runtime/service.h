@@ -6,10 +6,17 @@
 #pragma once
 #include "platform/input/keyboard.h"
 #include "platform/machine/clock.h"
+#include "platform/machine/midi_link.h"
 
 void waitMillis(int ms);   // services the platform while it waits
 bool keyWaiting();         // a delivery point; services the platform; in text mode reads the terminal
 int readKey();             // waits for a key; 0..255
+
+// What became of the messages sent so far through the cards' cables
+// (machineMidiSendCounts), once none is on its way any more or after limitMillis
+// (a JACK period is the usual wait); services the platform meanwhile. Those still
+// on their way after the limit have not been seen to arrive.
+MidiSendCounts waitMidiSendOutcome(int limitMillis);
 
 // A program waiting for a moment of its own clock (monotonicMillis) says so before
 // it polls: the next idle step may then sleep until that moment instead of its

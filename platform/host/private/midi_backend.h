@@ -43,6 +43,8 @@ class MidiBackend {
 
   // The program's thread: one message; dropped while our output port is not there.
   virtual void send(const uint8_t* message, size_t size) = 0;
+  // What became of the messages given to send(); any thread, never waits.
+  virtual MidiSendCounts sendCounts() = 0;
 };
 
 std::unique_ptr<MidiBackend> newJackBackend(const std::string& client);

@@ -121,6 +121,38 @@ TEST_F(JackPorts, AutoTakesAHardwarePortThatAppearsLater) {
   EXPECT_EQ("mpu401 midi=jack:iface-b:playback|iface-b:capture", machineResolvedDescription());
 }
 
+// A note-on through the card in UART mode; true once all its bytes were written.
+bool sendNoteOn() {
+  for (uint8_t b : {0x90, 60, 100}) {
+    for (int polls = 0; portIn(0x331) & 0x40; polls++)   // the card's transmit side is full
+      if (polls > 1000000) return false;
+    portOut(0x330, b);
+  }
+  return true;
+}
+
+TEST_F(JackPorts, MessagesCountAsDeliveredOnlyWhileThePortReachesAPeer) {
+  ASSERT_TRUE(start("mpu401 midi=jack:virtual"));
+  portOut(0x331, 0x3F);   // UART mode
+  portIn(0x330);
+  EXPECT_TRUE(machineMidiSendCounts().counted);
+  ASSERT_TRUE(sendNoteOn());
+  ASSERT_TRUE(waitFor([] { return machineMidiSendCounts().pending() == 0; }));
+  MidiSendCounts alone = machineMidiSendCounts();
+  EXPECT_EQ(1u, alone.handed);
+  EXPECT_EQ(0u, alone.delivered) << "nobody is connected to our port";
+  EXPECT_EQ(1u, alone.dropped);
+  ASSERT_EQ(0, run("jack_connect TEST:out " + dump));
+  ASSERT_TRUE(waitFor([] { return stateIs(midiCableConnected); }));
+  ASSERT_TRUE(sendNoteOn());
+  ASSERT_TRUE(waitFor([] { return machineMidiSendCounts().pending() == 0; }));
+  MidiSendCounts connected = machineMidiSendCounts();
+  EXPECT_EQ(2u, connected.handed);
+  EXPECT_EQ(1u, connected.delivered);
+  EXPECT_EQ(3u, connected.deliveredBytes);
+  EXPECT_EQ(1u, connected.dropped);
+}
+
 TEST_F(JackPorts, WithoutACardThereIsNoMidi) {
   ASSERT_TRUE(start("none"));
   EXPECT_EQ(midiCableNone, machineMidiStatus().state);

@@ -1,0 +1,115 @@
+# The bank page's restore (S) when the MIDI port goes away, through a private JACK
+# server with jack_midi_dump as the synthesizer: the restore stops at the first
+# tone that did not arrive and says "MIDI port lost at tone N of 32 - restore
+# incomplete", N being one more than the tones the dump received whole:
+#   1. the dump is killed once 8 tones have arrived;
+#   2. the dump is killed before S;
+#   3. the server is stopped once 8 tones have arrived and started again at once,
+#      with the dump under its old name: the editor takes the port back, and
+#      nothing more of the restore goes out.
+# Each fault is set off by what the dump received, never by a time.
+source "$(dirname "$0")/jacklib.sh"
+JACK_SYNC=1 jack_start   # every message is counted; a killed client leaves promptly
+FIXTURE="$TIMBRIX_FIXTURES/jx8p-factory-bank-1-32.syx"
+notesOff=32   # the editor's start-up messages
+
+# start_dump NAME [FILE]: jack_midi_dump on NAME:input, into FILE (default NAME.txt);
+# sets DUMP_PID and DUMP_FILE.
+# jack_midi_dump sometimes never gets its port up: one more try after 5 s.
+start_dump() {
+  DUMP_FILE="$E2E_TMP/${2:-$1.txt}"
+  for _ in 1 2; do
+    stdbuf -oL jack_midi_dump "$1" >>"$DUMP_FILE" 2>>"$E2E_TMP/jack_midi_dump.log" &
+    DUMP_PID=$!
+    jack_client $DUMP_PID
+    for _ in $(seq 50); do
+      jack_ports | grep -Eq "^$1:input\$" && return 0
+      sleep 0.1
+    done
+    _jack_stop $DUMP_PID
+  done
+  fail "jack_midi_dump did not open $1:input"
+}
+
+# wait_lines FILE COUNT: until FILE has COUNT lines (30 s at most); looks every 10 ms.
+wait_lines() {
+  for _ in $(seq 3000); do
+    [ "$(wc -l <"$1")" -ge "$2" ] && return 0
+    sleep 0.01
+  done
+  fail "only $(wc -l <"$1") of $2 MIDI events arrived in $1"
+}
+
+# start_editor NAME PORT: timbrix on the bank page of the factory bank, which S
+# and Y restore; it then stays on the page until the test stops it. Sets EDITOR_LOG.
+start_editor() {
+  local work="$E2E_TMP/$1"
+  mkdir -p "$work/syx"
+  cp "$FIXTURE" "$work/syx/FACTORY.syx"
+  printf '%s\n' 'wait 1500' 'key L' 'wait 800' 'key B' 'wait 800' 'key S' 'wait 800' 'key Y' 'wait 120000' 'key Q' \
+    >"$work/script.txt"
+  EDITOR_LOG="$work/timbrix.log"
+  (cd "$work" && exec env JXP_VIDEO=headless JXP_SCRIPT=script.txt JXP_TRACE=1 JXP_MACHINE="mpu401 midi=\"jack:$2|\"" \
+    timeout 150 "$TIMBRIX_BUILD_DIR/timbrix" -Psyx/ </dev/null >timbrix.log 2>&1) &
+  EDITOR_PID=$!
+  jack_client $EDITOR_PID
+}
+
+# restore_ends: the restore's last trace line, once there (60 s at most).
+restore_ends() {
+  for _ in $(seq 600); do
+    grep -Eq "trace: bank restore (done|lost at|stopped)" "$EDITOR_LOG" && break
+    sleep 0.1
+  done
+  grep -Eo "trace: bank restore (done|lost at|stopped).*" "$EDITOR_LOG" | head -1
+}
+
+# expect_lost CASE DUMPFILE: the restore says it was lost at the tone after those
+# the dump received whole.
+expect_lost() {
+  local ended arrived
+  ended=$(restore_ends)
+  arrived=$(( ($(wc -l <"$2") - notesOff) / 2 ))
+  cp "$EDITOR_LOG" "$E2E_TMP/$1-timbrix.log"   # shown by fail
+  [ "$ended" = "trace: bank restore lost at $((arrived + 1))" ] ||
+    fail "$1: $arrived tones arrived, the restore ended with \"$ended\""
+  echo "ok: $1: $arrived tones arrived, restore incomplete at tone $((arrived + 1)) of 32"
+}
+
+# 1. The peer killed once 8 tones arrived: the next message is sent some 70 ms later.
+start_dump lostA
+start_editor peer-killed lostA:input
+wait_lines "$DUMP_FILE" $((notesOff + 16))
+kill $DUMP_PID
+expect_lost peer-killed "$DUMP_FILE"
+[ "$(wc -l <"$DUMP_FILE")" = $((notesOff + 16)) ] || fail "peer-killed: the dump got more than 8 tones"
+_jack_stop $EDITOR_PID
+
+# 2. The peer killed before S.
+start_dump lostB
+start_editor peer-gone lostB:input
+wait_lines "$DUMP_FILE" $notesOff
+kill $DUMP_PID
+expect_lost peer-gone "$DUMP_FILE"
+_jack_stop $EDITOR_PID
+
+# 3. The server stopped once 8 tones arrived, then started again with the dump.
+start_dump lostC
+start_editor server-restarted lostC:input
+wait_lines "$DUMP_FILE" $((notesOff + 16))
+_jack_pids=("$EDITOR_PID")
+kill $DUMP_PID 2>/dev/null
+_jack_stop "$_jack_server"
+JACK_NO_AUDIO_RESERVATION=1 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime --sync -t 5000 -d dummy -r 48000 \
+  -p "$JACK_PERIOD" >"$E2E_TMP/jackd-again.log" 2>&1 &
+_jack_server=$!
+for _ in $(seq 100); do jack_ports >/dev/null && break; sleep 0.1; done
+expect_lost server-restarted "$DUMP_FILE"
+start_dump lostC lostC-again.txt
+for _ in $(seq 100); do
+  jack_ports -c | grep -A1 '^TIMBRIX:out$' | grep -q "lostC:input" && break
+  sleep 0.1
+done
+jack_ports -c | grep -A1 '^TIMBRIX:out$' | grep -q "lostC:input" || fail "server-restarted: the port did not come back"
+[ ! -s "$DUMP_FILE" ] || fail "server-restarted: the restore went on after the port came back: $(cat "$DUMP_FILE")"
+echo "ok: server-restarted: the port came back and the restore did not go on"
