@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: once normally, once with
 # AddressSanitizer and UndefinedBehaviorSanitizer (clang), then the fuzz targets briefly.
+# A test that was skipped fails the run (scripts/run-tests.sh).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 # The tests wait on servers and clocks far more than they compute, and each has its
@@ -20,7 +21,7 @@ trap 'rm -f "$sanitizer_log"' EXIT
   >"$sanitizer_log" 2>&1) &
 sanitizer_build=$!
 tests=0
-(cd "$top/build" && ctest --output-on-failure -j"$jobs") || tests=$?
+bash "$top/scripts/run-tests.sh" "$top/build" -j"$jobs" || tests=$?
 if ! wait "$sanitizer_build"; then
   tail -n 80 "$sanitizer_log"
   echo "the sanitizer build failed"
@@ -28,6 +29,6 @@ if ! wait "$sanitizer_build"; then
 fi
 [ "$tests" -eq 0 ] || exit "$tests"
 
-(cd "$top/build-fuzz" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 bash "$top/scripts/run-tests.sh" "$top/build-fuzz" -j"$jobs"
 
 FUZZ_BUILD_DIR="$top/build-fuzz" bash "$top/scripts/fuzz.sh"

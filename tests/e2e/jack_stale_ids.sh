@@ -6,7 +6,7 @@
 source "$(dirname "$0")/jacklib.sh"
 if [ "${TIMBRIX_E2E_NAMESPACE:-}" != 1 ] || ! [ -w /proc/sys/kernel/ns_last_pid ]; then
   echo "SKIP: needs a process namespace of its own (run as root)"
-  exit 0
+  exit 77
 fi
 
 # next_id_after ID: the next process made gets id ID + 1 (the namespace is this

@@ -28,7 +28,7 @@
 # given (its start time): the id of one that ended and was reaped may belong to
 # anything by then. Every client call has a time limit. E2E_TMP is a scratch
 # directory removed at the end. A test that cannot run (no jackd installed) exits
-# 0 after saying so. TIMBRIX_E2E_NAMESPACE=off keeps the test in the machine's
+# 77 after saying so, which ctest counts as a skip. TIMBRIX_E2E_NAMESPACE=off keeps the test in the machine's
 # namespaces.
 
 set -u
@@ -129,7 +129,7 @@ jack_ports() {
 jack_start() {
   if ! command -v jackd >/dev/null || ! command -v jack_midi_dump >/dev/null; then
     echo "SKIP: jackd or jack_midi_dump not installed"
-    exit 0
+    exit 77
   fi
   export JACK_NO_START_SERVER=1
   unset JACK_PROMISCUOUS_SERVER

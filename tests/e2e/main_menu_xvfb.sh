@@ -4,7 +4,7 @@
 # before and after the click are compared where the number is drawn; with
 # TIMBRIX_SHOT_DIR set they are kept there.
 set -u
-command -v import >/dev/null && command -v compare >/dev/null || { echo "SKIP: ImageMagick not installed"; exit 0; }
+command -v import >/dev/null && command -v compare >/dev/null || { echo "SKIP: ImageMagick not installed"; exit 77; }
 source "$(dirname "$0")/lib/xvfb.sh"
 tmp=$(mktemp -d /tmp/timbrix-xvfb.XXXXXX)
 pids=()

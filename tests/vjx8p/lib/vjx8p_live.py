@@ -138,6 +138,16 @@ def unittest_skip(reason):
     return unittest.SkipTest(reason)
 
 
+def main():
+    """unittest.main for a file of these tests: a run that skipped a test (no jackd)
+    ends with exit code 77, which ctest counts as a skip, not a pass."""
+    import unittest
+    result = unittest.main(exit=False).result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    sys.exit(77 if result.skipped else 0)
+
+
 def ports(*args):
     """jack_lsp's lines; jack_lsp can block for good while another client is
     activating: each call gets three seconds and one more try."""
