@@ -27,16 +27,17 @@
 # is still a running child of the test's shell and the very process that was
 # given (its start time): the id of one that ended and was reaped may belong to
 # anything by then. Every client call has a time limit. E2E_TMP is a scratch
-# directory removed at the end. A test that cannot run (no jackd installed) exits
-# 77 after saying so, which ctest counts as a skip. TIMBRIX_E2E_NAMESPACE=off keeps the test in the machine's
+# directory in TMPDIR (the test's own folder under ctest) removed at the end. A
+# test that cannot run (no jackd installed) exits 77 after saying so, which ctest
+# counts as a skip. TIMBRIX_E2E_NAMESPACE=off keeps the test in the machine's
 # namespaces.
 
 set -u
 if [ "$(id -u)" -eq 0 ] && [ -z "${TIMBRIX_E2E_NAMESPACE:-}" ]; then
-  exec bash "$(dirname "${BASH_SOURCE[0]}")/../run_test.sh" bash "$0" "$@"
+  exec bash "$(dirname "${BASH_SOURCE[0]}")/../run_test.sh" "" bash "$0" "$@"
 fi
 
-E2E_TMP=$(mktemp -d /tmp/timbrix-e2e.XXXXXX)
+E2E_TMP=$(mktemp -d -t timbrix-e2e.XXXXXX)
 E2E_LIMIT=${E2E_LIMIT:-120}   # seconds any one program run may take
 _jack_pids=()                 # clients and peers, stopped in reverse order
 declare -gA _jack_started     # the start time of each process given to jack_client

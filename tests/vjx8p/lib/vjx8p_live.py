@@ -27,7 +27,7 @@ def _enter_private_namespace():
     sys.stdout.flush()
     sys.stderr.flush()
     run_test = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "run_test.sh")
-    os.execvp("bash", ["bash", run_test, sys.executable, os.path.abspath(sys.argv[0]), *sys.argv[1:]])
+    os.execvp("bash", ["bash", run_test, "", sys.executable, os.path.abspath(sys.argv[0]), *sys.argv[1:]])
 
 
 _enter_private_namespace()
