@@ -51,7 +51,6 @@ bool readToneBank(const char* path, ToneBank& bank);
 bool isToneBankFile(const char* path);
 
 int filledToneCount(const ToneBank& bank);
-bool bankIsDamaged(const ToneBank& bank);
 // One line about what of the file was not sound, "" for a sound bank.
 void describeBankDamage(const ToneBank& bank, char* text, int capacity);
 // The tone's name as its ten characters stand, blanks at both ends removed; "" for

@@ -162,12 +162,6 @@ int filledToneCount(const ToneBank& bank) {
   return n;
 }
 
-bool bankIsDamaged(const ToneBank& bank) {
-  char text[200];
-  describeBankDamage(bank, text, sizeof text);
-  return text[0] != '\0';
-}
-
 void describeBankDamage(const ToneBank& bank, char* text, int capacity) {
   text[0] = '\0';
   if (capacity <= 1) return;
