@@ -48,7 +48,6 @@ bool isToneBank(const uint8_t* bytes, size_t size);
 bool parseToneBank(const uint8_t* bytes, size_t size, ToneBank& bank);
 // The same from a file; false when it cannot be read or is no bank.
 bool readToneBank(const char* path, ToneBank& bank);
-bool isToneBankFile(const char* path);
 
 int filledToneCount(const ToneBank& bank);
 // One line about what of the file was not sound, "" for a sound bank.

@@ -150,12 +150,6 @@ bool readToneBank(const char* path, ToneBank& bank) {
   return parseToneBank(bytes.data(), bytes.size(), bank);
 }
 
-bool isToneBankFile(const char* path) {
-  std::vector<uint8_t> bytes;
-  if (!readWholeFile(path, bytes, size_t(bankFileLimit) + 1) || long(bytes.size()) > bankFileLimit) return false;
-  return isToneBank(bytes.data(), bytes.size());
-}
-
 int filledToneCount(const ToneBank& bank) {
   int n = 0;
   for (const BankTone& t : bank.tones) n += t.filled;
