@@ -21,7 +21,6 @@ enum HostMidiApi { hostApiNone = 0, hostApiAlsa = 1, hostApiJack = 2 };
 // The first host MIDI system that answers (probed each call, quietly; it may wait
 // for a JACK server: for tests).
 HostMidiApi hostMidiProbe();
-const char* hostMidiApiName(HostMidiApi api);   // "alsa", "jack", "none"
 
 // nullptr when no host MIDI system answers (within a time limit: then a line on the
 // terminal names the server) or none of the named ports exists (lines name those
