@@ -29,8 +29,3 @@ void sendBankMessage(const ToneBank& bank, int slot, BankEntryPart part, int pac
   else
     sendPaced(entry + wholeToneMessageSize, toneNumberMessageSize, paceMillis);
 }
-
-void sendBankEntry(const ToneBank& bank, int slot, int paceMillis) {
-  sendBankMessage(bank, slot, bankEntryTone, paceMillis);
-  sendBankMessage(bank, slot, bankEntryNumber, paceMillis);
-}

@@ -13,5 +13,3 @@ enum BankEntryPart { bankEntryTone = 0, bankEntryNumber = 1 };
 // followed by a pause of paceMillis after its last byte has left the card. An
 // empty slot sends nothing. In NO MIDI mode nothing is sent and nothing waited.
 void sendBankMessage(const ToneBank& bank, int slot, BankEntryPart part, int paceMillis);
-// Both, the tone first.
-void sendBankEntry(const ToneBank& bank, int slot, int paceMillis);
