@@ -4,7 +4,6 @@
 #include "editor/frame/editor_settings.h"
 #include "platform/runtime/service.h"
 #include "platform/machine/cpu.h"
-#include "platform/presentation/presenter.h"
 #include "platform/runtime/textscreen.h"
 #include <cstdlib>
 
