@@ -5,15 +5,21 @@
 # Save Tone dialog.
 #
 #   scripts/make-timbrix-sound.sh [BUILD_DIR] [OUTPUT]   (defaults build/, data/TIMBRIX.SYX)
+#   scripts/make-timbrix-sound.sh --program TIMBRIX OUTPUT  (that program, nothing built)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$top/build}
-out=${2:-$top/data/TIMBRIX.SYX}
-
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  bash "$top/scripts/build.sh" "$build"
+if [ "${1:-}" = --program ]; then
+  program=$2
+  out=$3
 else
-  cmake --build "$build" -j"$(nproc)" --target timbrix >/dev/null
+  build=${1:-$top/build}
+  out=${2:-$top/data/TIMBRIX.SYX}
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    bash "$top/scripts/build.sh" "$build"
+  else
+    cmake --build "$build" -j"$(nproc)" --target timbrix >/dev/null
+  fi
+  program=$build/timbrix
 fi
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/timbrix-sound.XXXXXX")
@@ -64,7 +70,7 @@ key q
 STEPS
 
 (cd "$tmp" && JXP_VIDEO=headless JXP_CLOCK=virtual JXP_SCRIPT="$tmp/script.txt" JXP_SCRIPT_IDLE_EXIT=3000 \
-  JXP_MACHINE="mpu401 base=330 irq=2 midi=file:$tmp/midi.out" "$build/timbrix" "-P$tmp/SYX/" </dev/null \
+  JXP_MACHINE="mpu401 base=330 irq=2 midi=file:$tmp/midi.out" "$program" "-P$tmp/SYX/" </dev/null \
   >"$tmp/run.log" 2>&1) || { cat "$tmp/run.log" >&2; echo "make-timbrix-sound: the editor failed" >&2; exit 1; }
 saved=$(find "$tmp/SYX" -maxdepth 1 -iname TIMBRIX.SYX | head -n 1)
 [ -n "$saved" ] || { cat "$tmp/run.log" >&2; echo "make-timbrix-sound: nothing saved" >&2; exit 1; }

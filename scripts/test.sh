@@ -1,26 +1,59 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: once normally, once with
 # AddressSanitizer and UndefinedBehaviorSanitizer (clang), then the fuzz targets briefly.
+# A test that was skipped fails the run (scripts/run-tests.sh), and so does anything
+# the run left in /tmp: all it makes stays in build/ and build-fuzz/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 # The tests wait on servers and clocks far more than they compute, and each has its
 # own JACK server, display and folder: twelve at a time.
 jobs=${TIMBRIX_TEST_JOBS:-12}
-bash "$top/scripts/deps.sh" test
-bash "$top/scripts/check-layering.sh"
+if [ "${1:-}" != --private-tmp ]; then
+  bash "$top/scripts/deps.sh" test
+  bash "$top/scripts/check-layering.sh"
+  # Run as root, the rest runs with build/tmp as its /tmp, where nothing else on the
+  # machine writes: whatever is there at the end this run left behind.
+  if [ "$(id -u)" -eq 0 ] && unshare --mount --propagation private true 2>/dev/null; then
+    rm -rf "$top/build/tmp"
+    mkdir -p "$top/build/tmp"
+    chmod 1777 "$top/build/tmp"
+    exec unshare --mount --propagation private \
+      bash -c 'mount --bind "$1" /tmp && exec bash "$2" --private-tmp' bash "$top/build/tmp" "$0"
+  fi
+fi
+
+# Otherwise what is new in /tmp and the user's is taken for this run's (so another
+# program of the same user writing there meanwhile is named, too).
+mkdir -p "$top/build"
+marker="$top/build/test-run-start"
+touch "$marker"
+left_behind() {
+  local code=$? left
+  if [ "${1:-}" = --private-tmp ]; then
+    left=$(find /tmp -mindepth 1 -maxdepth 1)
+  else
+    left=$(find /tmp -mindepth 1 -maxdepth 1 -newer "$marker" -user "$(id -u)" 2>/dev/null)
+  fi
+  if [ -n "$left" ]; then
+    echo "the run left these in /tmp:"
+    echo "$left" | sed 's/^/  /'
+    [ "$code" -eq 0 ] && code=1
+  fi
+  exit "$code"
+}
+trap 'left_behind "$@"' EXIT
 
 bash "$top/scripts/build.sh" "$top/build" -DBUILD_TESTING=ON
 
 # The sanitizer build is clang's with the fuzz targets: one build serves the tests
 # under AddressSanitizer and UBSan and the fuzzing after them. It is made while the
 # first build's tests run: they are made to pass on a machine kept busy.
-sanitizer_log=$(mktemp)
-trap 'rm -f "$sanitizer_log"' EXIT
+sanitizer_log="$top/build/sanitizer-build.log"
 (CC=clang CXX=clang++ bash "$top/scripts/build.sh" "$top/build-fuzz" -DBUILD_TESTING=ON -DTIMBRIX_FUZZ=ON \
   >"$sanitizer_log" 2>&1) &
 sanitizer_build=$!
 tests=0
-(cd "$top/build" && ctest --output-on-failure -j"$jobs") || tests=$?
+bash "$top/scripts/run-tests.sh" "$top/build" -j"$jobs" || tests=$?
 if ! wait "$sanitizer_build"; then
   tail -n 80 "$sanitizer_log"
   echo "the sanitizer build failed"
@@ -28,6 +61,6 @@ if ! wait "$sanitizer_build"; then
 fi
 [ "$tests" -eq 0 ] || exit "$tests"
 
-(cd "$top/build-fuzz" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 bash "$top/scripts/run-tests.sh" "$top/build-fuzz" -j"$jobs"
 
 FUZZ_BUILD_DIR="$top/build-fuzz" bash "$top/scripts/fuzz.sh"

@@ -6,7 +6,6 @@
 #include "platform/runtime/service.h"
 #include "platform/machine/cpu.h"
 #include "platform/machine/machine.h"
-#include "platform/presentation/presenter.h"
 #include "platform/runtime/textscreen.h"
 #include <cstdlib>
 

@@ -82,8 +82,6 @@ int undoUnderDialog(bool redo) {
   return firstPatch;
 }
 
-bool comparingTone() { return toneHistory.comparing; }
-
 void toggleCompare() {
   if (toneHistory.comparing)
     endCompare();

@@ -32,7 +32,6 @@ int undoUnderDialog(bool redo);
 void toggleCompare();
 // Any other event while comparing first brings the edited tone back (sent and drawn).
 void leaveCompare();
-bool comparingTone();
 
 // The title "E D I T" / "T O N E" in its compare colours with "COMPARE" beneath, or
 // in its normal look.

@@ -38,8 +38,3 @@ bool arrivedSinceMark(MidiSendCounts& mark) {
   mark = now;
   return arrived;
 }
-
-void sendBankEntry(const ToneBank& bank, int slot, int paceMillis) {
-  sendBankMessage(bank, slot, bankEntryTone, paceMillis);
-  sendBankMessage(bank, slot, bankEntryNumber, paceMillis);
-}

@@ -14,9 +14,6 @@ enum BankEntryPart { bankEntryTone = 0, bankEntryNumber = 1 };
 // followed by a pause of paceMillis after its last byte has left the card. An
 // empty slot sends nothing. In NO MIDI mode nothing is sent and nothing waited.
 void sendBankMessage(const ToneBank& bank, int slot, BankEntryPart part, int paceMillis);
-// Both, the tone first.
-void sendBankEntry(const ToneBank& bank, int slot, int paceMillis);
-
 // Whether what was sent reached the host port (its peer): the cable's counts at a
 // mark, taken once what was sent before it has its outcome (sentMark), and
 // whether every message sent since arrived (arrivedSinceMark: waits for their

@@ -48,10 +48,8 @@ bool isToneBank(const uint8_t* bytes, size_t size);
 bool parseToneBank(const uint8_t* bytes, size_t size, ToneBank& bank);
 // The same from a file; false when it cannot be read or is no bank.
 bool readToneBank(const char* path, ToneBank& bank);
-bool isToneBankFile(const char* path);
 
 int filledToneCount(const ToneBank& bank);
-bool bankIsDamaged(const ToneBank& bank);
 // One line about what of the file was not sound, "" for a sound bank.
 void describeBankDamage(const ToneBank& bank, char* text, int capacity);
 // The tone's name as its ten characters stand, blanks at both ends removed; "" for

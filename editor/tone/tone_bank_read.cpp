@@ -150,22 +150,10 @@ bool readToneBank(const char* path, ToneBank& bank) {
   return parseToneBank(bytes.data(), bytes.size(), bank);
 }
 
-bool isToneBankFile(const char* path) {
-  std::vector<uint8_t> bytes;
-  if (!readWholeFile(path, bytes, size_t(bankFileLimit) + 1) || long(bytes.size()) > bankFileLimit) return false;
-  return isToneBank(bytes.data(), bytes.size());
-}
-
 int filledToneCount(const ToneBank& bank) {
   int n = 0;
   for (const BankTone& t : bank.tones) n += t.filled;
   return n;
-}
-
-bool bankIsDamaged(const ToneBank& bank) {
-  char text[200];
-  describeBankDamage(bank, text, sizeof text);
-  return text[0] != '\0';
 }
 
 void describeBankDamage(const ToneBank& bank, char* text, int capacity) {

@@ -401,10 +401,6 @@ HostMidiApi hostMidiProbe() {
   return jack->open(false, false) ? hostApiJack : hostApiNone;
 }
 
-const char* hostMidiApiName(HostMidiApi api) {
-  return api == hostApiAlsa ? "alsa" : api == hostApiJack ? "jack" : "none";
-}
-
 HostMidiPort* hostMidiOpen(const std::string& portText, const std::string& clientName, HostReceiveSink sink,
                            void* user) {
   std::string wanted = portText;

@@ -21,7 +21,6 @@ enum HostMidiApi { hostApiNone = 0, hostApiAlsa = 1, hostApiJack = 2 };
 // The first host MIDI system that answers (probed each call, quietly; it may wait
 // for a JACK server: for tests).
 HostMidiApi hostMidiProbe();
-const char* hostMidiApiName(HostMidiApi api);   // "alsa", "jack", "none"
 
 // nullptr only for a text that names no port ("|"). Otherwise the port is there from
 // the start and its cable waits for what is missing, trying again about once a

@@ -135,4 +135,3 @@ void graphicsSessionBegin() {
 void graphicsSessionEnd() { graphics.active = false; }
 
 void setFrameShown(bool shown) { graphics.shown = shown; }
-bool frameShown() { return graphics.shown; }

@@ -59,7 +59,6 @@ void graphicsSessionEnd();
 void setGraphicsError(const char* text);
 // Whether a presenter (window or headless) shows the framebuffer; set by the presenter.
 void setFrameShown(bool shown);
-bool frameShown();
 
 // The framebuffer itself, row-major, one colour index (0..15) per pixel.
 const uint8_t* frameBuffer();

@@ -175,7 +175,9 @@ TEST(InterruptHook, PolledBytesBeyondTheRingsRoomWaitInTheCard) {
   std::vector<uint8_t> got;
   for (int b = selectedDriver.readByte(); b >= 0; b = selectedDriver.readByte()) {
     got.push_back(uint8_t(b));
-    if (got.size() == 1) EXPECT_EQ(1022, (inputRing.writeIndex - inputRing.readIndex + 1024) % 1024);
+    if (got.size() == 1) {
+      EXPECT_EQ(1022, (inputRing.writeIndex - inputRing.readIndex + 1024) % 1024);
+    }
   }
   EXPECT_EQ(sent, got);
 }

@@ -8,14 +8,47 @@
 #include "platform/machine/cpu.h"
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
+
+// The utility keeps its settings file beside the program. Before the tests start,
+// the program runs again as a copy of itself in a folder of its own, so the file
+// the tests write there stays out of the build tree; the folder goes when the
+// copy has ended.
+const bool runsFromOwnFolder = [] {
+  if (std::getenv("EXIT_RESTORE_TEST_COPY")) return true;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/syxdump-exit-program-XXXXXX";
+  if (!mkdtemp(&folder[0])) return false;
+  std::string copy = folder + "/exit_restore_test";
+  std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
+  std::vector<std::string> args;
+  for (std::string arg; std::getline(cmdline, arg, '\0');) args.push_back(arg);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(&arg[0]);
+  argv.push_back(nullptr);
+  int status = 1;
+  if (std::filesystem::copy_file("/proc/self/exe", copy) && chmod(copy.c_str(), 0700) == 0) {
+    setenv("EXIT_RESTORE_TEST_COPY", "1", 1);
+    pid_t child = fork();
+    if (child == 0) {
+      execv(copy.c_str(), argv.data());
+      _exit(127);
+    }
+    if (child < 0 || waitpid(child, &status, 0) != child) status = 1;
+  }
+  std::filesystem::remove_all(folder);
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+}();
 
 int reportFd = -1;
 

@@ -6,7 +6,7 @@
 # for byte, and the file page lists it when the bank page is left. timbrix headless; the synthesizer is a FIFO the test writes the tones
 # into once the capture has started.
 source "$(dirname "$0")/jacklib.sh"
-[ "${TIMBRIX_E2E_NAMESPACE:-}" = 1 ] || { echo "SKIP: needs root and a mount namespace of its own (unshare)"; exit 0; }
+[ "${TIMBRIX_E2E_NAMESPACE:-}" = 1 ] || { echo "SKIP: needs root and a mount namespace of its own (unshare)"; exit 77; }
 FIXTURE="$TIMBRIX_FIXTURES/jx8p-factory-bank-1-32.syx"
 work="$E2E_TMP/work"
 mkdir -p "$work/syx" "$E2E_TMP/full"

@@ -3,7 +3,7 @@
 # window runs on the host clock, so this test waits in real time.
 set -u
 source "$(dirname "$0")/lib/xvfb.sh"
-work=$(mktemp -d /tmp/timbrix-xvfb.XXXXXX)
+work=$(mktemp -d -t timbrix-xvfb.XXXXXX)
 pid=
 trap '[ -n "$pid" ] && { kill $pid 2>/dev/null; wait $pid 2>/dev/null; }; _xvfb_stop; rm -rf "$work"' EXIT
 xvfb_start "$work" 800x600x24

@@ -95,7 +95,7 @@ echo "ok: a fresh install's first GET TONE brings tone 5 in and writes $BIN/syxd
 # 2. The program folder read-only: the settings go to the user's folder.
 if [ "${TIMBRIX_E2E_NAMESPACE:-}" != 1 ]; then
   echo "SKIP: a read-only program folder needs root in a mount namespace of the test's own"
-  exit 0
+  exit 77
 fi
 install read-only
 mount --bind "$BIN" "$BIN" && RO_BIN=$BIN && mount -o remount,bind,ro "$BIN" "$BIN" ||

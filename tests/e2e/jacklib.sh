@@ -17,46 +17,79 @@
 #   fail "message"                  # prints the message and the logs, exits 1
 #
 # JACK keeps its servers' sockets and its table of 8 servers for the whole machine
-# in /dev/shm. Run as root, the test runs in a mount namespace of its own with a
-# private /dev/shm, so its server shares that table with nobody and can leave
-# nothing behind; otherwise the server gets a name no one else has (user, process
-# and a random number). Clients are stopped first and the server half a second
-# later: a server stopped right after a client went away may die of SIGPIPE
-# without giving its slot back. Every client call has a time limit. E2E_TMP is a
-# scratch directory removed at the end. A test that cannot run (no jackd installed)
-# exits 0 after saying so. TIMBRIX_E2E_NAMESPACE=off keeps the test in the
-# machine's namespace.
+# in /dev/shm. Run as root, the test runs in mount and process namespaces of its
+# own (tests/run_test.sh, which ctest runs every test under): a private /dev/shm,
+# so its server shares that table with nobody and can leave nothing behind, and
+# only its own processes to see and signal; otherwise the server gets a name no one
+# else has (user, process and a random number). Clients are stopped first and the
+# server half a second later: a server stopped right after a client went away may
+# die of SIGPIPE without giving its slot back. A client is signalled only while it
+# is still a running child of the test's shell and the very process that was
+# given (its start time): the id of one that ended and was reaped may belong to
+# anything by then. Every client call has a time limit. E2E_TMP is a scratch
+# directory in TMPDIR (the test's own folder under ctest) removed at the end. A
+# test that cannot run (no jackd installed) exits 77 after saying so, which ctest
+# counts as a skip. TIMBRIX_E2E_NAMESPACE=off keeps the test in the machine's
+# namespaces.
 
 set -u
-if [ "$(id -u)" -eq 0 ] && [ -z "${TIMBRIX_E2E_NAMESPACE:-}" ] && command -v unshare >/dev/null &&
-   unshare -m --propagation private true 2>/dev/null; then
-  export TIMBRIX_E2E_NAMESPACE=1
-  exec unshare -m --propagation private bash -c \
-    'mount -t tmpfs -o size=512m,mode=1777 timbrix-e2e-shm /dev/shm && exec bash "$@"' bash "$0" "$@"
+if [ "$(id -u)" -eq 0 ] && [ -z "${TIMBRIX_E2E_NAMESPACE:-}" ]; then
+  exec bash "$(dirname "${BASH_SOURCE[0]}")/../run_test.sh" "" bash "$0" "$@"
 fi
 
-E2E_TMP=$(mktemp -d /tmp/timbrix-e2e.XXXXXX)
+E2E_TMP=$(mktemp -d -t timbrix-e2e.XXXXXX)
 E2E_LIMIT=${E2E_LIMIT:-120}   # seconds any one program run may take
 _jack_pids=()                 # clients and peers, stopped in reverse order
+declare -gA _jack_started     # the start time of each process given to jack_client
 _jack_server=
 
 bounded() { timeout -k 5 "$E2E_LIMIT" "$@"; }
 
-_jack_gone() {   # ended, or ended and not yet reaped
-  local state
-  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 0
-  [[ -z "$state" || "$state" == Z* ]]
+# The start time of process PID (clock ticks after boot), which a later process
+# given the same id does not share.
+_jack_start_time() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  set -- $stat
+  echo "${20}"
 }
+
+# The job (%N) of this shell whose process PID is still running, not yet reaped,
+# and, when it was given to jack_client, still that process. bash signals a job's
+# processes only while they are in its table unreaped, so `kill %N` cannot reach
+# an id that was given back.
+_jack_job() {
+  local line
+  if [ -n "${_jack_started[$1]:-}" ] && [ "$(_jack_start_time "$1")" != "${_jack_started[$1]}" ]; then
+    return 1
+  fi
+  while read -r line; do
+    if [[ $line =~ ^\[([0-9]+)\][-+\ ]+([0-9]+)\ +(Running|Stopped) ]] && [ "${BASH_REMATCH[2]}" = "$1" ]; then
+      echo "%${BASH_REMATCH[1]}"
+      return 0
+    fi
+  done < <(jobs -l)
+  return 1
+}
+
+_jack_gone() { ! _jack_job "$1" >/dev/null; }   # ended (reaped), or not this test's
 
 # A client started as "bounded PROGRAM &" is a subshell running the function, with
 # timeout as its child: the children go first, or killing the subshell alone would
-# leave the program running.
+# leave the program running. Nothing is sent to an id that is not, or no longer,
+# a running client of this test.
 _jack_stop() {
+  local job
+  job=$(_jack_job "$1") || return 0
   pkill -TERM -P "$1" 2>/dev/null
-  kill "$1" 2>/dev/null
-  for _ in $(seq 100); do _jack_gone "$1" && break; sleep 0.05; done
-  _jack_gone "$1" || kill -9 "$1" 2>/dev/null
-  wait "$1" 2>/dev/null
+  kill -TERM "$job" 2>/dev/null
+  for _ in $(seq 100); do _jack_job "$1" >/dev/null || break; sleep 0.05; done
+  if _jack_job "$1" >/dev/null; then
+    pkill -KILL -P "$1" 2>/dev/null
+    kill -KILL "$job" 2>/dev/null
+  fi
+  wait "$job" 2>/dev/null
 }
 
 _jack_cleanup() {
@@ -79,7 +112,10 @@ fail() {
   exit 1
 }
 
-jack_client() { _jack_pids+=("$1"); }
+jack_client() {
+  _jack_pids+=("$1")
+  _jack_started[$1]=$(_jack_start_time "$1")
+}
 
 # jack_lsp can block for good while another client is activating: each call gets
 # three seconds and one more try.
@@ -94,7 +130,7 @@ jack_ports() {
 jack_start() {
   if ! command -v jackd >/dev/null || ! command -v jack_midi_dump >/dev/null; then
     echo "SKIP: jackd or jack_midi_dump not installed"
-    exit 0
+    exit 77
   fi
   export JACK_NO_START_SERVER=1
   unset JACK_PROMISCUOUS_SERVER
@@ -113,6 +149,7 @@ jack_start() {
     -d dummy -r 48000 -p "$JACK_PERIOD" \
     >"$E2E_TMP/jackd.log" 2>&1 &
   _jack_server=$!
+  _jack_started[$_jack_server]=$(_jack_start_time "$_jack_server")
   for _ in $(seq 100); do
     if _jack_gone "$_jack_server"; then
       wait "$_jack_server" 2>/dev/null

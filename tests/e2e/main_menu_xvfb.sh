@@ -4,9 +4,9 @@
 # before and after the click are compared where the number is drawn; with
 # TIMBRIX_SHOT_DIR set they are kept there.
 set -u
-command -v import >/dev/null && command -v compare >/dev/null || { echo "SKIP: ImageMagick not installed"; exit 0; }
+command -v import >/dev/null && command -v compare >/dev/null || { echo "SKIP: ImageMagick not installed"; exit 77; }
 source "$(dirname "$0")/lib/xvfb.sh"
-tmp=$(mktemp -d /tmp/timbrix-xvfb.XXXXXX)
+tmp=$(mktemp -d -t timbrix-xvfb.XXXXXX)
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done

@@ -5,6 +5,7 @@
 # loading it sends it; an existing folder, empty or not, is left as it was.
 import filecmp
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -23,24 +24,17 @@ tmp = tempfile.mkdtemp(prefix="timbrix-sample-")
 sound = open(SOUND, "rb").read()
 
 made = os.path.join(tmp, "made.syx")
-r = subprocess.run(["bash", os.path.join(TOP, "scripts", "make-timbrix-sound.sh"), BUILD, made],
-                   capture_output=True, timeout=300)
+r = subprocess.run(["bash", os.path.join(TOP, "scripts", "make-timbrix-sound.sh"), "--program",
+                    os.path.join(BUILD, "timbrix"), made], capture_output=True, timeout=300)
 check("the scripted run of the editor makes the committed sound again",
       r.returncode == 0 and open(made, "rb").read() == sound, r.stderr[-300:])
 
+# The build installs into tests/installed (target tests_installed); the test runs a
+# copy of that, whatever the editor writes beside itself staying in its own folder.
 inst = os.path.join(tmp, "inst")
-# cmake --install writes its list of installed files into the build tree: the test
-# takes it away again, so that it leaves the build tree as it found it.
-manifest = os.path.join(BUILD, "install_manifest.txt")
-manifest_before = open(manifest, "rb").read() if os.path.exists(manifest) else None
-r = subprocess.run(["cmake", "--install", BUILD, "--prefix", inst], capture_output=True, timeout=120)
-if manifest_before is None:
-    if os.path.exists(manifest): os.remove(manifest)
-else:
-    open(manifest, "wb").write(manifest_before)
+shutil.copytree(os.path.join(BUILD, "tests", "installed"), inst)
 installed = os.path.join(inst, "bin", "TIMBRIX.SYX")
-check("installed beside the program", r.returncode == 0 and os.path.exists(installed)
-      and open(installed, "rb").read() == sound, r.stderr[-300:])
+check("installed beside the program", os.path.exists(installed) and open(installed, "rb").read() == sound)
 
 
 def start(name, prepare):

@@ -73,8 +73,14 @@ receive() {
   JXP_MACHINE="$card midi=\"jack:|feed:out\"" bounded setsid "$syxdump" "$name" >"$E2E_TMP/$name.log" 2>&1 &
   receiver=$!
   jack_client "$receiver"
-  for _ in $(seq 100); do grep -q "press any key" "$E2E_TMP/$name.log" && break; sleep 0.1; done
-  grep -q "press any key" "$E2E_TMP/$name.log" || fail "syxdump did not start receiving"
+  # On a busy machine the utility can take many seconds to reach its prompt (its
+  # JACK client and connection come first): up to a minute by the clock, not by a
+  # count of rounds, which runs out at once when the machine cannot start a process.
+  local deadline=$((SECONDS + 60))
+  until grep -q "press any key" "$E2E_TMP/$name.log" 2>/dev/null || [ $SECONDS -ge $deadline ]; do
+    sleep 0.1
+  done
+  grep -q "press any key" "$E2E_TMP/$name.log" || fail "syxdump did not start receiving $name"
   touch "$E2E_TMP/go"
   wait "$receiver" || fail "syxdump receiving $name ended with $?"
   wait "$feeder" || fail "the peer failed"

@@ -3,7 +3,7 @@
 # are reported and the run goes on; while it waits for the first byte it uses under
 # 2% of one core; SIGTERM ends it through its exit path.
 set -u
-tmp=$(mktemp -d /tmp/syxdump-run.XXXXXX)
+tmp=$(mktemp -d -t syxdump-run.XXXXXX)
 pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

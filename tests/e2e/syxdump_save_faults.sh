@@ -5,7 +5,7 @@
 # removes the temporary file the killed one left once it is older than a minute.
 # A FIFO of the name: refused at once with "Couldn't open file", never opened.
 set -u
-tmp=$(mktemp -d /tmp/syxdump-save.XXXXXX)
+tmp=$(mktemp -d -t syxdump-save.XXXXXX)
 pid=
 mounted=
 cleanup() {

@@ -23,6 +23,13 @@ class SettingsTest : public ::testing::Test {
     ASSERT_TRUE(mkdtemp(pattern));
     dir = pattern;
     ASSERT_EQ(0, chdir(dir.c_str()));
+    // A death test's child (the program run again for that test) ends by exit,
+    // without TearDown: its folder goes then.
+    if (!GTEST_FLAG_GET(internal_run_death_test).empty()) {
+      static std::string childDir;
+      childDir = dir;
+      std::atexit([] { std::system(("rm -rf " + childDir).c_str()); });
+    }
     editorSettings = {0x330, 1, "SYX\\", "SYXDUMP.EXE", 50};
     mpu.noMidi = 0;
   }

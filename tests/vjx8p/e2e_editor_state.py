@@ -10,6 +10,7 @@ import unittest
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+import vjx8p_live  # noqa: E402
 from vjx8p_live import (FACTORY_BANK, JackServer, SYXDUMP, Vjx8p, factory_bank, factory_tone, ports,  # noqa: E402
                         run_editor, saved_tone, temp_dir, wait_for)
 
@@ -217,4 +218,4 @@ class EditorState(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    vjx8p_live.main()

@@ -8,10 +8,10 @@
 #                             # that is replaced while the program starts is not
 #                             # taken); empty after SECONDS (default 10)
 # The server is stopped when the script exits. A test that cannot run (Xvfb or
-# xdotool missing) exits 0 after saying so.
+# xdotool missing) exits 77 after saying so, which ctest counts as a skip.
 set -u
 for _tool in Xvfb xdotool; do
-  command -v "$_tool" >/dev/null || { echo "SKIP: $_tool not installed"; exit 0; }
+  command -v "$_tool" >/dev/null || { echo "SKIP: $_tool not installed"; exit 77; }
 done
 _xvfb_pid=
 _xvfb_stop() { [ -n "$_xvfb_pid" ] && { kill "$_xvfb_pid" 2>/dev/null; wait "$_xvfb_pid" 2>/dev/null; }; _xvfb_pid=; }

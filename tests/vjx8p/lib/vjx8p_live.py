@@ -3,11 +3,13 @@ and utility pointed at it. Every program runs under `timeout`; everything
 started here is stopped again.
 
 JACK keeps its servers' sockets and its table of 8 servers for the whole machine
-in /dev/shm. Run as root, a test importing this module re-runs itself in a mount
-namespace of its own with a private /dev/shm (as tests/e2e/jacklib.sh does), so
-its server shares that table with nobody and leaves nothing behind; otherwise
-each server gets a name no one else has. TIMBRIX_E2E_NAMESPACE=off keeps the test
-in the machine's namespace."""
+in /dev/shm. Run as root, a test importing this module runs in mount and process
+namespaces of its own with a private /dev/shm (tests/run_test.sh, under which
+ctest runs every test; re-run under it when started by hand), so its server
+shares that table with nobody and leaves nothing behind, and it sees and signals
+only its own processes; otherwise each server gets a name no one else has.
+Processes are signalled through their Popen, which sends nothing to one it has
+reaped. TIMBRIX_E2E_NAMESPACE=off keeps the test in the machine's namespaces."""
 import atexit
 import json
 import os
@@ -20,16 +22,12 @@ import time
 
 
 def _enter_private_namespace():
-    if os.getuid() != 0 or os.environ.get("TIMBRIX_E2E_NAMESPACE") or not shutil.which("unshare"):
+    if os.getuid() != 0 or os.environ.get("TIMBRIX_E2E_NAMESPACE"):
         return
-    if subprocess.run(["unshare", "-m", "--propagation", "private", "true"], stderr=subprocess.DEVNULL).returncode:
-        return
-    os.environ["TIMBRIX_E2E_NAMESPACE"] = "1"
     sys.stdout.flush()
     sys.stderr.flush()
-    os.execvp("unshare", ["unshare", "-m", "--propagation", "private", "bash", "-c",
-                          'mount -t tmpfs -o size=512m,mode=1777 timbrix-e2e-shm /dev/shm && exec "$@"', "bash",
-                          sys.executable, os.path.abspath(sys.argv[0]), *sys.argv[1:]])
+    run_test = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "run_test.sh")
+    os.execvp("bash", ["bash", run_test, "", sys.executable, os.path.abspath(sys.argv[0]), *sys.argv[1:]])
 
 
 _enter_private_namespace()
@@ -138,6 +136,16 @@ class JackServer:
 def unittest_skip(reason):
     import unittest
     return unittest.SkipTest(reason)
+
+
+def main():
+    """unittest.main for a file of these tests: a run that skipped a test (no jackd)
+    ends with exit code 77, which ctest counts as a skip, not a pass."""
+    import unittest
+    result = unittest.main(exit=False).result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    sys.exit(77 if result.skipped else 0)
 
 
 def ports(*args):
