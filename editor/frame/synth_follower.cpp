@@ -3,7 +3,7 @@
 
 #include "editor/frame/action_trace.h"
 #include "editor/frame/channel_mismatch.h"
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/frame/main_menu.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/midi/sent_messages.h"
