@@ -18,7 +18,7 @@
 namespace {
 
 IncomingReader reader;
-constexpr int wholeToneValuesOffset = 7;   // also where the number-value pairs start
+constexpr int wholeToneValuesOffset = jx8p::headerLength;   // also where the number-value pairs start
 // The clock is read once in so many bytes of a look.
 constexpr int bytesPerClockLook = 1024;
 
