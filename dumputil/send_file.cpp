@@ -6,6 +6,7 @@
 #include "dumputil/midi_drivers.h"
 #include "dumputil/transfers.h"
 #include "dumputil/utility_settings.h"
+#include "jx8p/messages.h"
 #include "platform/machine/machine.h"
 #include "platform/runtime/service.h"
 #include "platform/host/console.h"
@@ -24,18 +25,15 @@ void pacingCount() {
   }
 }
 
-// A JX-8P whole-tone message: F0 41 35 0n 21 20 01, 59 values, F7.
-constexpr long toneMessageSize = 67;
-const uint8_t toneMessageStart[] = {0xF0, 0x41, 0x35};
-constexpr uint8_t toneFormat = 0x21, toneLevel = 0x20;
+constexpr long toneMessageSize = jx8p::wholeToneLength;
 constexpr size_t wholeFileLimit = size_t(16) << 20;   // a file looked through for its tones
 constexpr int outcomeWaitMillis = 1000;              // for the last messages' outcome
 
+// A JX-8P whole-tone message (jx8p/messages.h) by its start, level, length and end.
 bool isToneMessage(const std::vector<uint8_t>& bytes, size_t at) {
-  if (at + toneMessageSize > bytes.size() || bytes[at + toneMessageSize - 1] != 0xF7) return false;
-  for (size_t i = 0; i < sizeof toneMessageStart; i++)
-    if (bytes[at + i] != toneMessageStart[i]) return false;
-  return bytes[at + 4] == toneFormat && bytes[at + 5] == toneLevel;
+  if (at + toneMessageSize > bytes.size() || bytes[at + toneMessageSize - 1] != jx8p::sysexEnd) return false;
+  return jx8p::messageStartsAt(bytes.data(), bytes.size(), at, jx8p::operationAllParameters) &&
+         bytes[at + jx8p::levelAt] == jx8p::levelTone;
 }
 
 // Every message sent so far reached the host port, as far as the cable can tell.

@@ -2,8 +2,9 @@
 # A backstop for the layering the build already enforces (host libraries' headers
 # are visible only inside their wing): no host header outside its wing, a wing
 # includes only the wings below it (docs/architecture.md), a private/ header only
-# from its own wing (and the tests), the dump utility nothing of the editor, and
-# vjx8p nothing of the editor, the utility or the platform.
+# from its own wing (and the tests), the dump utility nothing of the editor,
+# vjx8p only itself and the instrument's formats (jx8p/), and jx8p/ nothing but
+# itself and the standard library.
 # tests/tools/ holds peers that stand in for other programs in end-to-end tests;
 # they use JACK as those programs would.
 set -euo pipefail
@@ -44,8 +45,13 @@ bad=$(grep -rnE '#\s*include\s*"platform/[a-z]+/private/' platform editor dumput
 
 bad=$(grep -rnE '#\s*include\s*"editor/' dumputil 2>/dev/null || true)
 [ -z "$bad" ] || fail "The dump utility includes editor code:" "$bad"
-bad=$(grep -rnE '#\s*include\s*"(editor|dumputil|platform)/' vjx8p 2>/dev/null || true)
-[ -z "$bad" ] || fail "vjx8p includes code of the editor, the utility or the platform:" "$bad"
+bad=$(grep -rnE '#\s*include\s*"' vjx8p 2>/dev/null | grep -vE '#\s*include\s*"(vjx8p|jx8p)/' || true)
+[ -z "$bad" ] || fail "vjx8p includes code other than its own and the instrument's formats (jx8p/):" "$bad"
+# jx8p/ is pure: the standard library and its own headers only.
+bad=$(grep -rnE '#\s*include\s*"' jx8p 2>/dev/null | grep -vE '#\s*include\s*"jx8p/' || true)
+[ -z "$bad" ] || fail "jx8p/ includes code of another part:" "$bad"
+bad=$(grep -rnE '#\s*include\s*<(SDL|SDL2/|RtMidi|rtmidi/|jack/|alsa/|png|zlib)' jx8p 2>/dev/null || true)
+[ -z "$bad" ] || fail "jx8p/ includes a host library:" "$bad"
 
 [ "$status" -eq 0 ] && echo "layering ok"
 exit "$status"

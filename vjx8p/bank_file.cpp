@@ -7,11 +7,6 @@
 #include <unistd.h>
 #include "vjx8p/panel.h"
 
-static const uint8_t toneNumberHeader[] = {0xF0, 0x41, 0x34, 0x00, 0x21, 0x20, 0x01, 0x00};
-static const size_t channelOffset = 3;
-static const uint8_t writeRequest = 0x02;
-static const uint8_t sysexEnd = 0xF7;
-
 static bool fail(std::string* error, const std::string& text) {
   if (error) *error = text;
   return false;
@@ -31,18 +26,16 @@ bool loadBankFile(const char* path, ToneValues memory[memoryToneCount], std::str
   for (int n = 0; n < memoryToneCount; n++) {
     const uint8_t* entry = data + n * bankEntryLength;
     const uint8_t* number = entry + wholeToneMessageLength;
-    bool tone = entry[0] == 0xF0 && entry[1] == 0x41 && entry[2] == 0x35 && entry[4] == 0x21 && entry[5] == 0x20 &&
-                entry[6] == 0x01 && entry[wholeToneMessageLength - 1] == sysexEnd;
-    bool toneNumber = number[0] == 0xF0 && number[1] == 0x41 && number[2] == 0x34 && number[4] == 0x21 &&
-                      number[5] == 0x20 && number[6] == 0x01 && number[8] < memoryToneCount &&
-                      number[toneNumberMessageLength - 1] == sysexEnd;
+    bool tone = jx8p::isFramedMessage(entry, wholeToneMessageLength, jx8p::operationAllParameters, jx8p::levelTone);
+    bool toneNumber = jx8p::isFramedMessage(number, toneNumberMessageLength, jx8p::operationToneNumber, jx8p::levelTone) &&
+                      number[jx8p::toneNumberSlotAt] < memoryToneCount;
     if (!tone || !toneNumber) {
       return fail(error, std::string("bank file ") + path + ": tone " + std::to_string(n + 1) + " is not a whole-tone message followed by its tone number");
     }
-    for (int i = 0; i < toneValueCount; i++) {
-      if (entry[7 + i] & 0x80) return fail(error, std::string("bank file ") + path + ": tone " + std::to_string(n + 1) + " holds a byte of 128 or more");
+    if (!jx8p::allDataBytes(entry + jx8p::headerLength, toneValueCount)) {
+      return fail(error, std::string("bank file ") + path + ": tone " + std::to_string(n + 1) + " holds a byte of 128 or more");
     }
-    std::memcpy(loaded[number[8]].values, entry + 7, toneValueCount);
+    std::memcpy(loaded[number[jx8p::toneNumberSlotAt]].values, entry + jx8p::headerLength, toneValueCount);
   }
   std::memcpy(memory, loaded, sizeof loaded);
   return true;
@@ -51,14 +44,7 @@ bool loadBankFile(const char* path, ToneValues memory[memoryToneCount], std::str
 bool saveBankFile(const char* path, const ToneValues memory[memoryToneCount], int channel, std::string* error) {
   static uint8_t data[bankFileLength];
   for (int n = 0; n < memoryToneCount; n++) {
-    uint8_t* entry = data + n * bankEntryLength;
-    buildWholeTone(memory[n], channel, entry);
-    uint8_t* number = entry + wholeToneMessageLength;
-    std::memcpy(number, toneNumberHeader, sizeof toneNumberHeader);
-    number[channelOffset] = static_cast<uint8_t>((channel - 1) & 0x0F);
-    number[8] = static_cast<uint8_t>(n);
-    number[9] = writeRequest;
-    number[10] = sysexEnd;
+    jx8p::bankEntryMessages(memory[n].values, n, jx8p::channelByte(channel), data + n * bankEntryLength);
   }
   std::string temp = std::string(path) + ".tmp-" + std::to_string(getpid());
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

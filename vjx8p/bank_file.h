@@ -3,10 +3,11 @@
 // dump received from the instrument is a bank file, and sending one restores it).
 #pragma once
 #include <string>
+#include "jx8p/bank.h"
 #include "vjx8p/jx8p_state.h"
 
-constexpr long toneNumberMessageLength = 11;
-constexpr long bankEntryLength = 67 + toneNumberMessageLength;
+constexpr long toneNumberMessageLength = jx8p::toneNumberLength;
+constexpr long bankEntryLength = jx8p::bankEntryLength;
 constexpr long bankFileLength = bankEntryLength * memoryToneCount;   // 2496
 
 // Reads a bank file into memory. False with a message for the user in *error,

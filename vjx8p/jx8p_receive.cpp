@@ -3,20 +3,15 @@
 #include "vjx8p/jx8p_receive.h"
 #include <cstring>
 
-static const uint8_t sysexStart = 0xF0;
-static const uint8_t rolandId = 0x41;
-static const uint8_t operationToneNumber = 0x34;
-static const uint8_t operationAllParameters = 0x35;
-static const uint8_t operationParameterPairs = 0x36;
-static const uint8_t jx8pFormat = 0x21;
-static const uint8_t levelTone = 0x20;
-static const uint8_t levelPatch = 0x30;
-static const uint8_t groupOne = 0x01;
-static const uint8_t writeRequest = 0x02;
-static const size_t headerLength = 7;
-static const size_t wholeToneLength = headerLength + toneValueCount + 1;
-static const size_t toneNumberLength = 11;
-static const uint8_t programChange = 0xC0;
+#include "jx8p/messages.h"
+
+using jx8p::levelAt;
+using jx8p::levelPatch;
+using jx8p::levelTone;
+using jx8p::sysexStart;
+using jx8p::toneNumberSlotAt;
+
+static const size_t headerLength = jx8p::headerLength;
 static const uint8_t activeSensing = 0xFE;
 static const uint8_t timingClock = 0xF8;
 
@@ -39,7 +34,7 @@ static ReceiveVerdict ignored(Jx8pState& state) {
 }
 
 static ReceiveVerdict wholeTone(Jx8pState& state, const uint8_t* m, size_t length) {
-  if (length != wholeToneLength || m[5] != levelTone) return malformed(state);
+  if (length != size_t(jx8p::wholeToneLength) || m[levelAt] != levelTone) return malformed(state);
   std::memcpy(state.edit.values, m + headerLength, toneValueCount);
   state.counters.wholeTones++;
   state.toneChanges++;
@@ -47,7 +42,7 @@ static ReceiveVerdict wholeTone(Jx8pState& state, const uint8_t* m, size_t lengt
 }
 
 static ReceiveVerdict parameterPairs(Jx8pState& state, const uint8_t* m, size_t length) {
-  uint8_t level = m[5];
+  uint8_t level = m[levelAt];
   if (level != levelTone && level != levelPatch) return malformed(state);
   size_t pairBytes = length - headerLength - 1;
   if (pairBytes == 0 || pairBytes % 2 != 0) return malformed(state);
@@ -62,15 +57,17 @@ static ReceiveVerdict parameterPairs(Jx8pState& state, const uint8_t* m, size_t 
   return receivedSysex;
 }
 
-// F0 41 34 cc 21 20 01 00 tt 02 F7: with the write request the edit buffer is
-// stored as memory tone tt.
+// The tone-number message: with the write request the edit buffer is stored as
+// the memory tone it names.
 static ReceiveVerdict toneNumber(Jx8pState& state, const uint8_t* m, size_t length) {
-  if (length != toneNumberLength || m[5] != levelTone || m[7] != 0 || m[8] >= memoryToneCount) {
+  if (length != size_t(jx8p::toneNumberLength) || m[levelAt] != levelTone || m[headerLength] != 0 ||
+      m[toneNumberSlotAt] >= memoryToneCount) {
     return malformed(state);
   }
-  if (m[9] != writeRequest) return receivedSysex;
-  state.memory[m[8]] = state.edit;
-  state.currentTone = m[8];
+  uint8_t slot = m[toneNumberSlotAt];
+  if (m[jx8p::toneNumberRequestAt] != jx8p::writeRequest) return receivedSysex;
+  state.memory[slot] = state.edit;
+  state.currentTone = slot;
   state.counters.writes++;
   state.memoryChanges++;
   state.toneChanges++;
@@ -80,17 +77,17 @@ static ReceiveVerdict toneNumber(Jx8pState& state, const uint8_t* m, size_t leng
 static ReceiveVerdict systemExclusive(Jx8pState& state, const MidiMessage& message) {
   const uint8_t* m = message.bytes;
   size_t length = message.length;
-  if (length >= 2 && m[1] != rolandId) return ignored(state);
+  if (length >= 2 && m[1] != jx8p::rolandId) return ignored(state);
   if (message.broken) return malformed(state);
   if (!state.systemExclusive) return ignored(state);
   if (length < headerLength + 1) return malformed(state);
-  if (m[4] != jx8pFormat) return ignored(state);   // another Roland instrument
-  if (m[3] != state.channel - 1) return ignored(state);
-  if (m[6] != groupOne) return malformed(state);
-  switch (m[2]) {
-    case operationAllParameters: return wholeTone(state, m, length);
-    case operationParameterPairs: return parameterPairs(state, m, length);
-    case operationToneNumber: return toneNumber(state, m, length);
+  if (m[jx8p::formatAt] != jx8p::jx8pFormat) return ignored(state);   // another Roland instrument
+  if (m[jx8p::channelAt] != state.channel - 1) return ignored(state);
+  if (m[jx8p::groupAt] != jx8p::groupOne) return malformed(state);
+  switch (m[jx8p::operationAt]) {
+    case jx8p::operationAllParameters: return wholeTone(state, m, length);
+    case jx8p::operationParameterPairs: return parameterPairs(state, m, length);
+    case jx8p::operationToneNumber: return toneNumber(state, m, length);
     default: return malformed(state);
   }
 }
@@ -104,7 +101,7 @@ ReceiveVerdict receiveMessage(Jx8pState& state, const MidiMessage& message) {
   if (message.broken) return malformed(state);
   if (status >= 0xF0) return receivedOther;
   if ((status & 0x0F) != state.channel - 1) return ignored(state);
-  if ((status & 0xF0) == programChange) {
+  if ((status & jx8p::channelStatusMask) == jx8p::programChange) {
     if (message.bytes[1] >= memoryToneCount) return receivedOther;
     state.currentTone = message.bytes[1];
     state.edit = state.memory[state.currentTone];

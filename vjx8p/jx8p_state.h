@@ -3,10 +3,12 @@
 #pragma once
 #include <cstdint>
 
-constexpr int toneValueCount = 59;      // 10 name characters, then tone parameters 10..58
-constexpr int toneNameLength = 10;
-constexpr int patchValueCount = 7;      // bend range, portamento time/switch, key mode, after touch, bend LFO, unison detune
-constexpr int memoryToneCount = 32;
+#include "jx8p/messages.h"
+
+constexpr int toneValueCount = jx8p::toneValueCount;      // 10 name characters, then tone parameters 10..58
+constexpr int toneNameLength = jx8p::toneNameLength;
+constexpr int patchValueCount = jx8p::patchValueCount;    // bend range, portamento time/switch, key mode, after touch, bend LFO, unison detune
+constexpr int memoryToneCount = jx8p::memoryToneCount;
 constexpr int recentMessageCount = 6;
 constexpr int recentMessageBytes = 12;  // what the console shows of each
 

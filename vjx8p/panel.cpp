@@ -1,18 +1,11 @@
 // Panel actions.
 #include "vjx8p/panel.h"
-#include <cstring>
+#include "jx8p/messages.h"
 
-static const uint8_t header[] = {0xF0, 0x41, 0x35, 0x00, 0x21, 0x20, 0x01};
-static const size_t channelOffset = 3;
-static const uint8_t sysexEnd = 0xF7;
-static const uint8_t programChange = 0xC0;
-static const int channelCount = 16;
+static const int channelCount = jx8p::channelCount;
 
 void buildWholeTone(const ToneValues& tone, int channel, uint8_t out[wholeToneMessageLength]) {
-  std::memcpy(out, header, sizeof header);
-  out[channelOffset] = static_cast<uint8_t>((channel - 1) & 0x0F);
-  std::memcpy(out + sizeof header, tone.values, toneValueCount);
-  out[wholeToneMessageLength - 1] = sysexEnd;
+  jx8p::writeWholeTone(tone.values, jx8p::channelByte(channel), out);
 }
 
 ToneButtonMessages pressToneButton(Jx8pState& state, int number) {
@@ -23,8 +16,7 @@ ToneButtonMessages pressToneButton(Jx8pState& state, int number) {
   state.edit = state.memory[number];
   state.toneChanges++;
   if (!state.systemExclusive) return messages;
-  messages.bytes[0] = static_cast<uint8_t>(programChange | ((state.channel - 1) & 0x0F));
-  messages.bytes[1] = static_cast<uint8_t>(number);
+  jx8p::writeProgramChange(jx8p::channelByte(state.channel), number, messages.bytes);
   buildWholeTone(state.edit, state.channel, messages.bytes + programChangeLength);
   messages.length = toneButtonMessageLength;
   return messages;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include "vjx8p/jx8p_state.h"
 
-constexpr size_t programChangeLength = 2;
-constexpr size_t wholeToneMessageLength = 67;
+constexpr size_t programChangeLength = jx8p::programChangeLength;
+constexpr size_t wholeToneMessageLength = jx8p::wholeToneLength;
 constexpr size_t toneButtonMessageLength = programChangeLength + wholeToneMessageLength;
 
 // The bytes a tone button sends: program change, then the whole-tone message.

@@ -3,8 +3,8 @@
 #include "editor/frame/channel_mismatch.h"
 
 #include "editor/frame/action_trace.h"
-#include "editor/frame/editor_settings.h"
-#include "editor/tone/synth_messages.h"
+#include "editor/tone/editor_settings.h"
+#include "editor/midi/synth_messages.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/input.h"
 #include "platform/video/graphics.h"

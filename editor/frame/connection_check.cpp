@@ -5,7 +5,7 @@
 #include "editor/frame/action_trace.h"
 #include "editor/frame/channel_mismatch.h"
 #include "editor/frame/connection_findings.h"
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/frame/link_state_text.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/ui/drawing_toolkit.h"

@@ -2,7 +2,7 @@
 // hand-over file, and the first whole-tone message in it becomes the tone.
 #include "editor/frame/get_tone.h"
 #include "dumputil/settings_handover.h"
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/tone/editor_state.h"
 #include "editor/frame/tone_folder.h"
 #include "editor/tone/tone_files.h"

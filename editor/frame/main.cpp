@@ -4,7 +4,7 @@
 #include "editor/frame/startup.h"
 #include "editor/frame/tone_folder.h"
 #include "editor/midi/mpu_port.h"
-#include "editor/tone/synth_messages.h"
+#include "editor/midi/synth_messages.h"
 #include "platform/host/machine_start.h"
 #include "platform/runtime/textscreen.h"
 #include <string>

@@ -12,7 +12,7 @@
 #include "editor/screens/help_pages.h"
 #include "editor/screens/load_tone_browser.h"
 #include "editor/screens/save_tone_dialog.h"
-#include "editor/tone/synth_messages.h"
+#include "editor/midi/synth_messages.h"
 #include "editor/tone/tone_history.h"
 #include "editor/tone/editor_state.h"
 #include "editor/tone/tone_record.h"

@@ -1,8 +1,8 @@
 // TIMBRIX.INI and the command-line switches.
 #include "editor/frame/settings.h"
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/midi/mpu_port.h"
-#include "editor/tone/bank_restore.h"
+#include "editor/midi/bank_restore.h"
 #include "platform/host/files.h"
 #include "platform/runtime/textscreen.h"
 #include "platform/host/replacing_file.h"

@@ -3,7 +3,7 @@
 
 #include "editor/frame/action_trace.h"
 #include "editor/frame/channel_mismatch.h"
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/frame/main_menu.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/midi/sent_messages.h"
@@ -18,7 +18,7 @@
 namespace {
 
 IncomingReader reader;
-constexpr int wholeToneValuesOffset = 7;   // also where the number-value pairs start
+constexpr int wholeToneValuesOffset = jx8p::headerLength;   // also where the number-value pairs start
 // The clock is read once in so many bytes of a look.
 constexpr int bytesPerClockLook = 1024;
 

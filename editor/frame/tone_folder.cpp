@@ -1,5 +1,5 @@
 #include "editor/frame/tone_folder.h"
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "platform/host/files.h"
 #include "platform/host/program_path.h"
 #include "platform/host/replacing_file.h"

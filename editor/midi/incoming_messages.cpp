@@ -1,12 +1,15 @@
 // Joining received bytes into messages and telling the synthesizer's kinds apart.
 #include "editor/midi/incoming_messages.h"
-#include "editor/tone/jx8p_protocol.h"
 
 #include <cstring>
 
+#include "jx8p/messages.h"
+
 namespace {
 
-constexpr int rolandHeaderLength = 7;
+using jx8p::firstRealTime;
+using jx8p::sysexEnd;
+using jx8p::sysexStart;
 
 // Data bytes a channel or system common status takes.
 int dataBytesOf(uint8_t status) {
@@ -19,11 +22,6 @@ int dataBytesOf(uint8_t status) {
   return 0;   // F4, F5, F6
 }
 
-bool isRolandTone(const uint8_t* b, int length, uint8_t operation) {
-  return length >= rolandHeaderLength && b[1] == rolandId && b[2] == operation && b[3] < 0x10 &&
-         b[4] == jx8pFormat && b[5] == levelTone && b[6] == groupOne;
-}
-
 // A finished system-exclusive message, F0 to F7.
 void classifySysex(const uint8_t* b, int length, bool tooLong, IncomingMessage& m) {
   m.length = tooLong ? 0 : length;
@@ -31,12 +29,12 @@ void classifySysex(const uint8_t* b, int length, bool tooLong, IncomingMessage& 
   m.channel = length > 3 ? b[3] : 0;
   m.kind = incomingOtherSysex;
   if (tooLong) return;
-  if (isRolandTone(b, length, operationAllParameters)) {
-    m.kind = length == wholeToneMessageLength ? incomingWholeTone : incomingBroken;
-  } else if (isRolandTone(b, length, operationParameterPairs)) {
-    int pairs = length - rolandHeaderLength - 1;
-    m.kind = pairs >= 2 && pairs % 2 == 0 ? incomingToneParameters : incomingBroken;
-  }
+  // A tone message's header with a length that does not fit its kind is broken.
+  jx8p::MessageKind kind = jx8p::recogniseMessage(b, size_t(length));
+  if (jx8p::hasHeader(b, size_t(length), jx8p::operationAllParameters, jx8p::levelTone))
+    m.kind = kind == jx8p::messageWholeTone ? incomingWholeTone : incomingBroken;
+  else if (jx8p::hasHeader(b, size_t(length), jx8p::operationParameterPairs, jx8p::levelTone))
+    m.kind = kind == jx8p::messageToneParameters ? incomingToneParameters : incomingBroken;
 }
 
 void broken(IncomingMessage& m) {

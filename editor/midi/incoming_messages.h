@@ -1,12 +1,14 @@
 // Received MIDI bytes joined into whole messages, as the synthesizer sends them:
-// its whole tone (F0 41 35 cc 21 20 01, 59 values, F7), individual tone parameters
-// (F0 41 36 cc 21 20 01 followed by number-value pairs, F7) and program changes.
+// its whole tone, individual tone parameters (the layouts of jx8p/messages.h) and
+// program changes.
 // Real-time bytes (F8..FF) may stand anywhere and are passed over. A message that a
 // status byte breaks off, data bytes that belong to no message, and a Roland tone
 // message of the wrong length count as broken. Pure: no port is touched.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+
+#include "jx8p/messages.h"
 
 enum IncomingKind {
   incomingWholeTone,        // bytes: the whole 67-byte message
@@ -17,7 +19,7 @@ enum IncomingKind {
   incomingBroken,           // cut short, garbled, or a stray data byte
 };
 
-constexpr int wholeToneMessageLength = 67;
+constexpr int wholeToneMessageLength = jx8p::wholeToneLength;
 // The longest system-exclusive message kept whole; a longer one is read to its end
 // and reported as another kind.
 constexpr int incomingSysexLimit = 256;

@@ -1,7 +1,7 @@
 // The MPU-401 driver: byte output with busy waits, the acknowledge handshake of
 // detection, and the input queue that received bytes are moved into.
 #include "editor/midi/mpu_port.h"
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/midi/sent_messages.h"
 #include "platform/runtime/service.h"
 #include "platform/machine/cpu.h"

@@ -10,14 +10,14 @@
 #include <cstring>
 
 #include "editor/frame/action_trace.h"
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/screens/bank_page_parts.h"
 #include "editor/screens/save_key_table.h"
 #include "editor/screens/save_tone_dialog.h"
 #include "editor/tone/bank_capture.h"
-#include "editor/tone/bank_restore.h"
-#include "editor/tone/synth_messages.h"
+#include "editor/midi/bank_restore.h"
+#include "editor/midi/synth_messages.h"
 #include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"

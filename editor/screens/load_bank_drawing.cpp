@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "editor/frame/action_trace.h"
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/screens/bank_page.h"
 #include "editor/screens/bank_page_parts.h"
 #include "editor/screens/load_bank_listing.h"

@@ -8,7 +8,7 @@
 #include "editor/screens/load_bank_listing.h"
 #include "editor/screens/load_tone_parts.h"
 #include "editor/tone/editor_state.h"
-#include "editor/tone/synth_messages.h"
+#include "editor/midi/synth_messages.h"
 #include "editor/tone/tone_files.h"
 #include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"

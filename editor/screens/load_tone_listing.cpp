@@ -1,6 +1,6 @@
 // The Load Tone browser's listing: the tone files of the sysex directory with the
 // texts the browser shows and sorts by.
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/screens/load_tone_parts.h"
 #include "editor/tone/tone_files.h"
 

@@ -5,7 +5,7 @@
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/screens/patch_control_rects.h"
 #include "editor/screens/patch_setup_parts.h"
-#include "editor/tone/synth_messages.h"
+#include "editor/midi/synth_messages.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"

@@ -8,7 +8,7 @@
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/screens/save_tone_dialog.h"
 #include "editor/tone/editor_state.h"
-#include "editor/tone/synth_messages.h"
+#include "editor/midi/synth_messages.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"

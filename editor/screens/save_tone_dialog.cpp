@@ -5,7 +5,7 @@
 #include "editor/screens/save_tone_dialog.h"
 
 #include "editor/frame/action_trace.h"
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/frame/tone_folder.h"
 #include "editor/screens/save_key_table.h"
 #include "editor/tone/editor_state.h"

@@ -10,7 +10,7 @@
 #include "editor/screens/tone_name_keys.h"
 #include "editor/screens/tone_undo.h"
 #include "editor/tone/editor_state.h"
-#include "editor/tone/synth_messages.h"
+#include "editor/midi/synth_messages.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"

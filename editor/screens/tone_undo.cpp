@@ -6,7 +6,7 @@
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/tone/editor_state.h"
 #include "editor/tone/param_catalogue.h"
-#include "editor/tone/revision_messages.h"
+#include "editor/midi/revision_messages.h"
 #include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"

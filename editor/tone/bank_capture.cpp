@@ -1,17 +1,19 @@
 // The capture's reading of the MIDI stream: program changes and whole-tone
 // messages, everything else passed over.
 #include "editor/tone/bank_capture.h"
-#include "editor/tone/jx8p_protocol.h"
 
 #include <cstring>
 
+#include "jx8p/messages.h"
+
 namespace {
 
-constexpr int toneValuesOffset = 7;
+using jx8p::sysexEnd;
+using jx8p::sysexStart;
 
+// A whole-tone message by its start, length and end, as the bank files are read.
 bool isWholeTone(const uint8_t* m, int n) {
-  if (n != wholeToneMessageSize) return false;
-  return m[0] == sysexStart && m[1] == rolandId && m[2] == operationAllParameters && m[4] == jx8pFormat &&
+  return n == jx8p::wholeToneLength && jx8p::messageStartsAt(m, size_t(n), 0, jx8p::operationAllParameters) &&
          m[n - 1] == sysexEnd;
 }
 
@@ -28,7 +30,7 @@ CaptureEvent takeTone(BankCapture& c) {
   c.pendingSlot = -1;
   if (slot < 0) return captureBankFull;
   BankTone& t = c.bank.tones[slot];
-  memcpy(t.values, c.message + toneValuesOffset, bankValueCount);
+  memcpy(t.values, c.message + jx8p::headerLength, bankValueCount);
   t.filled = 1;
   c.lastSlot = slot;
   if (c.captured[slot]++ == 0) {
@@ -49,7 +51,7 @@ void startCapture(BankCapture& capture, const ToneBank& bank) {
 }
 
 CaptureEvent captureByte(BankCapture& c, uint8_t byte) {
-  if (byte >= firstRealTime) return captureNothing;
+  if (byte >= jx8p::firstRealTime) return captureNothing;
   if (byte == sysexStart) {
     c.message[0] = byte;
     c.messageLength = 1;
@@ -76,7 +78,7 @@ CaptureEvent captureByte(BankCapture& c, uint8_t byte) {
     if (c.messageLength > captureMessageLimit) c.messageLength = captureMessageLimit;
     return captureNothing;
   }
-  if ((c.runningStatus & channelStatusMask) == programChange)
+  if ((c.runningStatus & jx8p::channelStatusMask) == jx8p::programChange)
     c.pendingSlot = byte < bankToneCount ? byte : -1;
   return captureNothing;
 }

@@ -1,51 +1,32 @@
-// Banks: the 32 tones of the JX-8P's memory in one file. Two layouts are read:
-// messages (each whole-tone message optionally followed by the tone-number message
-// F0 41 34 cc 21 20 01 00 tt 02 F7 that asks the synthesizer to store the tone in
-// memory slot tt; what the synthesizer sends while its tone buttons are pressed
-// is one too), and the 2048-byte cartridge image (a 160-byte header, then 32
-// tones of 59 values). A damaged file gives what is sound in it, and counts of
-// what was not.
+// Banks: the 32 tones of the JX-8P's memory in one file, in the layouts
+// jx8p/bank.h reads (the messages of a memory dump, the cartridge image). A
+// damaged file gives what is sound in it, and counts of what was not.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-constexpr int bankToneCount = 32;
-constexpr int bankValueCount = 59;                  // name and tone parameters, image 0..58
-constexpr int bankNameLength = 10;
-constexpr long wholeToneMessageSize = 67;
-constexpr long toneNumberMessageSize = 11;
-constexpr long bankEntrySize = wholeToneMessageSize + toneNumberMessageSize;   // 78
-constexpr long cartridgeImageSize = 2048;
-constexpr long cartridgeHeaderSize = 160;
+#include "jx8p/bank.h"
+
+constexpr int bankToneCount = jx8p::memoryToneCount;
+constexpr int bankValueCount = jx8p::toneValueCount;   // name and tone parameters, image 0..58
+constexpr int bankNameLength = jx8p::toneNameLength;
+constexpr long wholeToneMessageSize = jx8p::wholeToneLength;
+constexpr long toneNumberMessageSize = jx8p::toneNumberLength;
+constexpr long bankEntrySize = jx8p::bankEntryLength;   // 78
+constexpr long cartridgeImageSize = jx8p::cartridgeImageSize;
 constexpr long bankFileLimit = 1L << 20;            // larger files are not read as banks
 
-enum BankLayout : uint8_t { bankLayoutMessages = 0, bankLayoutCartridge = 1 };
+using jx8p::BankLayout;
+using jx8p::bankLayoutCartridge;
+using jx8p::bankLayoutMessages;
+using jx8p::BankTone;
+using jx8p::ToneBank;
 
-struct BankTone {
-  uint8_t filled;                    // a sound tone stands in this slot
-  uint8_t values[bankValueCount];
-  long valuesOffset;                 // where its 59 values stand in the file, -1 when not in it
-};
-
-struct ToneBank {
-  uint8_t layout;
-  uint8_t channelByte;               // of the first whole-tone message (cc); new tones get it
-  BankTone tones[bankToneCount];
-  // What was not sound:
-  int toneCount;                     // sound whole-tone messages read
-  int cutCount;                      // whole-tone messages cut short (or carrying a status byte)
-  int leftOutCount;                  // sound tones with no free slot (a 33rd tone, say)
-  int takenTwiceCount;               // tones naming a slot an earlier tone already filled
-  int unnumberedCount;               // tones without a tone-number message after them
-  uint8_t outOfOrder;                // tone numbers not in the order 0, 1, 2, ...
-};
-
-// True when the bytes are a bank: more than one whole-tone message header, or a
-// cartridge image (exactly 2048 bytes, not starting with F0).
-bool isToneBank(const uint8_t* bytes, size_t size);
-// Reads the bank out of the bytes. False when they are no bank.
-bool parseToneBank(const uint8_t* bytes, size_t size, ToneBank& bank);
+using jx8p::bankEntryMessages;
+using jx8p::bankMessagesBytes;
+using jx8p::isToneBank;
+using jx8p::parseToneBank;
 // The same from a file; false when it cannot be read or is no bank.
 bool readToneBank(const char* path, ToneBank& bank);
 
@@ -65,12 +46,6 @@ bool bankIsNew(const ToneBank& bank);   // every slot holds a cleared tone
 // the tone untouched, for an empty slot: like a file that holds no tone, it
 // changes nothing.
 bool takeBankTone(const ToneBank& bank, int slot);
-
-// Slot's two messages in the order a restore sends them: the whole tone, then its
-// tone-number message with the write request. cc is the channel byte.
-void bankEntryMessages(const uint8_t* values, int slot, uint8_t cc, uint8_t* entry);
-// Every filled slot, 0 to 31, as bankEntryMessages: the layout of a full memory dump.
-std::vector<uint8_t> bankMessagesBytes(const ToneBank& bank, uint8_t cc);
 
 // A new bank file of 32 cleared tones in the messages layout, channel byte cc.
 // Replaces the file only by a complete new one; false when it could not be written.

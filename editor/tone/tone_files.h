@@ -1,9 +1,12 @@
 // Tone files: the 89-byte layout this editor writes, and the foreign sysex data
 // (older files, other programs' dumps) it also reads.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
-constexpr long currentToneFileSize = 89;
+#include "jx8p/tone_file.h"
+
+constexpr long currentToneFileSize = jx8p::toneFileSize;
 
 // Writes the image and midiChannel as the 89-byte layout, values of 80h and more
 // as 7Fh (sysexDataByte), so that a saved file is valid sysex. The file is replaced
@@ -20,6 +23,9 @@ bool isCurrentToneFile(long size);
 // no whole-tone message, or fewer than 59 values follow: the image is not touched
 // then.
 bool loadToneFile(const char* path, bool current);
+// The name of the tone loadToneFile would take from these bytes of a file, blanks
+// at both ends removed; false, with "", when it would take none.
+bool toneNameOfFile(const uint8_t* bytes, size_t size, bool current, char* name, int capacity);
 
 // Puts the 59 values of the first whole-tone message in a received dump into
 // image 0..58. False, with the image untouched, when the file cannot be read or

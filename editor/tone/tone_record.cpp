@@ -24,9 +24,3 @@ void syncImageFromSlots() {
 void syncSlotsFromImage() {
   for (int i = 0; i < toneRecordSize; i++) tone.slots[i] = (int16_t)tone.image[i];
 }
-
-uint8_t sysexDataByte(uint16_t value) {
-  const uint8_t highestDataByte = 0x7F;
-  uint8_t low = static_cast<uint8_t>(value & 0xFF);
-  return low > highestDataByte ? highestDataByte : low;
-}

@@ -2,16 +2,18 @@
 #pragma once
 #include <cstdint>
 
+#include "jx8p/messages.h"
+
 constexpr int toneRecordSize = 77;
 
 // The layout of a tone record: the name, the tone parameters and, after a gap,
 // the patch settings.
-constexpr int toneNameLength = 10;            // slots 0..9, one character each
+constexpr int toneNameLength = jx8p::toneNameLength;    // slots 0..9, one character each
 constexpr int firstToneParameterSlot = 10;
 constexpr int lastToneParameterSlot = 58;
-constexpr int toneValueCount = 59;            // name and tone parameters, slots 0..58
+constexpr int toneValueCount = jx8p::toneValueCount;    // name and tone parameters, slots 0..58
 constexpr int firstPatchSlot = 65;
-constexpr int patchValueCount = 7;            // patch settings, slots 65..71
+constexpr int patchValueCount = jx8p::patchValueCount;  // patch settings, slots 65..71
 // Slots with a meaning of their own.
 constexpr int dco1TuneSlot = 13;
 constexpr int dco2TuneSlot = 19;
@@ -29,7 +31,6 @@ void clearTone();
 void syncImageFromSlots();
 void syncSlotsFromImage();
 
-// A value as a data byte of a system-exclusive message: its low byte, and the top
-// of the 7-bit range (7Fh, the end every control shows) for 80h..FFh, which would
-// end the message or start another one.
-uint8_t sysexDataByte(uint16_t value);
+// A value as a data byte of a system-exclusive message (jx8p::dataByte): its low
+// byte, and 7Fh, the end every control shows, for 80h..FFh.
+inline uint8_t sysexDataByte(uint16_t value) { return jx8p::dataByte(value); }

@@ -2,7 +2,7 @@
 // input event (a key, a drag reading) to the last byte of its parameter message
 // leaving through the MPU-401's data port, and the time to draw the whole screen.
 // Run by hand: build-dir/tests/bench_editor_edit_latency
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/screens/edit_tone.h"

@@ -5,7 +5,7 @@
 // the sort by date (random dates) does the exchange sort's most work.
 #include <benchmark/benchmark.h>
 
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/screens/load_tone_parts.h"
 #include "platform/video/graphics.h"
 #include "platform/presentation/graphics_mode.h"

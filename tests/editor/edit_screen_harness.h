@@ -3,7 +3,7 @@
 // port, tones to show, the Edit Tone screen drawn whole, and what the bytes sent
 // and the files written hold.
 #pragma once
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/tone/tone_files.h"

@@ -1,9 +1,9 @@
 // Sender for tests/e2e/jack_tone_messages.sh: through a real machine (JXP_MACHINE),
 // finds the interface and sends a whole tone and two parameters. Skipped unless
 // TIMBRIX_JACK_E2E is set, because the script checks what arrives.
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/midi/mpu_port.h"
-#include "editor/tone/synth_messages.h"
+#include "editor/midi/synth_messages.h"
 #include "editor/tone/tone_record.h"
 #include "platform/host/machine_start.h"
 #include "platform/runtime/service.h"

@@ -3,9 +3,10 @@
 // run for real on the headless screen and the virtual clock, fed by the script
 // player, with every MIDI byte recorded at the MPU-401's data port.
 #include "edit_screen_harness.h"
+#include "editor/screens/load_bank_listing.h"
 #include "editor/screens/load_tone_browser.h"
 #include "editor/screens/load_tone_parts.h"
-#include "editor/tone/synth_messages.h"
+#include "editor/midi/synth_messages.h"
 #include "editor/ui/input.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse.h"
@@ -496,4 +497,39 @@ TEST_F(LoadToneBrowser, ClickThatClosesTheHelpActsWhereItLands) {
   writeNumbered(8);
   run("key h\nwait 300\nmove 159 92\npress left\nwait 400\nrelease\nwait 200\nkey Esc\n");
   EXPECT_EQ("T0002.syx ", slotName());
+}
+
+// The tone-name view names the tone that loading the file takes, file by file.
+TEST_F(LoadToneBrowser, ToneNameViewNamesTheToneLoadingTakes) {
+  Bytes whole = wholeToneMessage("BARE TONE", 2);
+  Bytes bareThenMessage(whole.begin() + 7, whole.end() - 1);   // 59 bare values
+  Bytes hidden = wholeToneMessage("HIDDENNAME", 3);
+  bareThenMessage.insert(bareThenMessage.end(), hidden.begin(), hidden.end());
+  Bytes wrongHeaders = currentToneFile("BROKEN", 1, somePatch);
+  wrongHeaders[2] = 0x36;
+  struct Case {
+    const char* file;
+    Bytes bytes;
+    std::string cell;   // in the tone-name view
+    std::string name;   // the tone's name after loading it, "" when it loads nothing
+  } cases[] = {
+      {"MIXED.syx", bareThenMessage, "BARE TONE", "BARE TONE "},
+      {"SYSEX.syx", hidden, "HIDDENNAME", "HIDDENNAME"},
+      {"BROKEN.syx", wrongHeaders, "BROKEN", ""},   // no tone: the file name
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_EQ(0, system(("rm -f '" + dir + "'/*").c_str()));
+    write(c.file, c.bytes);
+    clearTone();
+    drawLoadBrowserScreen();
+    readListing('f');
+    loadShowToneNames = 1;
+    char cell[64];
+    listEntryCellText(1, cell, sizeof cell);
+    loadShowToneNames = 0;
+    EXPECT_EQ(c.cell, cell);
+    loadSlotFile(0);
+    EXPECT_EQ(c.name.empty() ? std::string(10, ' ') : c.name, slotName());
+  }
 }

@@ -2,7 +2,7 @@
 // answers, the MIDI channel wrap, and the close button. Runs headless on the
 // virtual clock; keys that must arrive after a warning has started come from a
 // script.
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/frame/main_menu.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/tone/editor_state.h"

@@ -1,6 +1,6 @@
 // The MPU-401 driver against no interface, a half-working one, a working one and a
 // busy one, on the virtual clock.
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/midi/mpu_port.h"
 #include "platform/runtime/service.h"
 #include "platform/input/keyboard.h"

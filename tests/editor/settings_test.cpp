@@ -1,5 +1,5 @@
 // TIMBRIX.INI and the command line: values, echo lines, usage text, write-back.
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/frame/settings.h"
 #include "editor/midi/mpu_port.h"
 #include "platform/machine/cpu.h"

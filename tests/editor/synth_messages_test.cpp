@@ -1,7 +1,7 @@
 // Every message of the editor, byte for byte, as it reaches the MPU-401's data port.
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/midi/mpu_port.h"
-#include "editor/tone/synth_messages.h"
+#include "editor/midi/synth_messages.h"
 #include "editor/tone/tone_record.h"
 #include "platform/machine/cpu.h"
 #include <gtest/gtest.h>

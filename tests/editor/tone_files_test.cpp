@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/tone/tone_record.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The tone's edit history: undo and redo through mixed steps, the saved point, the
 // compare tone, what the synthesizer is sent afterwards (checked against a model
 // that replays the bytes), and the memory a long session costs.
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/midi/mpu_port.h"
-#include "editor/tone/revision_messages.h"
+#include "editor/midi/revision_messages.h"
 #include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"
 #include "platform/machine/cpu.h"

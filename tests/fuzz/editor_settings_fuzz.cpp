@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "editor/frame/editor_settings.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/frame/settings.h"
 
 namespace {

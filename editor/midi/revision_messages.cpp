@@ -1,8 +1,8 @@
 // Messages that bring the synthesizer back in line with the tone in memory.
-#include "editor/tone/revision_messages.h"
+#include "editor/midi/revision_messages.h"
 
 #include "editor/midi/mpu_port.h"
-#include "editor/tone/synth_messages.h"
+#include "editor/midi/synth_messages.h"
 #include "editor/tone/tone_record.h"
 
 namespace {

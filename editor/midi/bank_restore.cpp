@@ -1,9 +1,9 @@
 // The restore stream, one bank entry at a time, so the caller can show progress
 // and stop between tones.
-#include "editor/tone/bank_restore.h"
+#include "editor/midi/bank_restore.h"
 
-#include "editor/frame/editor_settings.h"
 #include "editor/midi/mpu_port.h"
+#include "editor/tone/editor_settings.h"
 #include "platform/runtime/service.h"
 
 namespace {
@@ -21,7 +21,7 @@ void sendPaced(const uint8_t* bytes, long n, int paceMillis) {
 
 void sendBankMessage(const ToneBank& bank, int slot, BankEntryPart part, int paceMillis) {
   if (mpu.noMidi || slot < 0 || slot >= bankToneCount || !bank.tones[slot].filled) return;
-  uint8_t cc = uint8_t((editorSettings.midiChannel - 1) & 0x0F);
+  uint8_t cc = jx8p::channelByte(editorSettings.midiChannel);
   uint8_t entry[bankEntrySize];
   bankEntryMessages(bank.tones[slot].values, slot, cc, entry);
   if (part == bankEntryTone)

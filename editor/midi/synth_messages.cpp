@@ -1,30 +1,27 @@
-// Roland system-exclusive and channel messages for the JX-8P.
-#include "editor/tone/synth_messages.h"
-#include "editor/tone/jx8p_protocol.h"
-#include "editor/frame/editor_settings.h"
+// The messages the editor sends the JX-8P, their bytes as jx8p/messages writes them.
+#include "editor/midi/synth_messages.h"
+
 #include "editor/midi/mpu_port.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/tone/tone_record.h"
+#include "jx8p/messages.h"
 
 static const uint16_t patchAfterTouch = 4;
 static const uint16_t controllerAllNotesOff = 123;
 
-static uint8_t channelByte() { return static_cast<uint8_t>((editorSettings.midiChannel - 1) & 0x0F); }
+static uint8_t channelByte() { return jx8p::channelByte(editorSettings.midiChannel); }
 
-static void sendHeader(uint8_t operation, uint8_t level) {
-  sendByte(sysexStart);
-  sendByte(rolandId);
-  sendByte(operation);
-  sendByte(channelByte());
-  sendByte(jx8pFormat);
-  sendByte(level);
-  sendByte(groupOne);
+static void sendBytes(const uint8_t* bytes, size_t n) {
+  for (size_t i = 0; i < n; i++) sendByte(bytes[i]);
 }
 
 void sendWholeTone() {
   syncSlotsFromImage();
-  sendHeader(operationAllParameters, levelTone);
-  for (int i = 0; i < toneValueCount; i++) sendByte(sysexDataByte(static_cast<uint16_t>(tone.slots[i])));
-  sendByte(sysexEnd);
+  uint8_t values[toneValueCount];
+  for (int i = 0; i < toneValueCount; i++) values[i] = sysexDataByte(static_cast<uint16_t>(tone.slots[i]));
+  uint8_t message[jx8p::wholeToneLength];
+  jx8p::writeWholeTone(values, channelByte(), message);
+  sendBytes(message, sizeof message);
 }
 
 void sendIndividualParameter(uint16_t kind, uint16_t number) {
@@ -32,23 +29,22 @@ void sendIndividualParameter(uint16_t kind, uint16_t number) {
   uint16_t value;
   if (kind == individualToneParameter) {
     if (number >= toneRecordSize) return;
-    level = levelTone;
+    level = jx8p::levelTone;
     value = static_cast<uint16_t>(tone.slots[number]);
   } else if (kind == individualPatchParameter) {
     if (firstPatchSlot + number >= toneRecordSize) return;
-    level = levelPatch;
+    level = jx8p::levelPatch;
     value = static_cast<uint16_t>(tone.slots[firstPatchSlot + number]);
   } else if (kind == individualAfterTouch) {
-    level = levelPatch;
+    level = jx8p::levelPatch;
     value = number;
     number = patchAfterTouch;
   } else {
     return;
   }
-  sendHeader(operationParameterPairs, level);
-  sendByte(sysexDataByte(number));
-  sendByte(sysexDataByte(value));
-  sendByte(sysexEnd);
+  const uint8_t pair[2] = {sysexDataByte(number), sysexDataByte(value)};
+  uint8_t message[jx8p::headerLength + 3];
+  sendBytes(message, jx8p::writeParameters(level, pair, 1, channelByte(), message));
 }
 
 // Numbers beyond the tone record send nothing.
