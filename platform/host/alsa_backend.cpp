@@ -1,20 +1,19 @@
-// MIDI through the ALSA sequencer, straight on alsa-lib: a client "<program>" with
-// port "out" and a client "<program> in" with port "in" (the second also makes the
-// queries). Only the calls into the kernel's sequencer are made here; what is
+// MIDI through the ALSA sequencer: a client "<program>" with port "out" and a client
+// "<program> in" with port "in" (the second also makes the queries). Port names read
+// as "client:port c:p", the form aconnect and other tools show. The calls into the
+// sequencer are those of an AlsaSequencer (the kernel's, or a test's); what is
 // decided about events, ports and writes is in alsa_events, alsa_ports and
-// alsa_output, which need no sequencer.
+// alsa_output.
 #include "platform/host/private/alsa_events.h"
 #include "platform/host/private/alsa_output.h"
 #include "platform/host/private/alsa_ports.h"
+#include "platform/host/private/alsa_sequencer.h"
 #include "platform/host/private/midi_backend.h"
-#include <alsa/asoundlib.h>
 #include <atomic>
 #include <chrono>
 #include <thread>
 
 namespace {
-
-void silentAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 constexpr unsigned writable = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
 constexpr unsigned readable = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
@@ -22,7 +21,8 @@ constexpr unsigned portType = SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE
 
 class AlsaBackend : public MidiBackend {
  public:
-  explicit AlsaBackend(const std::string& client) : name_(client) { snd_lib_error_set_handler(silentAlsa); }
+  AlsaBackend(std::unique_ptr<AlsaSequencer> sequencer, const std::string& client)
+      : seq_(std::move(sequencer)), name_(client) {}
 
   ~AlsaBackend() override {
     close();
@@ -32,44 +32,34 @@ class AlsaBackend : public MidiBackend {
 
   void close() override {
     active_ = false;
-    if (outSeq_) snd_seq_close(outSeq_);
-    if (inSeq_) snd_seq_close(inSeq_);
-    outSeq_ = inSeq_ = nullptr;
+    seq_->close();
+    open_ = false;
   }
 
   const char* systemName() override { return "ALSA"; }
   std::string serverName() override { return "ALSA sequencer"; }
 
   bool open(bool wantOut, bool wantIn) override {
-    if (snd_seq_open(&inSeq_, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) {
-      inSeq_ = nullptr;
-      return false;
-    }
-    snd_seq_set_client_name(inSeq_, (name_ + " in").c_str());
-    if (wantIn) inPort_ = snd_seq_create_simple_port(inSeq_, "in", writable, portType);
-    if (wantOut && snd_seq_open(&outSeq_, "default", SND_SEQ_OPEN_OUTPUT, SND_SEQ_NONBLOCK) >= 0) {
-      snd_seq_set_client_name(outSeq_, name_.c_str());
-      outPort_ = snd_seq_create_simple_port(outSeq_, "out", readable, portType);
-    } else {
-      outSeq_ = nullptr;
-    }
+    if (!seq_->open(alsaReceiving, name_ + " in")) return false;
+    open_ = true;
+    if (wantIn) inPort_ = seq_->createPort(alsaReceiving, "in", writable, portType);
+    if (wantOut && seq_->open(alsaSending, name_)) outPort_ = seq_->createPort(alsaSending, "out", readable, portType);
     alsaCoderMake(coder_);
     alsaCoderMake(input_.coder);
-    active_ = outSeq_ && outPort_ >= 0 && coder_.encoder;
+    active_ = seq_->client(alsaSending) >= 0 && outPort_ >= 0 && coder_.encoder;
     return true;
   }
 
-  bool isOpen() override { return inSeq_ != nullptr; }
+  bool isOpen() override { return open_; }
   bool serverGone() override { return false; }   // the kernel's sequencer does not go away
   void forget() override {}
 
   std::string ownClient() override { return name_; }
 
   std::vector<std::string> ports(bool destination, bool hardwareOnly) override {
-    if (!inSeq_) return std::vector<std::string>();
-    std::vector<int> own = {snd_seq_client_id(inSeq_)};
-    if (outSeq_) own.push_back(snd_seq_client_id(outSeq_));
-    return alsaOfferedPorts(allPorts(), destination, hardwareOnly, own);
+    if (!open_) return std::vector<std::string>();
+    std::vector<int> own = {seq_->client(alsaReceiving), seq_->client(alsaSending)};
+    return alsaOfferedPorts(seq_->ports(), destination, hardwareOnly, own);
   }
 
   std::string current(const std::string& name, bool destination) override {
@@ -77,17 +67,14 @@ class AlsaBackend : public MidiBackend {
   }
 
   bool linked(const std::string& port, bool destination) override {
-    snd_seq_port_subscribe_t* subscription;
-    snd_seq_port_subscribe_alloca(&subscription);
-    if (!describe(port, destination, subscription)) return false;
-    return snd_seq_get_port_subscription(inSeq_, subscription) == 0;
+    snd_seq_addr_t sender, receiver;
+    return connection(port, destination, sender, receiver) && seq_->connected(sender, receiver);
   }
 
   bool link(const std::string& port, bool destination) override {
-    snd_seq_port_subscribe_t* subscription;
-    snd_seq_port_subscribe_alloca(&subscription);
-    if (!describe(port, destination, subscription)) return false;
-    int result = snd_seq_subscribe_port(inSeq_, subscription);
+    snd_seq_addr_t sender, receiver;
+    if (!connection(port, destination, sender, receiver)) return false;
+    int result = seq_->connect(sender, receiver);
     return result == 0 || result == -EBUSY;
   }
 
@@ -96,32 +83,20 @@ class AlsaBackend : public MidiBackend {
     snd_seq_addr_t own;
     if (!ownAddress(destination, own)) return names;
     std::vector<std::string> all = ports(destination, false);
-    snd_seq_query_subscribe_t* query;
-    snd_seq_query_subscribe_alloca(&query);
-    snd_seq_query_subscribe_set_root(query, &own);
-    snd_seq_query_subscribe_set_type(query, destination ? SND_SEQ_QUERY_SUBS_READ : SND_SEQ_QUERY_SUBS_WRITE);
-    snd_seq_query_subscribe_set_index(query, 0);
-    while (snd_seq_query_port_subscribers(inSeq_, query) >= 0) {
-      const snd_seq_addr_t* peer = snd_seq_query_subscribe_get_addr(query);
-      std::string name = alsaPortAt(all, peer->client, peer->port);
+    for (const snd_seq_addr_t& peer : seq_->connections(own, destination)) {
+      std::string name = alsaPortAt(all, peer.client, peer.port);
       if (!name.empty()) names.push_back(name);
-      snd_seq_query_subscribe_set_index(query, snd_seq_query_subscribe_get_index(query) + 1);
     }
     return names;
   }
 
-  int inputFd() override {
-    if (!inSeq_) return -1;
-    struct pollfd descriptor;
-    if (snd_seq_poll_descriptors(inSeq_, &descriptor, 1, POLLIN) != 1) return -1;
-    return descriptor.fd;
-  }
+  int inputFd() override { return open_ ? seq_->inputFd() : -1; }
 
   void readInput(HostReceiveSink sink, void* user) override {
-    if (!inSeq_) return;
+    if (!open_) return;
     for (;;) {
       snd_seq_event_t* event = nullptr;
-      int result = snd_seq_event_input(inSeq_, &event);
+      int result = seq_->input(event);
       if (result == -ENOSPC) {
         lost_++;   // the sequencer's own input queue ran over: at least one event is gone
         continue;
@@ -156,81 +131,45 @@ class AlsaBackend : public MidiBackend {
   }
 
  private:
-  // Delivered: the sequencer took the event (after waiting a moment for room) and
-  // our port has subscribers.
+  // Delivered: our port has receivers, and the sequencer took the event (after
+  // waiting a moment for room).
   bool deliver(const uint8_t* message, size_t size) {
     snd_seq_event_t event;
     if (!alsaEventFromMessage(coder_, message, size, event)) return false;
     snd_seq_ev_set_source(&event, static_cast<unsigned char>(outPort_));
     snd_seq_ev_set_subs(&event);
     snd_seq_ev_set_direct(&event);
-    int subscribers = ourSubscribers();
-    if (subscribers <= 0) return false;
-    int result = alsaWriteRetried([&] { return snd_seq_event_output_direct(outSeq_, &event); }, subscribers == 1,
+    int receivers = seq_->receivers(outPort_);
+    if (receivers <= 0) return false;
+    int result = alsaWriteRetried([&] { return seq_->output(event); }, receivers == 1,
                                   [](int micros) { std::this_thread::sleep_for(std::chrono::microseconds(micros)); });
     return result >= 0;
   }
 
-  // How many ports our output port is connected to; -1 when the sequencer does not say.
-  int ourSubscribers() {
-    snd_seq_port_info_t* info;
-    snd_seq_port_info_alloca(&info);
-    if (snd_seq_get_port_info(outSeq_, outPort_, info) != 0) return -1;
-    return snd_seq_port_info_get_read_use(info);
-  }
-
-  // Every port of every client, as the sequencer describes them now.
-  std::vector<AlsaPortInfo> allPorts() {
-    std::vector<AlsaPortInfo> all;
-    snd_seq_client_info_t* client;
-    snd_seq_port_info_t* port;
-    snd_seq_client_info_alloca(&client);
-    snd_seq_port_info_alloca(&port);
-    snd_seq_client_info_set_client(client, -1);
-    while (snd_seq_query_next_client(inSeq_, client) >= 0) {
-      AlsaPortInfo info;
-      info.client = snd_seq_client_info_get_client(client);
-      const char* clientName = snd_seq_client_info_get_name(client);
-      info.clientName = clientName ? clientName : "";
-      info.kernelClient = snd_seq_client_info_get_type(client) == SND_SEQ_KERNEL_CLIENT;
-      snd_seq_port_info_set_client(port, info.client);
-      snd_seq_port_info_set_port(port, -1);
-      while (snd_seq_query_next_port(inSeq_, port) >= 0) {
-        info.port = snd_seq_port_info_get_port(port);
-        const char* portName = snd_seq_port_info_get_name(port);
-        info.portName = portName ? portName : "";
-        info.capability = snd_seq_port_info_get_capability(port);
-        info.type = snd_seq_port_info_get_type(port);
-        all.push_back(info);
-      }
-    }
-    return all;
-  }
-
   bool ownAddress(bool destination, snd_seq_addr_t& own) {
-    snd_seq_t* seq = destination ? outSeq_ : inSeq_;
+    int client = seq_->client(destination ? alsaSending : alsaReceiving);
     int port = destination ? outPort_ : inPort_;
-    if (!seq || port < 0) return false;
-    own.client = static_cast<unsigned char>(snd_seq_client_id(seq));
+    if (client < 0 || port < 0) return false;
+    own.client = static_cast<unsigned char>(client);
     own.port = static_cast<unsigned char>(port);
     return true;
   }
 
   // The connection from our output to port, or from port to our input.
-  bool describe(const std::string& port, bool destination, snd_seq_port_subscribe_t* subscription) {
+  bool connection(const std::string& port, bool destination, snd_seq_addr_t& sender, snd_seq_addr_t& receiver) {
     snd_seq_addr_t own, peer;
     int client, number;
     if (!ownAddress(destination, own) || !alsaAddressOf(port, client, number)) return false;
     peer.client = static_cast<unsigned char>(client);
     peer.port = static_cast<unsigned char>(number);
-    snd_seq_port_subscribe_set_sender(subscription, destination ? &own : &peer);
-    snd_seq_port_subscribe_set_dest(subscription, destination ? &peer : &own);
+    sender = destination ? own : peer;
+    receiver = destination ? peer : own;
     return true;
   }
 
+  std::unique_ptr<AlsaSequencer> seq_;
   std::string name_;
-  snd_seq_t* outSeq_ = nullptr;
-  snd_seq_t* inSeq_ = nullptr;
+  bool open_ = false;                                  // the bridge's thread's
   int outPort_ = -1, inPort_ = -1;
   AlsaCoder coder_;      // the program's thread's, for sending
   AlsaInput input_;      // the bridge's thread's
@@ -241,14 +180,10 @@ class AlsaBackend : public MidiBackend {
 
 }  // namespace
 
-std::unique_ptr<MidiBackend> newAlsaBackend(const std::string& client) {
-  return std::unique_ptr<MidiBackend>(new AlsaBackend(client));
+std::unique_ptr<MidiBackend> newAlsaBackendOn(std::unique_ptr<AlsaSequencer> sequencer, const std::string& client) {
+  return std::unique_ptr<MidiBackend>(new AlsaBackend(std::move(sequencer), client));
 }
 
-bool alsaSequencerAnswers() {
-  snd_lib_error_set_handler(silentAlsa);
-  snd_seq_t* seq = nullptr;
-  if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) return false;
-  snd_seq_close(seq);
-  return true;
+std::unique_ptr<MidiBackend> newAlsaBackend(const std::string& client) {
+  return newAlsaBackendOn(newKernelSequencer(), client);
 }

@@ -385,11 +385,14 @@ HostMidiPort* hostMidiOpen(const std::string& portText, const std::string& clien
   } else {
     alsa = alsaSequencerAnswers();
   }
+  return hostMidiOpenOn(alsa ? newAlsaBackend(clientName) : newJackBackend(clientName), wanted, portText, sink, user);
+}
+
+HostMidiPort* hostMidiOpenOn(std::unique_ptr<MidiBackend> backend, const std::string& wanted,
+                             const std::string& portText, HostReceiveSink sink, void* user) {
   PortWanted asked = portWantedFrom(wanted);
   if (!asked.virtualPorts && asked.outKey.empty() && asked.inKey.empty()) return nullptr;
-
-  std::shared_ptr<Bridge> bridge = std::make_shared<Bridge>(alsa ? newAlsaBackend(clientName) : newJackBackend(clientName),
-                                                            asked, wanted, sink, user);
+  std::shared_ptr<Bridge> bridge = std::make_shared<Bridge>(std::move(backend), asked, wanted, sink, user);
   Bridge::start(bridge);
   return new BridgePort(bridge, portText);
 }
