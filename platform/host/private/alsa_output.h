@@ -5,7 +5,7 @@
 #pragma once
 #include <functional>
 
-constexpr int alsaRetryMicros = 4000;      // the most the program's thread waits for room
+constexpr int alsaRetryMicros = 4000;      // the most the program's thread sleeps waiting for room
 constexpr int alsaRetryStepMicros = 250;   // between two tries
 
 // Whether a write's result says there was no room for the event just now.
