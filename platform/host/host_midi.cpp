@@ -11,6 +11,7 @@
 // delivers them.
 #include "platform/host/host_midi.h"
 #include "platform/host/private/midi_backend.h"
+#include "platform/host/private/port_choice.h"
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
@@ -36,13 +37,6 @@ uint64_t realMillis() {
   return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-// What a port text asks for.
-struct Wanted {
-  bool virtualPorts = false;   // "virtual", or "auto" until a hardware port is there
-  bool autoHardware = false;   // "auto": take the only hardware port when there is one
-  std::string outKey, inKey;   // a part of the names of the ports to use; empty: direction unused
-};
-
 // One direction of a named cable.
 struct NamedPort {
   std::string key;    // as given
@@ -67,7 +61,7 @@ struct Seen {
 class Bridge {
  public:
   // text: the port text without its system prefix.
-  Bridge(std::unique_ptr<MidiBackend> backend, const Wanted& wanted, const std::string& text, HostReceiveSink sink,
+  Bridge(std::unique_ptr<MidiBackend> backend, const PortWanted& wanted, const std::string& text, HostReceiveSink sink,
          void* user)
       : backend_(std::move(backend)), wanted_(wanted), sink_(sink), user_(user) {
     out_.key = wanted.outKey;
@@ -254,16 +248,10 @@ class Bridge {
   // "auto": the only hardware port to send to, with the hardware port to receive
   // from that belongs to it; from then on used as if named.
   void takeHardware() {
-    std::vector<std::string> toSynth = backend_->ports(true, true);
-    if (toSynth.size() != 1) return;
-    std::vector<std::string> fromSynth = backend_->ports(false, true);
-    out_.key = out_.name = toSynth[0];
-    std::string device = toSynth[0].substr(0, toSynth[0].find(':') + 1);
-    for (const std::string& source : fromSynth)
-      if (fromSynth.size() == 1 || source.compare(0, device.size(), device) == 0) {
-        in_.key = in_.name = source;
-        break;
-      }
+    HardwarePair pair;
+    if (!hardwarePairFrom(backend_->ports(true, true), backend_->ports(false, true), pair)) return;
+    out_.key = out_.name = pair.out;
+    in_.key = in_.name = pair.in;
     wanted_.virtualPorts = false;
   }
 
@@ -291,11 +279,7 @@ class Bridge {
       if (named.key.empty()) continue;
       if (named.name.empty()) {
         std::vector<std::string> ports = backend_->ports(destination, false);
-        for (const std::string& port : ports)
-          if (port.find(named.key) != std::string::npos) {
-            named.name = port;
-            break;
-          }
+        named.name = firstPortMatching(ports, named.key);
         if (named.name.empty() && firstLook_) reportMissing(named.key, destination, ports, missing);
         if (named.name.empty() && awaited.empty()) awaited = named.key;
       }
@@ -316,7 +300,7 @@ class Bridge {
 
   std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
   std::unique_ptr<MidiBackend> backend_;
-  Wanted wanted_;          // the thread's own after start
+  PortWanted wanted_;          // the thread's own after start
   NamedPort out_, in_;     // the thread's own after start
   int wake_;
   std::mutex mutex_;       // guards seen_ and the flags below
@@ -380,19 +364,6 @@ class BridgePort : public HostMidiPort {
   MidiPortAnswer answer_ = midiPortPending;   // the program's thread's own
 };
 
-Wanted wantedFrom(const std::string& text) {
-  Wanted wanted;
-  if (text == "auto" || text == "virtual") {
-    wanted.virtualPorts = true;
-    wanted.autoHardware = text == "auto";
-    return wanted;
-  }
-  size_t bar = text.find('|');
-  wanted.outKey = bar == std::string::npos ? text : text.substr(0, bar);
-  wanted.inKey = bar == std::string::npos ? text : text.substr(bar + 1);
-  return wanted;
-}
-
 }  // namespace
 
 HostMidiApi hostMidiProbe() {
@@ -414,11 +385,14 @@ HostMidiPort* hostMidiOpen(const std::string& portText, const std::string& clien
   } else {
     alsa = alsaSequencerAnswers();
   }
-  Wanted asked = wantedFrom(wanted);
-  if (!asked.virtualPorts && asked.outKey.empty() && asked.inKey.empty()) return nullptr;
+  return hostMidiOpenOn(alsa ? newAlsaBackend(clientName) : newJackBackend(clientName), wanted, portText, sink, user);
+}
 
-  std::shared_ptr<Bridge> bridge = std::make_shared<Bridge>(alsa ? newAlsaBackend(clientName) : newJackBackend(clientName),
-                                                            asked, wanted, sink, user);
+HostMidiPort* hostMidiOpenOn(std::unique_ptr<MidiBackend> backend, const std::string& wanted,
+                             const std::string& portText, HostReceiveSink sink, void* user) {
+  PortWanted asked = portWantedFrom(wanted);
+  if (!asked.virtualPorts && asked.outKey.empty() && asked.inKey.empty()) return nullptr;
+  std::shared_ptr<Bridge> bridge = std::make_shared<Bridge>(std::move(backend), asked, wanted, sink, user);
   Bridge::start(bridge);
   return new BridgePort(bridge, portText);
 }

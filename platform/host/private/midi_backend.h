@@ -47,6 +47,11 @@ class MidiBackend {
   virtual MidiSendCounts sendCounts() = 0;
 };
 
+// As hostMidiOpen, on a backend made already; wanted is portText without its
+// "alsa:" or "jack:".
+HostMidiPort* hostMidiOpenOn(std::unique_ptr<MidiBackend> backend, const std::string& wanted,
+                             const std::string& portText, HostReceiveSink sink, void* user);
+
 std::unique_ptr<MidiBackend> newJackBackend(const std::string& client);
 std::unique_ptr<MidiBackend> newAlsaBackend(const std::string& client);
 bool alsaSequencerAnswers();   // never waits: the sequencer is a kernel device
