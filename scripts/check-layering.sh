@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A backstop for the layering the build already enforces (host libraries' headers
 # are visible only inside their wing): no host header outside its wing, a wing
-# includes only the wings below it (docs/architecture.md), a private/ header only
-# from its own wing (and the tests), the dump utility nothing of the editor,
-# vjx8p only itself and the instrument's formats (jx8p/), and jx8p/ nothing but
-# itself and the standard library.
+# includes only the wings listed for it (docs/architecture.md), a private/ header
+# only from its own wing (and the tests), the dump utility nothing of the editor
+# and, being a console program, nothing of the presenter or the snapshots (which
+# bring SDL2 and libpng), vjx8p only itself and the instrument's formats (jx8p/),
+# and jx8p/ nothing but itself and the standard library.
 # tests/tools/ holds peers that stand in for other programs in end-to-end tests;
 # they use JACK as those programs would.
 set -euo pipefail
@@ -19,22 +20,26 @@ bad=$(grep -rnE '#\s*include\s*[<"](SDL|SDL2/)' editor dumputil tests platform -
 bad=$(grep -rnE '#\s*include\s*[<"](RtMidi|rtmidi/|jack/|alsa/)' editor dumputil tests platform --include='*.cpp' --include='*.h' |
   grep -v '^platform/host/' | grep -v '^tests/tools/' || true)
 [ -z "$bad" ] || fail "RtMidi, JACK or ALSA included outside platform/host/:" "$bad"
+bad=$(grep -rnE '#\s*include\s*[<"](png|libpng[0-9]*/png)\.h' editor dumputil tests platform --include='*.cpp' --include='*.h' |
+  grep -v '^platform/snapshot/' | grep -v '^tests/platform/snapshot/' || true)
+[ -z "$bad" ] || fail "libpng included outside platform/snapshot/:" "$bad"
 
 # wing: the wings it may include besides itself
 declare -A allowed=(
   [machine]=""
   [video]=""
+  [snapshot]="video"
   [input]="machine video"
-  [presentation]="machine video input"
+  [presentation]="machine video snapshot input"
   [host]="machine input"
-  [runtime]="machine video input presentation host"
+  [runtime]="machine video input host"
 )
 for wing in "${!allowed[@]}"; do
   ok="$wing ${allowed[$wing]}"
   while IFS= read -r line; do
     [ -n "$line" ] || continue
     other=$(sed -E 's#.*"platform/([a-z]+)/.*#\1#' <<<"$line")
-    [[ " $ok " == *" $other "* ]] || fail "platform/$wing includes a wing above it:" "$line"
+    [[ " $ok " == *" $other "* ]] || fail "platform/$wing includes a wing it may not use:" "$line"
   done < <(grep -rnE '#\s*include\s*"platform/[a-z]+/' "platform/$wing" || true)
 done
 
@@ -45,6 +50,8 @@ bad=$(grep -rnE '#\s*include\s*"platform/[a-z]+/private/' platform editor dumput
 
 bad=$(grep -rnE '#\s*include\s*"editor/' dumputil 2>/dev/null || true)
 [ -z "$bad" ] || fail "The dump utility includes editor code:" "$bad"
+bad=$(grep -rnE '#\s*include\s*"platform/(presentation|snapshot)/' dumputil 2>/dev/null || true)
+[ -z "$bad" ] || fail "The dump utility includes the presenter or the snapshots:" "$bad"
 bad=$(grep -rnE '#\s*include\s*"' vjx8p 2>/dev/null | grep -vE '#\s*include\s*"(vjx8p|jx8p)/' || true)
 [ -z "$bad" ] || fail "vjx8p includes code other than its own and the instrument's formats (jx8p/):" "$bad"
 # jx8p/ is pure: the standard library and its own headers only.

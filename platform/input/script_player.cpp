@@ -3,9 +3,9 @@
 // the moment the step before it ran.
 #include "platform/input/script_player.h"
 #include "platform/machine/clock.h"
-#include "platform/video/graphics.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse.h"
+#include "platform/input/open_presenter.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -253,7 +253,7 @@ void runStep(const ScriptStep& step, uint64_t now) {
     case stepPress: changeButtons(script.buttons | step.a, now); break;
     case stepRelease: changeButtons(script.buttons & ~step.a, now); break;
     case stepSnap:
-      if (!writeSnapshot(step.text.c_str())) fprintf(stderr, "script: snapshot %s failed\n", step.text.c_str());
+      if (!openPresenterSnapshot(step.text.c_str())) fprintf(stderr, "script: snapshot %s failed\n", step.text.c_str());
       break;
     case stepClose: inputRequestClose(); break;
     case stepSync: break;

@@ -2,8 +2,10 @@
 // its part of the service step: host events in, the framebuffer out.
 #include "platform/presentation/presenter.h"
 #include "platform/input/mouse.h"
+#include "platform/input/open_presenter.h"
 #include "platform/machine/clock.h"
 #include "platform/presentation/private/presenter_backend.h"
+#include "platform/snapshot/snapshot.h"
 #include "platform/video/graphics.h"
 
 #include <cstdlib>
@@ -28,6 +30,10 @@ struct PresenterSlot {
 };
 
 PresenterSlot slot;
+
+// What the service step and the script player reach while a presenter is open.
+const OpenPresenter asOpened = {&presenterPumpEvents, &presenterRefresh, &presenterNextDueAt, &presenterWindowOpen,
+                                &writeSnapshot};
 
 bool headlessChosen() {
   const char* setting = getenv("JXP_VIDEO");
@@ -56,6 +62,7 @@ bool presenterOpen() {
   slot.lastRefreshMs = 0;
   setFrameShown(true);
   mouseUsePointerWarp(&presenterWarpPointer);
+  openPresenterSet(&asOpened);
   return true;
 }
 
@@ -66,6 +73,7 @@ void presenterClose() {
   slot.current = nullptr;
   setFrameShown(false);
   mouseUsePointerWarp(nullptr);
+  openPresenterSet(nullptr);
 }
 
 bool presenterIsHeadless() { return slot.current ? !slot.current->hasWindow() : headlessChosen(); }

@@ -1,11 +1,11 @@
 #include "platform/runtime/service.h"
 #include "platform/runtime/private/service_step.h"
+#include "platform/input/open_presenter.h"
 #include "platform/input/script_player.h"
 #include "platform/input/terminal.h"
 #include "platform/machine/cpu.h"
 #include "platform/machine/idle_wait.h"
 #include "platform/machine/machine.h"
-#include "platform/presentation/presenter.h"
 #include "platform/video/graphics.h"
 
 #include <unistd.h>
@@ -38,7 +38,7 @@ void idleUntil(uint64_t deadline, int watchFd) {
   uint64_t soonest = platformMillis() + 1;
   uint64_t at = deadline;
   uint64_t script = scriptNextStepAt();
-  uint64_t window = presenterNextDueAt();
+  uint64_t window = openPresenterNextDueAt();
   if (script < at) at = script > soonest ? script : soonest;
   if (window < at) at = window > soonest ? window : soonest;
   idleWaitUntil(at, watchFd);
@@ -56,9 +56,9 @@ void readTerminal() {
 }
 
 void serviceStep(bool idleWait, int watchFd) {
-  bool happened = presenterPumpEvents();
+  bool happened = openPresenterPumpEvents();
   happened |= scriptServiceStep();
-  presenterRefresh();
+  openPresenterRefresh();
   if (happened || !idleWait) return;
   uint64_t now = platformMillis();
   uint64_t slice = programClockLooked() ? idleSliceMillis : quietSliceMillis;

@@ -2,7 +2,7 @@
 // (fed by the terminal in raw mode, the window or a script) for keys.
 #include "platform/runtime/textscreen.h"
 #include "platform/runtime/service.h"
-#include "platform/presentation/presenter.h"
+#include "platform/input/open_presenter.h"
 #include "platform/input/script_player.h"
 #include "platform/input/terminal.h"
 #include "platform/video/text_console.h"
@@ -14,7 +14,7 @@
 namespace {
 
 // Some source of keys exists: a terminal, a script with steps left, or a window.
-bool keysCanArrive() { return terminalIsInteractive() || scriptRunning() || presenterWindowOpen(); }
+bool keysCanArrive() { return terminalIsInteractive() || scriptRunning() || openPresenterHasWindow(); }
 
 }  // namespace
 

@@ -60,7 +60,6 @@ void setGraphicsError(const char* text);
 // Whether a presenter (window or headless) shows the framebuffer; set by the presenter.
 void setFrameShown(bool shown);
 
-// The framebuffer itself, row-major, one colour index (0..15) per pixel.
+// The framebuffer itself, row-major, one colour index (0..15) per pixel; its PNG
+// snapshots are platform/snapshot/snapshot.h.
 const uint8_t* frameBuffer();
-// The framebuffer as an indexed PNG with the palette. False on any failure.
-bool writeSnapshot(const char* path);

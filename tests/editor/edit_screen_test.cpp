@@ -5,6 +5,7 @@
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/tone/param_catalogue.h"
 #include "editor/tone/tone_record.h"
+#include "platform/snapshot/snapshot.h"
 
 using namespace editharness;
 

@@ -17,6 +17,7 @@
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/input.h"
 #include "platform/machine/clock.h"
+#include "platform/snapshot/snapshot.h"
 #include "platform/video/graphics.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse.h"

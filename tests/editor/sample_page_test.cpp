@@ -10,6 +10,7 @@
 
 #include "editor/screens/edit_control_rects.h"
 #include "editor/ui/drawing_toolkit.h"
+#include "platform/snapshot/snapshot.h"
 #include "platform/video/graphics.h"
 #include "platform/video/private/graphics_state.h"
 

@@ -187,8 +187,11 @@ TEST_F(Script, SyncWaitsUntilEveryKeyIsRead) {
 TEST_F(Script, SnapWritesTheFramebufferAndCloseRequestsClosing) {
   std::string path = ::testing::TempDir() + "script_snap.png";
   std::remove(path.c_str());
+  setenv("JXP_VIDEO", "headless", 1);
+  ASSERT_TRUE(presenterOpen());
   load(("snap " + path + "\nclose\n").c_str());
   platformService(false);
+  presenterClose();
   FILE* file = fopen(path.c_str(), "rb");
   ASSERT_NE(file, nullptr);
   unsigned char signature[8] = {};
@@ -199,6 +202,18 @@ TEST_F(Script, SnapWritesTheFramebufferAndCloseRequestsClosing) {
   EXPECT_EQ(signature[3], 'G');
   EXPECT_TRUE(takeCloseRequest());
   EXPECT_FALSE(takeCloseRequest()) << "reported once";
+}
+
+// A console program opens no presenter, so it has no framebuffer to take.
+TEST_F(Script, SnapWithoutAPresenterFailsAndTheScriptGoesOn) {
+  std::string path = ::testing::TempDir() + "script_snap_none.png";
+  std::remove(path.c_str());
+  load(("snap " + path + "\nkey a\n").c_str());
+  ::testing::internal::CaptureStderr();
+  platformService(false);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "script: snapshot " + path + " failed\n");
+  EXPECT_EQ(fopen(path.c_str(), "rb"), nullptr);
+  EXPECT_EQ(readKey(), 'a');
 }
 
 TEST_F(Script, ExhaustedScriptEndsAProgramThatKeepsPolling) {

@@ -1,6 +1,5 @@
-// Snapshots: the framebuffer as a 4-bit indexed PNG carrying the screen palette.
+#include "platform/snapshot/snapshot.h"
 #include "platform/video/graphics.h"
-#include "platform/video/private/graphics_state.h"
 #include <cstring>
 #include <png.h>
 
@@ -19,7 +18,7 @@ bool writeSnapshot(const char* path) {
     colourMap[i * 3 + 1] = static_cast<uint8_t>(screenPalette[i] >> 8);
     colourMap[i * 3 + 2] = static_cast<uint8_t>(screenPalette[i]);
   }
-  const bool ok = png_image_write_to_file(&image, path, 0, graphics.pixels, screenWidth, colourMap) != 0;
+  const bool ok = png_image_write_to_file(&image, path, 0, frameBuffer(), screenWidth, colourMap) != 0;
   png_image_free(&image);
   return ok;
 }
