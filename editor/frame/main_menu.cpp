@@ -22,15 +22,15 @@
 #include <cstring>
 
 const MainMenuButton mainMenuButtons[mainMenuButtonCount] = {
-  {40, 180, 310, 230, "  O A D  TONE", "L O A D  TONE", 175, 202, "L", {67, 0}},
-  {330, 180, 600, 230, "  A V E  TONE", "S A V E  TONE", 475, 202, "S", {367, 0}},
-  {40, 250, 310, 300, "  D I T  TONE", "E D I T  TONE", 175, 272, "E", {69, 0}},
-  {330, 250, 600, 300, "  E W  TONE", "N E W  TONE", 475, 272, "N", {385, 0}},
-  {40, 320, 310, 370, "  E T  TONE", "G E T  TONE", 175, 342, "G", {85, 0}},
-  {330, 320, 600, 370, " IDI CHANNEL", "MIDI CHANNEL", 445, 342, "M", {349, 0}},
-  {40, 390, 310, 440, " ELP /  NFOS", "HELP / INFOS", 175, 412, "HI", {75, 205}},
-  {330, 390, 600, 440, "  U I T", "Q U I T", 475, 412, "Q", {423, 0}},
-  {0, 0, 639, 479, "", "", 0, 0, "", {0, 0}},
+  {{40, 180, 310, 230}, "  O A D  TONE", "L O A D  TONE", 175, 202, "L", {67, 0}},
+  {{330, 180, 600, 230}, "  A V E  TONE", "S A V E  TONE", 475, 202, "S", {367, 0}},
+  {{40, 250, 310, 300}, "  D I T  TONE", "E D I T  TONE", 175, 272, "E", {69, 0}},
+  {{330, 250, 600, 300}, "  E W  TONE", "N E W  TONE", 475, 272, "N", {385, 0}},
+  {{40, 320, 310, 370}, "  E T  TONE", "G E T  TONE", 175, 342, "G", {85, 0}},
+  {{330, 320, 600, 370}, " IDI CHANNEL", "MIDI CHANNEL", 445, 342, "M", {349, 0}},
+  {{40, 390, 310, 440}, " ELP /  NFOS", "HELP / INFOS", 175, 412, "HI", {75, 205}},
+  {{330, 390, 600, 440}, "  U I T", "Q U I T", 475, 412, "Q", {423, 0}},
+  {{0, 0, 639, 479}, "", "", 0, 0, "", {0, 0}},
 };
 
 // Every text of the menu is embossed, in the small stroked font, centred.
@@ -148,7 +148,7 @@ void drawMainMenu() {
 
   for (int i = 0; i < menuBackground; i++) {
     const MainMenuButton& b = mainMenuButtons[i];
-    drawOutlinedPanel(b.x1, b.y1, b.x2, b.y2, panelRaised);
+    drawOutlinedPanel(b.box, panelRaised);
   }
   for (int i = 0; i < menuBackground; i++) {
     const MainMenuButton& b = mainMenuButtons[i];
@@ -161,11 +161,7 @@ void drawMainMenu() {
 }
 
 int hitMainMenu(int x, int y) {
-  for (int i = 0; i < mainMenuButtonCount; i++) {
-    const MainMenuButton& b = mainMenuButtons[i];
-    if (x >= b.x1 && x <= b.x2 && y >= b.y1 && y <= b.y2) return i;
-  }
-  return mainMenuButtonCount;
+  return hitTable(mainMenuButtons, mainMenuButtonCount, x, y, mainMenuButtonCount);
 }
 
 int showDataLossWarning(const char* prompt) {
@@ -184,7 +180,7 @@ int showDataLossWarning(const char* prompt) {
 
 static void drawMidiChannelButton(int pressed) {
   const MainMenuButton& b = mainMenuButtons[menuMidiChannel];
-  drawOutlinedPanel(b.x1, b.y1, b.x2, b.y2, pressed);
+  drawOutlinedPanel(b.box, pressed);
   if (pressed) {
     drawEmbossedCentred(b.pressedCaption, b.captionX, b.captionY, captionPressed);
     drawChannelNumber(channelPressed);

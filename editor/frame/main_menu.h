@@ -4,13 +4,13 @@
 #pragma once
 #include <cstdint>
 
+#include "editor/ui/box.h"
 #include "editor/ui/events.h"
 
-// One button of the menu. Rectangles are inclusive screen coordinates; the
-// captions are centred on (captionX, captionY). The caption at rest leaves gaps
+// One button of the menu and the box it is clicked in; the captions are centred on (captionX, captionY). The caption at rest leaves gaps
 // where the hot letters go, drawn in their own colours at hotX (same y).
 struct MainMenuButton {
-  int16_t x1, y1, x2, y2;
+  Box box;
   const char* restCaption;
   const char* pressedCaption;
   int16_t captionX, captionY;

@@ -27,7 +27,7 @@
 // A menu button stays pressed: the screen it leads to replaces the menu.
 static void drawPressedButton(int index, int) {
   const MainMenuButton& b = mainMenuButtons[index];
-  drawOutlinedPanel(b.x1, b.y1, b.x2, b.y2, panelPressed);
+  drawOutlinedPanel(b.box, panelPressed);
   drawEmbossedText(b.pressedCaption, b.captionX, b.captionY, fontSmall, 9, 7, 8, 2, justifyCentreH);
   traceActionNumber("press", index);
 }

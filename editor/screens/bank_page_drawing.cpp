@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/screens/load_tone_parts.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/input.h"
 #include "platform/video/graphics.h"
@@ -14,15 +15,8 @@ BankPageState bankPage;
 
 namespace {
 
-struct BankButton {
-  int x1, y1, x2, y2;
-  const char* label;
-};
-// The browser's four button places.
-const BankButton bankButtons[4] = {{4, 430, 150, 475, "WRITE"},
-                                   {156, 430, 336, 475, "SEND"},
-                                   {342, 430, 522, 475, "CAPTURE"},
-                                   {528, 430, 634, 475, "OK"}};
+// In the browser's four button places.
+const char* const bankButtonLabels[browserButtonCount] = {"WRITE", "SEND", "CAPTURE", "OK"};
 constexpr int buttonLabelY = 451;
 constexpr int buttonLabelSize = 8;
 constexpr int cellWidth = 152;
@@ -38,6 +32,10 @@ constexpr EmbossStyle titleStyle = {12, 11, 8, 3};   // the browser's title
 
 int cellLeft(int slot) { return 4 + cellPitchX * (slot % bankCellColumns); }
 int cellTop(int slot) { return cellsTop + cellPitchY * (slot / bankCellColumns); }
+Box cellBox(int slot) {
+  return {int16_t(cellLeft(slot)), int16_t(cellTop(slot)), int16_t(cellLeft(slot) + cellWidth),
+          int16_t(cellTop(slot) + cellHeight)};
+}
 
 void spacedTitle(const char* path, char* title, int capacity) {
   const char* base = path;
@@ -72,11 +70,9 @@ void drawKeyLine(const char* const* pieces, const char* styles, int y, int size)
 
 int hitBankCell(int x, int y) {
   for (int s = 0; s < bankToneCount; s++)
-    if (x >= cellLeft(s) && x <= cellLeft(s) + cellWidth && y >= cellTop(s) && y <= cellTop(s) + cellHeight) return s;
-  for (int b = 0; b < 4; b++)
-    if (x >= bankButtons[b].x1 && x <= bankButtons[b].x2 && y >= bankButtons[b].y1 && y <= bankButtons[b].y2)
-      return bankHitWrite + b;
-  return bankHitNothing;
+    if (boxHolds(cellBox(s), x, y)) return s;
+  const int button = hitTable(browserButtons, browserButtonCount, x, y, -1);
+  return button < 0 ? bankHitNothing : bankHitWrite + button;
 }
 
 void drawBankCursorFrame(int slot, int colour) {
@@ -87,7 +83,7 @@ void drawBankCursorFrame(int slot, int colour) {
 
 void drawBankCell(int slot, int pressed) {
   int x = cellLeft(slot), y = cellTop(slot);
-  drawOutlinedPanel(x, y, x + cellWidth, y + cellHeight, pressed);
+  drawOutlinedPanel(cellBox(slot), pressed);
   if (pressed) return;   // a pressed cell is blank, as a pressed file slot is
   char number[12];
   snprintf(number, sizeof number, "%d", slot + 1);
@@ -113,20 +109,21 @@ void drawBankCell(int slot, int pressed) {
 }
 
 void drawBankButton(int hit, int pressed) {
-  const BankButton& b = bankButtons[hit - bankHitWrite];
-  drawOutlinedPanel(b.x1, b.y1, b.x2, b.y2, pressed);
-  int centre = (b.x1 + b.x2) / 2;
+  const Box& b = browserButtons[hit - bankHitWrite];
+  const char* label = bankButtonLabels[hit - bankHitWrite];
+  drawOutlinedPanel(b, pressed);
+  int centre = (b.left + b.right) / 2;
   if (hit == bankHitOk || pressed) {
-    drawEmbossedText(b.label, centre, buttonLabelY, fontSmall, buttonLabelSize, hit == bankHitOk ? 11 : 10, 8,
+    drawEmbossedText(label, centre, buttonLabelY, fontSmall, buttonLabelSize, hit == bankHitOk ? 11 : 10, 8,
                      hit == bankHitOk ? 3 : 2, justifyCentreH);
     return;
   }
   // The key letter in yellow over the green label's first letter, as NEXT PAGE has it.
   setTextStyle(fontSmall, buttonLabelSize);
-  int left = centre - textWidth(b.label) / 2;
-  char first[2] = {b.label[0], '\0'};
+  int left = centre - textWidth(label) / 2;
+  char first[2] = {label[0], '\0'};
   int firstWidth = textWidth(first);
-  drawEmbossedText(b.label + 1, left + firstWidth, buttonLabelY, fontSmall, buttonLabelSize, 10, 8, 2, justifyLeft);
+  drawEmbossedText(label + 1, left + firstWidth, buttonLabelY, fontSmall, buttonLabelSize, 10, 8, 2, justifyLeft);
   drawEmbossedText(first, left, buttonLabelY, fontSmall, buttonLabelSize, 14, 8, 6, justifyLeft);
 }
 

@@ -157,7 +157,7 @@ void drawFrames(int mode) {
     setColour(7);
     for (int c = 0; c <= controlClear; c++) {
       if (!editControlHasRect(c)) continue;
-      const ControlRect& r = editControlRects[c];
+      const Box& r = editControlRects[c];
       FrameClass frame = frameClassOf(1, c);
       if (frame == framePanel || frame == frameTrack) drawRectangle(r.left, r.top, r.right, r.bottom);
       if (frame == frameBox) drawRectangle(r.left - 7, r.top - 7, r.left + 27, r.top + 27);
@@ -217,7 +217,7 @@ void drawTicks() {
 }  // namespace
 
 void drawButton(int control, int pressed) {
-  const ControlRect& r = editControlRects[control];
+  const Box& r = editControlRects[control];
   drawPanel(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, pressed, panelGrey, panelPlain);
   for (const ButtonLabel& label : buttonLabels)
     if (label.control == control) drawButtonLabel(label);

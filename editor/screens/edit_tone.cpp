@@ -142,7 +142,7 @@ void actOnSwitch3(int control, int key, int buttons) {
 }
 
 void actOnSwitch2(int control, const InputEvent& e, int key) {
-  const ControlRect& r = editControlRects[control];
+  const Box& r = editControlRects[control];
   bool clickInside = (e.buttons == 1 || e.buttons == 2) && e.y > r.top && e.y < r.bottom;
   if (isUp(key) || isDown(key) || key == '+' || key == '-' || clickInside) step(control, stepUp);
   toneEdited();
@@ -188,7 +188,7 @@ int knobTopOf(int control) {
 }
 
 void drawKnobAt(int control) {
-  drawSliderKnob(knobFull, trackEditScreen, editControlRects[control].left, knobTopOf(control), int8_t(control), 9);
+  drawSliderKnob(knobFull, &editControlRects[control], editControlRects[control].left, knobTopOf(control), 9);
 }
 
 // Two motion units upward raise the value by one; the pointer rides on the knob's middle.
@@ -198,7 +198,7 @@ void moveKnob(int control, int dy, int pointerX) {
   if (dy > 0 && v <= 0) v = 0;
   slotOf(control) = int16_t(v);
   int knobTop = knobTopOf(control);
-  drawSliderKnob(knobFull, trackEditScreen, editControlRects[control].left, knobTop, int8_t(control), 9);
+  drawSliderKnob(knobFull, &editControlRects[control], editControlRects[control].left, knobTop, 9);
   mouseSetPos(pointerX, knobTop + 10);
   sendCurrent(control);
   drawControl(controlNormalLook, screenEditTone, control);
@@ -212,7 +212,7 @@ void actOnSlider(int control, const InputEvent& e, int key) {
   if (key == keyCodeHome) step(control, toMax);
   if (key == keyCodeEnd) step(control, toMin);
   int knobTop = knobTopOf(control);
-  drawSliderKnob(knobFull, trackEditScreen, editControlRects[control].left, knobTop, int8_t(control), 9);
+  drawSliderKnob(knobFull, &editControlRects[control], editControlRects[control].left, knobTop, 9);
   if (e.buttons != 0 && e.y > knobTop && e.y < knobTop + 20) dragKnob(e.buttons, moveKnob, control, e.x);
   toneEdited();
 }

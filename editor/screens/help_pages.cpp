@@ -96,7 +96,7 @@ void drawPageText(const PageText& t) {
       drawShadowText(50, t.y, t.text, t.colour, 0, fontBitmap8x8, 1, justifyLeft, justifyCentreV);
       break;
     case styleKnob:
-      drawSliderKnob(knobFull, trackEditScreen, 392, t.y, -1, t.colour);
+      drawSliderKnob(knobFull, nullptr, 392, t.y, t.colour);
       break;
   }
 }

@@ -7,24 +7,24 @@
 #include "editor/ui/input.h"
 #include "platform/video/graphics.h"
 
+const Box browserButtons[browserButtonCount] = {
+    {4, 430, 150, 475}, {156, 430, 336, 475}, {342, 430, 522, 475}, {528, 430, 634, 475}};
+
 namespace {
 
-struct LoadButton {
-  int x1, y1, x2, y2;
-};
-const LoadButton cancelButton = {4, 430, 150, 475};
-const LoadButton nextPageButton = {156, 430, 336, 475};
-const LoadButton prevPageButton = {342, 430, 522, 475};
-const LoadButton okButton = {528, 430, 634, 475};
+const Box& cancelButton = browserButtons[0];
+const Box& nextPageButton = browserButtons[1];
+const Box& prevPageButton = browserButtons[2];
+const Box& okButton = browserButtons[3];
 constexpr int buttonLabelY = 451;
 constexpr int buttonLabelSize = 8;
 
 int slotLeft(int slot) { return 4 + 106 * (slot % loadSlotColumns); }
 int slotTop(int slot) { return 80 + 31 * (slot / loadSlotColumns); }
+Box slotBox(int slot) {
+  return {int16_t(slotLeft(slot)), int16_t(slotTop(slot)), int16_t(slotLeft(slot) + 100), int16_t(slotTop(slot) + 26)};
+}
 
-bool inside(const LoadButton& b, int x, int y) { return x >= b.x1 && x <= b.x2 && y >= b.y1 && y <= b.y2; }
-
-void drawButtonPanel(const LoadButton& b, int pressed) { drawOutlinedPanel(b.x1, b.y1, b.x2, b.y2, pressed); }
 
 void buttonLabel(const char* text, int x, int highlight, int face) {
   drawEmbossedText(text, x, buttonLabelY, fontSmall, buttonLabelSize, highlight, 8, face, justifyCentreH);
@@ -45,12 +45,9 @@ void twoToneLine(const char* plain, const char* yellow, int y) {
 
 int hitLoadSlot(int x, int y) {
   for (int s = 0; s < loadSlotsPerPage; s++)
-    if (x >= slotLeft(s) && x <= slotLeft(s) + 100 && y >= slotTop(s) && y <= slotTop(s) + 26) return s;
-  if (inside(cancelButton, x, y)) return loadHitCancel;
-  if (inside(nextPageButton, x, y)) return loadHitNextPage;
-  if (inside(prevPageButton, x, y)) return loadHitPrevPage;
-  if (inside(okButton, x, y)) return loadHitOk;
-  return loadHitNothing;
+    if (boxHolds(slotBox(s), x, y)) return s;
+  const int button = hitTable(browserButtons, browserButtonCount, x, y, -1);
+  return button < 0 ? loadHitNothing : loadHitCancel + button;
 }
 
 void drawCursorFrame(int slot, int colour) {
@@ -65,7 +62,7 @@ void drawLoadTitle() {
 }
 
 void drawLoadSlotPanel(int slot, int pressed) {
-  drawOutlinedPanel(slotLeft(slot), slotTop(slot), slotLeft(slot) + 100, slotTop(slot) + 26, pressed);
+  drawOutlinedPanel(slotBox(slot), pressed);
 }
 
 void drawLoadSlotPanels() {
@@ -93,12 +90,12 @@ void drawLoadPageNames() {
 }
 
 void drawCancelButton(int pressed) {
-  drawButtonPanel(cancelButton, pressed);
+  drawOutlinedPanel(cancelButton, pressed);
   cyanLabel("CANCEL", 77);
 }
 
 void drawNextPageButton(int pressed) {
-  drawButtonPanel(nextPageButton, pressed);
+  drawOutlinedPanel(nextPageButton, pressed);
   if (pressed) {
     greenLabel("NEXT PAGE", 246);
   } else {
@@ -108,7 +105,7 @@ void drawNextPageButton(int pressed) {
 }
 
 void drawPrevPageButton(int pressed) {
-  drawButtonPanel(prevPageButton, pressed);
+  drawOutlinedPanel(prevPageButton, pressed);
   if (pressed) {
     greenLabel("PREV PAGE", 432);
   } else {
@@ -118,7 +115,7 @@ void drawPrevPageButton(int pressed) {
 }
 
 void drawOkButton(int pressed) {
-  drawButtonPanel(okButton, pressed);
+  drawOutlinedPanel(okButton, pressed);
   cyanLabel("OK", 581);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "editor/ui/box.h"
 #include "platform/host/files.h"
 
 constexpr int loadListingCapacity = 499;   // entries 1..499
@@ -13,6 +14,10 @@ constexpr int loadHitNextPage = 67;
 constexpr int loadHitPrevPage = 68;
 constexpr int loadHitOk = 69;
 constexpr int loadHitNothing = 70;
+// The four button places along the bottom, left to right, which the bank page
+// shares: CANCEL, NEXT PAGE, PREV PAGE, OK.
+constexpr int browserButtonCount = 4;
+extern const Box browserButtons[browserButtonCount];
 constexpr int loadFrameErase = 7;   // drawCursorFrame in the panel colour
 
 struct LoadListEntry {

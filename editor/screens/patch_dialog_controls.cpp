@@ -52,7 +52,7 @@ const SwitchStop afterTouchStops[] = {{4, 20}, {2, 30}, {1, 40}, {0, 50}};
 
 void drawPatchDialogControl(int colour, int control) {
   if (control < 1 || control > 7) return;
-  const ControlRect& r = patchControlRects[control];
+  const Box& r = patchControlRects[control];
   int16_t& slot = tone.slots[64 + control];
   int raise = 0;
   int lineColour = 12;
@@ -77,5 +77,5 @@ void drawPatchDialogControl(int colour, int control) {
       return;
     }
   }
-  drawSliderKnob(colour, 2, r.left, r.bottom - raise, control, lineColour);
+  drawSliderKnob(colour, &r, r.left, r.bottom - raise, lineColour);
 }

@@ -80,8 +80,8 @@ void drawName(const SaveDialog& dialog, const EmbossStyle& style) {
 
 void drawCharKey(const SaveKey& k) {
   char text[2] = {k.ch, 0};
-  drawOutlinedPanel(k.x1, k.y1, k.x1 + 100, k.y1 + 26, panelRaised);
-  drawEmbossedCentred(text, k.x1 + 50, k.y1 + (k.ch == '_' ? 7 : 12), keyStyle);
+  drawOutlinedPanel(k.box.left, k.box.top, k.box.left + 100, k.box.top + 26, panelRaised);
+  drawEmbossedCentred(text, k.box.left + 50, k.box.top + (k.ch == '_' ? 7 : 12), keyStyle);
 }
 
 // The hint under the name panel, size 6 where the small font's letters leave it

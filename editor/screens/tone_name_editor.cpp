@@ -189,7 +189,7 @@ void closeEditor(const NameEditor& editor, bool cancelled) {
 
   setFillColour(0);
   fillBar(160, 150, 490, 350);
-  const ControlRect& logo = editControlRects[controlLogo];
+  const Box& logo = editControlRects[controlLogo];
   drawLogo(logo.left + 9, logo.top + 13, logoAtRest);
   for (int i = 0; i < redrawUnderDialogCount; i++) drawControl(controlNormalLook, screenEditTone, redrawUnderDialog[i]);
   if (!cancelled) {

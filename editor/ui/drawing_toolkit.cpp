@@ -2,8 +2,6 @@
 // part of its look: later calls overdraw earlier ones at the overlapping offsets.
 #include "editor/ui/drawing_toolkit.h"
 
-#include "editor/screens/edit_control_rects.h"
-#include "editor/screens/patch_control_rects.h"
 #include "platform/video/graphics.h"
 
 void drawShadowText(int x, int y, const char* text, int colour, int shadowColour, int font, int size, int hJust,
@@ -67,6 +65,8 @@ void drawOutlinedPanel(int x1, int y1, int x2, int y2, int pressed) {
   drawPanel(x1, y1, x2, y2, pressed, panelGrey, panelOutlined);
 }
 
+void drawOutlinedPanel(const Box& b, int pressed) { drawOutlinedPanel(b.left, b.top, b.right, b.bottom, pressed); }
+
 void drawGreyPage(int frameInset) {
   setBackgroundColour(0);
   clearScreen();
@@ -93,15 +93,6 @@ void drawGroove(int x1, int y1, int x2, int y2) {
 
 namespace {
 
-// The track rectangle trackIndex of the table trackKind names; null when there is none.
-const ControlRect* knobTrack(int trackKind, int trackIndex) {
-  if (trackKind == trackEditScreen && trackIndex >= 0 && trackIndex < editControlCount)
-    return &editControlRects[trackIndex];
-  if (trackKind == trackPatchDialog && trackIndex >= 0 && trackIndex < patchControlCount)
-    return &patchControlRects[trackIndex];
-  return nullptr;
-}
-
 int knobCellColour(char code, int lineColour) {
   switch (code) {
     case 'W': return 15;
@@ -114,7 +105,7 @@ int knobCellColour(char code, int lineColour) {
 
 }  // namespace
 
-void drawSliderKnob(int mode, int trackKind, int x, int y, int8_t trackIndex, int lineColour) {
+void drawSliderKnob(int mode, const Box* track, int x, int y, int lineColour) {
   const int left = x + 2, top = y + 2;
   if (mode != knobFull) {
     for (int r = 0; r < knobSize; ++r)
@@ -125,11 +116,7 @@ void drawSliderKnob(int mode, int trackKind, int x, int y, int8_t trackIndex, in
   const int remembered = getColour();
   setColour(0);
   setFillColour(0);
-  if (trackIndex != -1) {
-    // An index outside its table clears nothing.
-    if (const ControlRect* track = knobTrack(trackKind, trackIndex))
-      fillBar(track->left + 1, track->top + 1, track->right - 1, track->bottom - 1);
-  }
+  if (track) fillBar(track->left + 1, track->top + 1, track->right - 1, track->bottom - 1);
   for (int r = 0; r < knobSize; ++r)
     for (int c = 0; c < knobSize; ++c) putPixel(left + c, top + r, knobCellColour(knobIcon[r][c], lineColour));
   setColour(remembered);
