@@ -36,27 +36,18 @@ constexpr int statusHint = 11;
 constexpr int captureFrameColour = 12;
 constexpr int leftButton = 1;
 
-int lastButtons = 0;   // the buttons of the page's latest mouse reading
 bool madeFile = false;  // N saved the captured tones into a new file
 
 // Blinks the cursor frame, one phase per step, until a key or a new press arrives.
 InputEvent waitForEvent() {
-  InputEvent e{noKey, 0, 0, 0};
-  for (;;) {
-    e.key = keyIfWaiting();
-    drawBankCursorFrame(bankPage.cursor, blinkColours[bankPage.blinkPhase]);
-    blinkWaitForNewPress(blinkStepMillis, lastButtons != 0);
-    bankPage.blinkPhase = (bankPage.blinkPhase + 1) % blinkColourCount;
-    mouseShow();
-    mouseRead(e.x, e.y, e.buttons);
-    lastButtons = e.buttons;
-    if (e.buttons != 0 || e.key != noKey) return e;
-  }
+  const BlinkLoop loop = {blinkStepMillis, drawBankCursorFrame, bankPage.cursor, stepEndsOnNewPress, nullptr, nullptr,
+                          true};
+  return blinkUntilEvent(loop, bankPage.blink);
 }
 
 void waitPageButtonsUp() {
   waitButtonsUp();
-  lastButtons = 0;
+  bankPage.blink.lastButtons = 0;
 }
 
 bool isLetter(int key, char upper) { return key == upper || key == upper - 'A' + 'a'; }
@@ -385,7 +376,7 @@ bool runBankPage(const char* path) {
   snprintf(bankPage.path, sizeof bankPage.path, "%s", path);
   takeFileName(path);
   if (!readToneBank(path, bankPage.bank)) return false;
-  lastButtons = 0;
+  bankPage.blink.lastButtons = 0;
   traceActionNumber("bank page", filledToneCount(bankPage.bank));
   redrawPage();
   showDamageOrHint();

@@ -98,26 +98,19 @@ void followSynth() {
   mouseShow();
 }
 
-// Blinks the current control until a key or a button arrives, following the
-// synthesizer as its messages arrive.
-InputEvent waitForEvent(int current, int& phase) {
-  InputEvent e{noKey, 0, 0, 0};
-  uint64_t blinkAt = monotonicMillis();
-  for (;;) {
-    followSynth();
-    watchMismatchLine(mismatchOnEditTone);
-    e.key = keyIfWaiting();
-    // A key takes the next blink step at once, as the end of a blink wait does.
-    if (current != controlOk && (e.key != noKey || monotonicMillis() >= blinkAt)) {
-      drawControl(blinkColours[phase], screenEditTone, current);
-      phase = phase == blinkColourCount - 1 ? 0 : phase + 1;
-      blinkAt = monotonicMillis() + blinkStepMillis;
-    }
-    if (current != controlOk && e.key == noKey && !followerInputWaiting())
-      blinkWaitUntil(blinkAt, followerInputWaiting);
-    mouseRead(e.x, e.y, e.buttons);
-    if (e.key != noKey || e.buttons != 0) return e;
-  }
+void followWhileWaiting() {
+  followSynth();
+  watchMismatchLine(mismatchOnEditTone);
+}
+
+void drawBlinkStep(int control, int colour) { drawControl(colour, screenEditTone, control); }
+
+// Blinks the current control (OK does not blink) until a key or a button arrives,
+// following the synthesizer as its messages arrive.
+InputEvent waitForEvent(int current, BlinkState& blink) {
+  const BlinkLoop loop = {blinkStepMillis, current != controlOk ? drawBlinkStep : nullptr, current,
+                          stepEndsOnKeyOrButton, followerInputWaiting, followWhileWaiting, false};
+  return blinkUntilEvent(loop, blink);
 }
 
 bool isUp(int k) { return k == keyCodeUp; }
@@ -376,10 +369,10 @@ void soundCheck(int buttons) {
 
 void editTone() {
   int current = firstControl;
-  int phase = 0;
+  BlinkState blink = {0, 0};
   for (;;) {
     mouseShow();
-    InputEvent e = waitForEvent(current, phase);
+    InputEvent e = waitForEvent(current, blink);
     // Any event but X first brings the edited tone back, so that no edit and no way
     // out of the screen ever starts from the compared tone.
     if (!isCompareKey(e.key)) leaveCompare();

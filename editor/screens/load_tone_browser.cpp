@@ -28,31 +28,19 @@ constexpr int actionNewBank = -3;
 
 constexpr int rightButton = 2;
 
-void readMouse(int& x, int& y, int& buttons) {
-  mouseRead(x, y, buttons);
-  loadBrowser.lastButtons = buttons;
-}
-
 // Blinks the cursor frame, one phase per step of 150 ms, until a key other than a
 // space or a mouse button arrives. A button going down during a step ends it at
 // once, so that a click shorter than the step is not over before the mouse is
 // read; a button that was already held lets the step run its full length.
 InputEvent waitForEvent() {
-  InputEvent e{noKey, 0, 0, 0};
-  for (;;) {
-    e.key = keyIfWaiting();
-    drawCursorFrame(loadBrowser.cursor, blinkColours[loadBrowser.blinkPhase]);
-    blinkWaitForNewPress(blinkStepMillis, loadBrowser.lastButtons != 0);
-    loadBrowser.blinkPhase = (loadBrowser.blinkPhase + 1) % blinkColourCount;
-    mouseShow();
-    readMouse(e.x, e.y, e.buttons);
-    if (e.buttons != 0 || e.key != noKey) return e;
-  }
+  const BlinkLoop loop = {blinkStepMillis, drawCursorFrame, loadBrowser.cursor, stepEndsOnNewPress, nullptr, nullptr,
+                          true};
+  return blinkUntilEvent(loop, loadBrowser.blink);
 }
 
 void waitBrowserButtonsUp() {
   waitButtonsUp();
-  loadBrowser.lastButtons = 0;
+  loadBrowser.blink.lastButtons = 0;
 }
 
 void cancelBrowser() {
@@ -176,7 +164,7 @@ void readListing(char sortKey) {
   drawBankHelpLine();
   mouseShow();
   loadBrowser.cursor = 0;
-  loadBrowser.blinkPhase = 0;
+  loadBrowser.blink.phase = 0;
   traceActionNumber("load tone listing", loadBrowser.fileCount);
 }
 
@@ -210,7 +198,7 @@ void loadSlotFile(int slot) {
 }
 
 void loadToneBrowser() {
-  loadBrowser.lastButtons = 0;
+  loadBrowser.blink.lastButtons = 0;
   loadBrowser.refusalShown = false;
   drawLoadBrowserScreen();
   readListing('f');

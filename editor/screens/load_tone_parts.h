@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "editor/ui/box.h"
+#include "editor/ui/events.h"
 #include "platform/host/files.h"
 
 constexpr int loadListingCapacity = 499;   // entries 1..499
@@ -34,8 +35,7 @@ struct LoadBrowserState {
   int pageCount;    // one more after every 65th file read
   int page;         // page shown; page p holds entries p * 66 + 1 .. p * 66 + 66
   int cursor;       // 0..65 a slot, 66..70 as the hit table, above 70 nothing
-  int blinkPhase;   // 0..5
-  int lastButtons;  // the buttons of the browser's latest mouse reading
+  BlinkState blink;  // the cursor's blink and the buttons of the latest mouse reading
   bool refusalShown;   // the title panel tells of a refused file until the next event
 };
 extern LoadBrowserState loadBrowser;
