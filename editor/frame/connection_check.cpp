@@ -2,12 +2,12 @@
 // report and the offer to take the synthesizer's channel over.
 #include "editor/frame/connection_check.h"
 
-#include "editor/frame/action_trace.h"
-#include "editor/frame/channel_mismatch.h"
 #include "editor/frame/connection_findings.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/link_state_text.h"
 #include "editor/midi/mpu_port.h"
+#include "editor/screens/channel_mismatch.h"
+#include "editor/ui/action_trace.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"

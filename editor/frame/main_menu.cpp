@@ -1,16 +1,15 @@
-// The main menu's picture, its hit test, the data-loss warning and the MIDI
-// CHANNEL button.
+// The main menu's picture, its hit test and the MIDI CHANNEL button.
 #include "editor/frame/main_menu.h"
 
-#include "editor/frame/action_trace.h"
-#include "editor/frame/channel_mismatch.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/link_state_text.h"
 #include "editor/frame/midi_input_notice.h"
-#include "editor/frame/synth_follower.h"
-#include "editor/midi/mpu_port.h"
 #include "editor/frame/version.h"
+#include "editor/midi/mpu_port.h"
+#include "editor/screens/channel_mismatch.h"
+#include "editor/screens/synth_follower.h"
 #include "editor/tone/synth_messages.h"
+#include "editor/ui/action_trace.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"
@@ -42,10 +41,6 @@ static const EmbossStyle channelPressed = {9, 7, 8, 3};
 static const EmbossStyle titleStyle = {12, 11, 8, 3};
 static const EmbossStyle subtitleStyle = {7, 15, 8, 7};
 static const EmbossStyle synthNameStyle = {7, 15, 8, 0};
-static const EmbossStyle warningHeadingFirst = {10, 15, 8, 4};
-static const EmbossStyle warningLineFirst = {9, 15, 8, 4};
-static const EmbossStyle warningHeadingSecond = {10, 12, 8, 4};
-static const EmbossStyle warningLineSecond = {9, 12, 8, 4};
 
 // The MIDI line: the second line of the subtitle panel, cleared inside the groove
 // below the subtitle's pixels.
@@ -162,20 +157,6 @@ void drawMainMenu() {
 
 int hitMainMenu(int x, int y) {
   return hitTable(mainMenuButtons, mainMenuButtonCount, x, y, mainMenuButtonCount);
-}
-
-int showDataLossWarning(const char* prompt) {
-  discardWaitingKeys();
-  drawOutlinedPanel(40, 180, 600, 440, panelRaised);
-  drawEmbossedCentred("W A R N I N G:", 319, 219, warningHeadingFirst);
-  drawEmbossedCentred("ALL DATA WILL BE LOST!!!", 319, 269, warningLineFirst);
-  drawEmbossedCentred("W A R N I N G:", 320, 220, warningHeadingSecond);
-  drawEmbossedCentred("ALL DATA WILL BE LOST!!!", 320, 270, warningLineSecond);
-  drawEmbossedCentred(prompt, 320, 350, warningLineSecond);
-  traceAction(prompt);
-  // An extended key answers "cancel" as a whole; its scan code must not stay
-  // behind to be taken as the menu's next command (Up arrives as 0, 'H').
-  return readWholeKey();
 }
 
 static void drawMidiChannelButton(int pressed) {

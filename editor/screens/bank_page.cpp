@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/frame/action_trace.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/screens/bank_page_parts.h"
@@ -20,6 +19,7 @@
 #include "editor/tone/synth_messages.h"
 #include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"
+#include "editor/ui/action_trace.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"

@@ -1,6 +1,6 @@
 // The static picture of the Edit Tone screen: frames, logo, titles, wiring,
 // symbols, button labels, captions, position labels, scales, brackets and ticks.
-#include "editor/frame/channel_mismatch.h"
+#include "editor/screens/channel_mismatch.h"
 #include "editor/screens/edit_control_rects.h"
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/tone/param_catalogue.h"

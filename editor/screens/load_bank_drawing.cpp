@@ -2,13 +2,13 @@
 // strip between the cells and the buttons, and K for a new bank.
 #include <cstdio>
 
-#include "editor/frame/action_trace.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/screens/bank_page.h"
 #include "editor/screens/bank_page_parts.h"
 #include "editor/screens/load_bank_listing.h"
 #include "editor/screens/load_tone_parts.h"
 #include "editor/screens/save_tone_dialog.h"
+#include "editor/ui/action_trace.h"
 #include "platform/video/graphics.h"
 
 namespace {

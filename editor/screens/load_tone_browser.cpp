@@ -3,7 +3,6 @@
 // The browser stays open until OK or CANCEL.
 #include "editor/screens/load_tone_browser.h"
 
-#include "editor/frame/action_trace.h"
 #include "editor/screens/bank_page.h"
 #include "editor/screens/load_bank_listing.h"
 #include "editor/screens/load_tone_parts.h"
@@ -12,6 +11,7 @@
 #include "editor/tone/tone_files.h"
 #include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"
+#include "editor/ui/action_trace.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"

@@ -3,13 +3,13 @@
 // cancel, save first or go on.
 #include "editor/screens/random_clear_tone.h"
 
-#include "editor/frame/action_trace.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/screens/save_tone_dialog.h"
 #include "editor/tone/editor_state.h"
 #include "editor/tone/synth_messages.h"
 #include "editor/tone/tone_record.h"
+#include "editor/ui/action_trace.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"

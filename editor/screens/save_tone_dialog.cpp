@@ -4,15 +4,15 @@
 // save sets, so that the caller can go on with the action it warned about.
 #include "editor/screens/save_tone_dialog.h"
 
-#include "editor/frame/action_trace.h"
 #include "editor/frame/editor_settings.h"
-#include "editor/frame/tone_folder.h"
 #include "editor/screens/save_key_table.h"
 #include "editor/tone/editor_state.h"
 #include "editor/tone/tone_bank.h"
 #include "editor/tone/tone_files.h"
+#include "editor/tone/tone_folder.h"
 #include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"
+#include "editor/ui/action_trace.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"

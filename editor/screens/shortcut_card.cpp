@@ -34,7 +34,7 @@ const CardRow navigationKeys[] = {
     {220, false, "DOWN    -", "Item value -1"},    {250, false, "PAGE UP", "Item value +16"},
     {280, false, "PAGE DOWN", "Item value -16"},   {310, false, "HOME", "Max item value"},
     {340, false, "END", "Min item value"},         {375, false, "U  Y  X", "Undo Redo Compare"},
-    // J works while the channel mismatch line shows (editor/frame/channel_mismatch.h).
+    // J works while the channel mismatch line shows (editor/screens/channel_mismatch.h).
     {400, false, "J", "Use JX-8P`s channel"},      {425, false, "ENTER", "(OK Button)"},
 };
 

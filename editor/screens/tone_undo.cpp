@@ -1,7 +1,6 @@
 // Undo, redo and compare of the tone on the editing screens, over the tone history.
 #include "editor/screens/tone_undo.h"
 
-#include "editor/frame/action_trace.h"
 #include "editor/screens/edit_control_rects.h"
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/tone/editor_state.h"
@@ -9,6 +8,7 @@
 #include "editor/tone/revision_messages.h"
 #include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"
+#include "editor/ui/action_trace.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "platform/video/graphics.h"
 

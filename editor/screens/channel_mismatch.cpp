@@ -1,10 +1,10 @@
 // The synthesizer's channel as its messages tell it, and the line that says so
 // while it is not the editor's.
-#include "editor/frame/channel_mismatch.h"
+#include "editor/screens/channel_mismatch.h"
 
-#include "editor/frame/action_trace.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/tone/synth_messages.h"
+#include "editor/ui/action_trace.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/input.h"
 #include "platform/video/graphics.h"

@@ -1,16 +1,16 @@
 // Taking what the synthesizer sends while the editor waits.
-#include "editor/frame/synth_follower.h"
+#include "editor/screens/synth_follower.h"
 
-#include "editor/frame/action_trace.h"
-#include "editor/frame/channel_mismatch.h"
 #include "editor/frame/editor_settings.h"
-#include "editor/frame/main_menu.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/midi/sent_messages.h"
+#include "editor/screens/channel_mismatch.h"
+#include "editor/screens/data_loss_warning.h"
 #include "editor/screens/save_tone_dialog.h"
 #include "editor/tone/editor_state.h"
 #include "editor/tone/param_catalogue.h"
 #include "editor/tone/tone_record.h"
+#include "editor/ui/action_trace.h"
 #include "platform/runtime/service.h"
 
 #include <cctype>
