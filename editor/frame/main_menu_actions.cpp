@@ -65,7 +65,7 @@ static bool askBeforeLoading(const char* prompt, char goAhead) {
     return false;
   }
   traceAction("save tone dialog l");
-  saveToneDialog('l');
+  saveToneDialog(saveBeforeLoad);
   return true;
 }
 
@@ -88,7 +88,7 @@ static void loadToneAction() {
 static void saveToneAction() {
   pressMenuButton(menuSaveTone);
   traceAction("save tone dialog a");
-  saveToneDialog('a');
+  saveToneDialog(saveForItself);
   redrawMenu();
   recentrePointer();
   mouseShow();
@@ -114,7 +114,7 @@ static void newToneAction() {
     char answer = warningAnswer("C(ancel), S(ave), N(ew Tone)");
     if (answer == 'S') {
       traceAction("save tone dialog n");
-      saveToneDialog('n');
+      saveToneDialog(saveBeforeNew);
     } else {
       newAnswered(answer == 'N');
     }
@@ -204,7 +204,7 @@ static void quitAction() {
     char answer = warningAnswer("C(ancel), S(ave), Q(uit)");
     if (answer == 'S') {
       traceAction("save tone dialog q");
-      saveToneDialog('q');
+      saveToneDialog(saveBeforeQuit);
     } else {
       quitAnswered(answer == 'Q');
     }

@@ -28,7 +28,7 @@ void drawBankHelpLine() {
 }
 
 void newBankFromBrowser() {
-  saveToneDialog('b');
+  saveNewBankDialog();
   char path[sizeof editorSettings.sysexDir + 16];
   snprintf(path, sizeof path, "%s", savedFilePath());
   if (path[0]) {
@@ -41,7 +41,7 @@ void newBankFromBrowser() {
 }
 
 void relistBrowserFiles() {
-  readListingEntries('f');   // sorted by name as at the start
+  readListingEntries(listByName);   // sorted by name as at the start
   readListingContents();
   loadBrowser.page = 0;
   loadBrowser.cursor = 0;

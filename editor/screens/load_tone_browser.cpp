@@ -101,7 +101,7 @@ int actionFor(const InputEvent& e) {
     traceAction("load tone help");
     showLoadHelp();
   } else if (isLetter(e.key, 'D') || isLetter(e.key, 'F')) {
-    readListing(static_cast<char>(e.key));
+    readListing(isLetter(e.key, 'D') ? listByDate : listByName);
   } else if (isLetter(e.key, 'B')) {
     action = actionBankPage;
   } else if (isLetter(e.key, 'K')) {
@@ -155,8 +155,8 @@ void redrawBrowserPage() {
   mouseShow();
 }
 
-void readListing(char sortKey) {
-  readListingEntries(sortKey);
+void readListing(ListingOrder order) {
+  readListingEntries(order);
   readListingContents();
   loadBrowser.page = 0;
   drawLoadSlotPanels();
@@ -201,7 +201,7 @@ void loadToneBrowser() {
   loadBrowser.blink.lastButtons = 0;
   loadBrowser.refusalShown = false;
   drawLoadBrowserScreen();
-  readListing('f');
+  readListing(listByName);
   bool confirmed = false;
   while (!confirmed && !editorState.dialogCancelled) {
     InputEvent e = waitForEvent();

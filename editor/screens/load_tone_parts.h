@@ -43,10 +43,12 @@ extern LoadBrowserState loadBrowser;
 // Listing (load_tone_listing.cpp).
 // Fills an entry's texts from what the directory search found.
 void describeListEntry(LoadListEntry& entry, const DirectoryEntry& found);
+// The order of the listing: by the real file name or by date text.
+enum ListingOrder { listByName, listByDate };
 // Reads the sysex directory's "*.syx" files into entries 1..499 in the order the
-// search gives them and sorts them: 'd' or 'D' by date text, anything else by the
-// real file name. Page count as it counts; page, cursor and phase are left alone.
-void readListingEntries(char sortKey);
+// search gives them and sorts them. Page count as it counts; page, cursor and
+// phase are left alone.
+void readListingEntries(ListingOrder order);
 // Exchange sort of entries 1..fileCount by name (byDate false) or date text, the
 // keys compared as byte strings.
 void sortListing(bool byDate);
@@ -81,7 +83,7 @@ void showLoadHelp();
 void showLoadRefusal(const char* fileName);
 
 // The browser (load_tone_browser.cpp).
-void readListing(char sortKey);
+void readListing(ListingOrder order);
 void loadSlotFile(int slot);
 // The whole file page drawn again as it stood (after the bank page or the new-bank
 // dialog): page, cursor and names kept.

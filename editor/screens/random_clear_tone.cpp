@@ -91,7 +91,7 @@ void askReplaceTone(const char* title) {
   // An extended key cancels as a whole.
   int answer = readWholeKey();
   if (answer == 's' || answer == 'S') {
-    saveToneDialog('n');
+    saveToneDialog(saveBeforeNew);
     clearScreen();
     drawEditScreen(editScreenWhole);
     drawControl(controlNormalLook, screenEditTone, controlAll);

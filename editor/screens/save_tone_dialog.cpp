@@ -1,7 +1,7 @@
 // The Save Tone dialog: a full screen of character keys on which the user composes
 // a file name of up to eight characters, by mouse or by typing, and saves the tone
-// under it in the sysex directory. The purpose letter says which flag a successful
-// save sets, so that the caller can go on with the action it warned about.
+// under it in the sysex directory. The purpose says which flag a successful save
+// sets, so that the caller can go on with the action it warned about.
 #include "editor/screens/save_tone_dialog.h"
 
 #include "editor/frame/editor_settings.h"
@@ -41,13 +41,13 @@ struct SaveDialog {
   char proposal[saveNameMax + 1];
   bool armed;
   bool finished;
-  bool newBank;   // purpose b: the file is a new bank, not the tone
+  bool newBank;   // the file is a new bank, not the tone
   const ToneBank* bank;   // saveBankDialog: the file is this bank, not the tone
 };
 char savedPath[sizeof editorSettings.sysexDir + saveNameMax + 5];
-constexpr char purposeNewBank = 'b';
 const char* const newBankProposal = "NEWBANK";
-constexpr char purposeGivenBank = 'c';
+// What the dialog writes: the tone, a new bank of cleared tones, or a given bank.
+enum SavedThing { savingTone, savingNewBank, savingGivenBank };
 const ToneBank* givenBank = nullptr;        // saveBankDialog's, for its one opening
 const char* givenProposal = newBankProposal;
 
@@ -216,15 +216,11 @@ void act(SaveDialog& dialog, int entry) {
   }
 }
 
-}  // namespace
-
-const char* savedFilePath() { return savedPath; }
-
-void saveToneDialog(char purpose) {
+void runSaveDialog(SavedThing thing, SavePurpose purpose) {
   savedPath[0] = '\0';
   SaveDialog dialog{};
-  dialog.newBank = purpose == purposeNewBank || purpose == purposeGivenBank;
-  dialog.bank = purpose == purposeGivenBank ? givenBank : nullptr;
+  dialog.newBank = thing != savingTone;
+  dialog.bank = thing == savingGivenBank ? givenBank : nullptr;
   if (dialog.newBank) {
     snprintf(dialog.proposal, sizeof dialog.proposal, "%s", dialog.bank ? givenProposal : newBankProposal);
   } else {
@@ -271,10 +267,18 @@ void saveToneDialog(char purpose) {
   dialogClosed();
 }
 
+}  // namespace
+
+const char* savedFilePath() { return savedPath; }
+
+void saveToneDialog(SavePurpose purpose) { runSaveDialog(savingTone, purpose); }
+
+void saveNewBankDialog() { runSaveDialog(savingNewBank, saveForItself); }
+
 void saveBankDialog(const ToneBank& bank, const char* proposal) {
   givenBank = &bank;
   givenProposal = proposal;
-  saveToneDialog(purposeGivenBank);
+  runSaveDialog(savingGivenBank, saveForItself);
   givenBank = nullptr;
   givenProposal = newBankProposal;
 }

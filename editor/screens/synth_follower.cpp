@@ -61,7 +61,7 @@ bool replaceAnswered() {
   int answer = toupper(showDataLossWarning("C(ancel), S(ave), G(et Tone)"));
   if (answer == 'S') {
     traceAction("save tone dialog l");
-    saveToneDialog('l');
+    saveToneDialog(saveBeforeLoad);
     return editorState.confirmLoad != 0;
   }
   if (answer == 'G') {
