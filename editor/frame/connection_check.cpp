@@ -31,10 +31,10 @@ constexpr int lineStep = 22;
 constexpr int promptY = 420;
 constexpr int countdownStepMillis = 1000;
 
-const EmbossStyle headingStyle = {10, 11, 8, 3};
-const EmbossStyle lineStyle = {6, 15, 8, 0};
-const EmbossStyle portsStyle = {6, 15, 8, 1};
-const EmbossStyle promptStyle = {6, 14, 8, 6};
+const EmbossStyle headingStyle = {10, colourLightCyan, colourDarkGrey, colourCyan};
+const EmbossStyle lineStyle = {6, colourWhite, colourDarkGrey, colourBlack};
+const EmbossStyle portsStyle = {6, colourWhite, colourDarkGrey, colourBlue};
+const EmbossStyle promptStyle = {6, colourYellow, colourDarkGrey, colourBrown};
 
 void drawBody(const char* ports) {
   mouseHide();

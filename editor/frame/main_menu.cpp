@@ -33,18 +33,18 @@ const MainMenuButton mainMenuButtons[mainMenuButtonCount] = {
 };
 
 // Every text of the menu is embossed, in the small stroked font, centred.
-static const EmbossStyle captionAtRest = {9, 10, 8, 2};
-static const EmbossStyle hotLetter = {9, 14, 8, 6};
-static const EmbossStyle captionPressed = {9, 7, 8, 2};
-static const EmbossStyle channelAtRest = {9, 11, 8, 3};
-static const EmbossStyle channelPressed = {9, 7, 8, 3};
-static const EmbossStyle titleStyle = {12, 11, 8, 3};
-static const EmbossStyle subtitleStyle = {7, 15, 8, 7};
-static const EmbossStyle synthNameStyle = {7, 15, 8, 0};
+static const EmbossStyle captionAtRest = {9, colourLightGreen, colourDarkGrey, colourGreen};
+static const EmbossStyle hotLetter = {9, colourYellow, colourDarkGrey, colourBrown};
+static const EmbossStyle captionPressed = {9, colourLightGrey, colourDarkGrey, colourGreen};
+static const EmbossStyle channelAtRest = {9, colourLightCyan, colourDarkGrey, colourCyan};
+static const EmbossStyle channelPressed = {9, colourLightGrey, colourDarkGrey, colourCyan};
+static const EmbossStyle titleStyle = {12, colourLightCyan, colourDarkGrey, colourCyan};
+static const EmbossStyle subtitleStyle = {7, colourWhite, colourDarkGrey, colourLightGrey};
+static const EmbossStyle synthNameStyle = {7, colourWhite, colourDarkGrey, colourBlack};
 
 // The MIDI line: the second line of the subtitle panel, cleared inside the groove
 // below the subtitle's pixels.
-static const EmbossStyle linkStateStyle = {7, 15, 8, 7};
+static const EmbossStyle linkStateStyle = {7, colourWhite, colourDarkGrey, colourLightGrey};
 constexpr int linkStateX = 320, linkStateY = 140;
 constexpr int linkStateClearLeft = 44, linkStateClearTop = 128, linkStateClearRight = 596,
               linkStateClearBottom = 161;
@@ -86,7 +86,7 @@ static void traceLinkState() {
 }
 
 static void drawLinkStateLine() {
-  setFillColour(7);
+  setFillColour(colourLightGrey);
   fillBar(linkStateClearLeft, linkStateClearTop, linkStateClearRight, linkStateClearBottom);
   drawEmbossedCentred(linkStateShown, linkStateX, linkStateY, linkStateStyle);
   traceLinkState();

@@ -29,7 +29,8 @@
 static void drawPressedButton(int index, int) {
   const MainMenuButton& b = mainMenuButtons[index];
   drawOutlinedPanel(b.box, panelPressed);
-  drawEmbossedText(b.pressedCaption, b.captionX, b.captionY, fontSmall, 9, 7, 8, 2, justifyCentreH);
+  drawEmbossedText(b.pressedCaption, b.captionX, b.captionY, fontSmall, 9, colourLightGrey, colourDarkGrey, colourGreen,
+                   justifyCentreH);
   traceActionNumber("press", index);
 }
 

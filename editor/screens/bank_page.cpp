@@ -30,10 +30,10 @@ namespace {
 
 constexpr int blinkStepMillis = 150;
 constexpr int lastCell = bankToneCount - 1;
-constexpr int statusTrouble = 12;
-constexpr int statusProgress = 15;
-constexpr int statusHint = 11;
-constexpr int captureFrameColour = 12;
+constexpr int statusTrouble = colourLightRed;
+constexpr int statusProgress = colourWhite;
+constexpr int statusHint = colourLightCyan;
+constexpr int captureFrameColour = colourLightRed;
 constexpr int leftButton = 1;
 
 bool madeFile = false;  // N saved the captured tones into a new file

@@ -7,10 +7,10 @@
 namespace {
 
 // The warning is embossed twice, a pixel apart, in two colourings.
-constexpr EmbossStyle headingFirst = {10, 15, 8, 4};
-constexpr EmbossStyle lineFirst = {9, 15, 8, 4};
-constexpr EmbossStyle headingSecond = {10, 12, 8, 4};
-constexpr EmbossStyle lineSecond = {9, 12, 8, 4};
+constexpr EmbossStyle headingFirst = {10, colourWhite, colourDarkGrey, colourRed};
+constexpr EmbossStyle lineFirst = {9, colourWhite, colourDarkGrey, colourRed};
+constexpr EmbossStyle headingSecond = {10, colourLightRed, colourDarkGrey, colourRed};
+constexpr EmbossStyle lineSecond = {9, colourLightRed, colourDarkGrey, colourRed};
 
 }  // namespace
 

@@ -14,8 +14,8 @@ const int8_t redrawUnderDialog[redrawUnderDialogCount] = {22, 30, 31, 32, 36, 37
 namespace {
 
 constexpr int lastToneControl = 58;
-constexpr int sliderLineColour = 9;
-constexpr int switchLineColour = 12;
+constexpr int sliderLineColour = colourLightBlue;
+constexpr int switchLineColour = colourLightRed;
 
 // A slot value as a control shows it. Only a foreign tone file can bring 128..255;
 // such a value is shown at the top of its control (the slot keeps it until edited).
@@ -32,7 +32,7 @@ ParamKind kindOf(int control) {
 void leaveTextState() {
   setTextStyle(fontSmall, 2);
   setTextJustify(justifyCentreH, justifyTop);
-  setColour(10);
+  setColour(colourLightGreen);
 }
 
 void drawValueBox(int colour, const Box& r, const char* text, int x, int y) {
@@ -59,7 +59,7 @@ void drawNameCell(int colour, const Box& r, int v) {
     text[0] = '|';
     x = 605;
   }
-  drawEmbossedText(text, x, r.bottom - 15, 2, 7, 11, 8, 3, 1);
+  drawEmbossedText(text, x, r.bottom - 15, 2, 7, colourLightCyan, colourDarkGrey, colourCyan, 1);
 }
 
 void drawToneControl(int colour, int control) {
@@ -133,7 +133,7 @@ FrameClass frameClassOf(int screen, int control) {
 void clearNameCellRing(int cell) {
   const Box& r = editControlRects[cell];
   int keep = getColour();
-  setColour(0);
+  setColour(colourBlack);
   drawRectangle(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
   setColour(keep);
 }
@@ -143,7 +143,7 @@ void drawControlFrame(int screen, int control, int pressed, int fill, int outlin
   if (frame == frameNone) return;
   const Box& r = screen == 2 ? patchControlRects[control] : editControlRects[control];
   int keep = getColour();
-  setColour(7);
+  setColour(colourLightGrey);
   switch (frame) {
     case framePanel:
       drawRectangle(r.left, r.top, r.right, r.bottom);

@@ -181,7 +181,8 @@ int knobTopOf(int control) {
 }
 
 void drawKnobAt(int control) {
-  drawSliderKnob(knobFull, &editControlRects[control], editControlRects[control].left, knobTopOf(control), 9);
+  drawSliderKnob(knobFull, &editControlRects[control], editControlRects[control].left, knobTopOf(control),
+                 colourLightBlue);
 }
 
 // Two motion units upward raise the value by one; the pointer rides on the knob's middle.
@@ -191,7 +192,7 @@ void moveKnob(int control, int dy, int pointerX) {
   if (dy > 0 && v <= 0) v = 0;
   slotOf(control) = int16_t(v);
   int knobTop = knobTopOf(control);
-  drawSliderKnob(knobFull, &editControlRects[control], editControlRects[control].left, knobTop, 9);
+  drawSliderKnob(knobFull, &editControlRects[control], editControlRects[control].left, knobTop, colourLightBlue);
   mouseSetPos(pointerX, knobTop + 10);
   sendCurrent(control);
   drawControl(controlNormalLook, screenEditTone, control);
@@ -205,7 +206,7 @@ void actOnSlider(int control, const InputEvent& e, int key) {
   if (key == keyCodeHome) step(control, toMax);
   if (key == keyCodeEnd) step(control, toMin);
   int knobTop = knobTopOf(control);
-  drawSliderKnob(knobFull, &editControlRects[control], editControlRects[control].left, knobTop, 9);
+  drawSliderKnob(knobFull, &editControlRects[control], editControlRects[control].left, knobTop, colourLightBlue);
   if (e.buttons != 0 && e.y > knobTop && e.y < knobTop + 20) dragKnob(e.buttons, moveKnob, control, e.x);
   toneEdited();
 }

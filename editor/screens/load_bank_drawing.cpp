@@ -9,6 +9,7 @@
 #include "editor/screens/load_tone_parts.h"
 #include "editor/screens/save_tone_dialog.h"
 #include "editor/ui/action_trace.h"
+#include "editor/ui/colours.h"
 #include "platform/video/graphics.h"
 
 namespace {
@@ -19,7 +20,7 @@ constexpr int helpLineSize = 5;
 }  // namespace
 
 void drawBankHelpLine() {
-  setFillColour(7);
+  setFillColour(colourLightGrey);
   fillBar(2, 418, 637, 428);
   if (!listingHasBank() && !loadShowToneNames) return;
   const char* pieces[] = {"", "cyan", ": bank   ", "B", " / right click: its tones   ", "K", ": new bank   ", "T",

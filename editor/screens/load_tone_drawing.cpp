@@ -27,7 +27,7 @@ Box slotBox(int slot) {
 
 
 void buttonLabel(const char* text, int x, int highlight, int face) {
-  drawEmbossedText(text, x, buttonLabelY, fontSmall, buttonLabelSize, highlight, 8, face, justifyCentreH);
+  drawEmbossedText(text, x, buttonLabelY, fontSmall, buttonLabelSize, highlight, colourDarkGrey, face, justifyCentreH);
 }
 void greenLabel(const char* text, int x) { buttonLabel(text, x, 10, 2); }
 void yellowLabel(const char* text, int x) { buttonLabel(text, x, 14, 6); }
@@ -37,8 +37,8 @@ void cyanLabel(const char* text, int x) { buttonLabel(text, x, 11, 3); }
 // where the yellow one has its words.
 constexpr int lineTextSize = 6;
 void twoToneLine(const char* plain, const char* yellow, int y) {
-  drawEmbossedText(plain, 320, y, fontSmall, lineTextSize, 15, 8, 0, justifyCentreH);
-  drawEmbossedText(yellow, 320, y, fontSmall, lineTextSize, 14, 8, 6, justifyCentreH);
+  drawEmbossedText(plain, 320, y, fontSmall, lineTextSize, colourWhite, colourDarkGrey, colourBlack, justifyCentreH);
+  drawEmbossedText(yellow, 320, y, fontSmall, lineTextSize, colourYellow, colourDarkGrey, colourBrown, justifyCentreH);
 }
 
 }  // namespace
@@ -58,7 +58,8 @@ void drawCursorFrame(int slot, int colour) {
 
 void drawLoadTitle() {
   drawOutlinedPanel(40, 10, 600, 56, panelRaised);
-  drawEmbossedText("L O A D  T O N E", 320, 28, fontSmall, 12, 11, 8, 3, justifyCentreH);
+  drawEmbossedText("L O A D  T O N E", 320, 28, fontSmall, 12, colourLightCyan, colourDarkGrey, colourCyan,
+                   justifyCentreH);
 }
 
 void drawLoadSlotPanel(int slot, int pressed) {
@@ -74,7 +75,7 @@ void drawLoadSlotName(int slot) {
   const LoadListEntry* e = listingEntry(n);
   if (!e) return;   // an empty entry's eight blanks leave nothing on the panel
   bool current = isCurrentListEntry(*e);
-  int face = current ? 15 : 8, shadow = current ? 0 : 7;
+  int face = current ? colourWhite : colourDarkGrey, shadow = current ? colourBlack : colourLightGrey;
   if (listEntryIsBank(n)) {
     face = bankNameFace;
     shadow = bankNameShadow;

@@ -55,7 +55,7 @@ void drawPatchDialogControl(int colour, int control) {
   const Box& r = patchControlRects[control];
   int16_t& slot = tone.slots[64 + control];
   int raise = 0;
-  int lineColour = 12;
+  int lineColour = colourLightRed;
   switch (control) {
     case 1: raise = bendRangeRaise(slot); break;
     case 3: raise = portamentoRaise(slot); break;
@@ -66,7 +66,7 @@ void drawPatchDialogControl(int colour, int control) {
       if (slot < 0) slot = 0;
       if (slot > 127) slot = 127;
       raise = 20 + slot * 63 / 100;
-      lineColour = 9;
+      lineColour = colourLightBlue;
       break;
     case 7: {
       if (colour == 16) drawPanel(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, panelRaised, panelGrey, panelPlain);

@@ -75,7 +75,7 @@ void moveKnob(int control, int dy, int pointerX) {
   const Box& r = patchControlRects[control];
   int v = settingOf(control) - dy / 2;
   settingOf(control) = int16_t(limited(v));
-  drawSliderKnob(knobFull, &r, r.left, r.bottom - 20 - knobRaise(control), 9);
+  drawSliderKnob(knobFull, &r, r.left, r.bottom - 20 - knobRaise(control), colourLightBlue);
   mouseSetPos(pointerX, r.bottom - 10 - knobRaise(control));
   sendPatchSetting(control);
   drawControl(controlNormalLook, screenPatchSetup, control);
@@ -90,7 +90,7 @@ void actOnSlider(int control, int key, int x, int y, int buttons) {
   if (key == keyCodeHome) settingOf(control) = 127;
   if (key == keyCodeEnd) settingOf(control) = 0;
   int knobTop = r.bottom - 20 - knobRaise(control);
-  drawSliderKnob(knobFull, &r, r.left, knobTop, 9);
+  drawSliderKnob(knobFull, &r, r.left, knobTop, colourLightBlue);
   if (buttons != 0 && y > knobTop && y < knobTop + 20) dragKnob(buttons, moveKnob, control, x);
 }
 

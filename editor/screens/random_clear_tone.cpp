@@ -23,7 +23,7 @@ constexpr int vcfCutoff = 34;
 constexpr int audibleMinimum = 64;
 
 void promptText(const char* text, int x, int y, int size, int highlight, int face) {
-  drawEmbossedText(text, x, y, fontSmall, size, highlight, 8, face, justifyCentreH);
+  drawEmbossedText(text, x, y, fontSmall, size, highlight, colourDarkGrey, face, justifyCentreH);
 }
 
 // The random tone's generator: xorshift32, seeded from the time of day each time a

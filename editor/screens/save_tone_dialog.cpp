@@ -28,12 +28,12 @@ namespace {
 
 constexpr int overwriteDeclinedMillis = 200;
 
-constexpr EmbossStyle titleStyle = {12, 11, 8, 3};
-constexpr EmbossStyle buttonStyle = {8, 10, 8, 2};
-constexpr EmbossStyle buttonPressedStyle = {8, 7, 8, 2};
-constexpr EmbossStyle keyStyle = {7, 15, 8, 7};
-constexpr EmbossStyle nameStyle = {12, 14, 8, 6};
-constexpr EmbossStyle proposalTakenStyle = {12, 12, 8, 4};
+constexpr EmbossStyle titleStyle = {12, colourLightCyan, colourDarkGrey, colourCyan};
+constexpr EmbossStyle buttonStyle = {8, colourLightGreen, colourDarkGrey, colourGreen};
+constexpr EmbossStyle buttonPressedStyle = {8, colourLightGrey, colourDarkGrey, colourGreen};
+constexpr EmbossStyle keyStyle = {7, colourWhite, colourDarkGrey, colourLightGrey};
+constexpr EmbossStyle nameStyle = {12, colourYellow, colourDarkGrey, colourBrown};
+constexpr EmbossStyle proposalTakenStyle = {12, colourLightRed, colourDarkGrey, colourRed};
 
 // The dialog's state while it runs; nothing of it outlives one opening.
 struct SaveDialog {
@@ -56,7 +56,7 @@ constexpr int messageLineY = 350;
 constexpr int failureLineY = 338;   // a failure and its reason below it
 constexpr int reasonLineY = 364;
 void panelMessage(const char* text, int y = messageLineY) {
-  drawShadowText(320, y, text, 12, 8, fontSmall, 6, justifyCentreH, justifyCentreV);
+  drawShadowText(320, y, text, colourLightRed, colourDarkGrey, fontSmall, 6, justifyCentreH, justifyCentreV);
 }
 
 void drawCancelButton(int, int pressed) {
@@ -93,7 +93,7 @@ void drawHint() {
     setTextStyle(fontSmall, size);
     if (textWidth(hint) <= 630) break;
   }
-  drawShadowText(322, 413, hint, 11, 8, fontSmall, size, justifyCentreH, justifyCentreV);
+  drawShadowText(322, 413, hint, colourLightCyan, colourDarkGrey, fontSmall, size, justifyCentreH, justifyCentreV);
 }
 
 void drawDialogScreen(const SaveDialog& dialog) {

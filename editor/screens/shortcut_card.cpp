@@ -39,13 +39,13 @@ const CardRow navigationKeys[] = {
 };
 
 void drawKey(const char* text, int x, int y) {
-  drawEmbossedText(text, x, y, fontSmall, pageFontSize(6), 14, 8, 6, justifyLeft);
+  drawEmbossedText(text, x, y, fontSmall, pageFontSize(6), colourYellow, colourDarkGrey, colourBrown, justifyLeft);
 }
 void drawAction(const char* text, int x, int y) {
-  drawEmbossedText(text, x, y, fontSmall, pageFontSize(6), 10, 8, 2, justifyLeft);
+  drawEmbossedText(text, x, y, fontSmall, pageFontSize(6), colourLightGreen, colourDarkGrey, colourGreen, justifyLeft);
 }
 void drawAside(const char* text, int x, int y) {
-  drawEmbossedText(text, x, y, fontSmall, pageFontSize(6), 15, 8, 0, justifyLeft);
+  drawEmbossedText(text, x, y, fontSmall, pageFontSize(6), colourWhite, colourDarkGrey, colourBlack, justifyLeft);
 }
 
 void drawRow(const CardRow& row, int keyX, int actionX) {
@@ -55,12 +55,12 @@ void drawRow(const CardRow& row, int keyX, int actionX) {
 }
 
 void drawEtchedDivider() {
-  setColour(15);
+  setColour(colourWhite);
   drawLine(261, 80, 261, 430);
-  putPixel(260, 430, 15);
-  setColour(8);
+  putPixel(260, 430, colourWhite);
+  setColour(colourDarkGrey);
   drawLine(259, 79, 259, 429);
-  putPixel(260, 79, 8);
+  putPixel(260, 79, colourDarkGrey);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "editor/ui/box.h"
+#include "editor/ui/colours.h"
 
 // One glyph of the 5x5 lettering: rows top to bottom, '#' a pixel drawn, '.' left
 // alone; advance is how far the pen moves right after the glyph.
@@ -49,7 +50,7 @@ void drawEmbossedCentred(const char* text, int x, int y, const EmbossStyle& styl
 void drawPanel(int x1, int y1, int x2, int y2, int pressed, int fill, int outlined);
 constexpr int panelRaised = 0;
 constexpr int panelPressed = 1;
-constexpr int panelGrey = 7;       // the fill of every panel on the grey screens
+constexpr int panelGrey = colourLightGrey;  // the fill of every panel on the grey screens
 constexpr int panelOutlined = 1;
 constexpr int panelPlain = 0;      // no outline
 // The panel of the grey screens' buttons and fields: grey, outlined.

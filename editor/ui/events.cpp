@@ -2,10 +2,12 @@
 // place of the editor's screens that hands the platform an idle step.
 #include "editor/ui/events.h"
 
+#include "editor/ui/colours.h"
 #include "editor/ui/input.h"
 #include "platform/runtime/service.h"
 
-const uint8_t blinkColours[blinkColourCount] = {0, 4, 12, 4, 0, 0};
+const uint8_t blinkColours[blinkColourCount] = {colourBlack, colourRed,   colourLightRed,
+                                                colourRed,   colourBlack, colourBlack};
 
 namespace {
 
