@@ -2,12 +2,12 @@
 // report and the offer to take the synthesizer's channel over.
 #include "editor/frame/connection_check.h"
 
-#include "editor/frame/action_trace.h"
-#include "editor/frame/channel_mismatch.h"
 #include "editor/frame/connection_findings.h"
 #include "editor/tone/editor_settings.h"
 #include "editor/frame/link_state_text.h"
 #include "editor/midi/mpu_port.h"
+#include "editor/screens/channel_mismatch.h"
+#include "editor/ui/action_trace.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"
@@ -31,10 +31,10 @@ constexpr int lineStep = 22;
 constexpr int promptY = 420;
 constexpr int countdownStepMillis = 1000;
 
-const EmbossStyle headingStyle = {10, 11, 8, 3};
-const EmbossStyle lineStyle = {6, 15, 8, 0};
-const EmbossStyle portsStyle = {6, 15, 8, 1};
-const EmbossStyle promptStyle = {6, 14, 8, 6};
+const EmbossStyle headingStyle = {10, colourLightCyan, colourDarkGrey, colourCyan};
+const EmbossStyle lineStyle = {6, colourWhite, colourDarkGrey, colourBlack};
+const EmbossStyle portsStyle = {6, colourWhite, colourDarkGrey, colourBlue};
+const EmbossStyle promptStyle = {6, colourYellow, colourDarkGrey, colourBrown};
 
 void drawBody(const char* ports) {
   mouseHide();

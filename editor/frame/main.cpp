@@ -2,9 +2,9 @@
 #include "editor/frame/main_menu.h"
 #include "editor/frame/settings.h"
 #include "editor/frame/startup.h"
-#include "editor/frame/tone_folder.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/midi/synth_messages.h"
+#include "editor/tone/tone_folder.h"
 #include "platform/host/machine_start.h"
 #include "platform/runtime/textscreen.h"
 #include <string>

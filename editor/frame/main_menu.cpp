@@ -1,16 +1,15 @@
-// The main menu's picture, its hit test, the data-loss warning and the MIDI
-// CHANNEL button.
+// The main menu's picture, its hit test and the MIDI CHANNEL button.
 #include "editor/frame/main_menu.h"
 
-#include "editor/frame/action_trace.h"
-#include "editor/frame/channel_mismatch.h"
+#include "editor/ui/action_trace.h"
+#include "editor/screens/channel_mismatch.h"
 #include "editor/tone/editor_settings.h"
 #include "editor/frame/link_state_text.h"
 #include "editor/frame/midi_input_notice.h"
-#include "editor/frame/synth_follower.h"
-#include "editor/midi/mpu_port.h"
 #include "editor/frame/version.h"
 #include "editor/midi/synth_messages.h"
+#include "editor/midi/mpu_port.h"
+#include "editor/screens/synth_follower.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"
@@ -22,34 +21,30 @@
 #include <cstring>
 
 const MainMenuButton mainMenuButtons[mainMenuButtonCount] = {
-  {40, 180, 310, 230, "  O A D  TONE", "L O A D  TONE", 175, 202, "L", {67, 0}},
-  {330, 180, 600, 230, "  A V E  TONE", "S A V E  TONE", 475, 202, "S", {367, 0}},
-  {40, 250, 310, 300, "  D I T  TONE", "E D I T  TONE", 175, 272, "E", {69, 0}},
-  {330, 250, 600, 300, "  E W  TONE", "N E W  TONE", 475, 272, "N", {385, 0}},
-  {40, 320, 310, 370, "  E T  TONE", "G E T  TONE", 175, 342, "G", {85, 0}},
-  {330, 320, 600, 370, " IDI CHANNEL", "MIDI CHANNEL", 445, 342, "M", {349, 0}},
-  {40, 390, 310, 440, " ELP /  NFOS", "HELP / INFOS", 175, 412, "HI", {75, 205}},
-  {330, 390, 600, 440, "  U I T", "Q U I T", 475, 412, "Q", {423, 0}},
-  {0, 0, 639, 479, "", "", 0, 0, "", {0, 0}},
+  {{40, 180, 310, 230}, "  O A D  TONE", "L O A D  TONE", 175, 202, "L", {67, 0}},
+  {{330, 180, 600, 230}, "  A V E  TONE", "S A V E  TONE", 475, 202, "S", {367, 0}},
+  {{40, 250, 310, 300}, "  D I T  TONE", "E D I T  TONE", 175, 272, "E", {69, 0}},
+  {{330, 250, 600, 300}, "  E W  TONE", "N E W  TONE", 475, 272, "N", {385, 0}},
+  {{40, 320, 310, 370}, "  E T  TONE", "G E T  TONE", 175, 342, "G", {85, 0}},
+  {{330, 320, 600, 370}, " IDI CHANNEL", "MIDI CHANNEL", 445, 342, "M", {349, 0}},
+  {{40, 390, 310, 440}, " ELP /  NFOS", "HELP / INFOS", 175, 412, "HI", {75, 205}},
+  {{330, 390, 600, 440}, "  U I T", "Q U I T", 475, 412, "Q", {423, 0}},
+  {{0, 0, 639, 479}, "", "", 0, 0, "", {0, 0}},
 };
 
 // Every text of the menu is embossed, in the small stroked font, centred.
-static const EmbossStyle captionAtRest = {9, 10, 8, 2};
-static const EmbossStyle hotLetter = {9, 14, 8, 6};
-static const EmbossStyle captionPressed = {9, 7, 8, 2};
-static const EmbossStyle channelAtRest = {9, 11, 8, 3};
-static const EmbossStyle channelPressed = {9, 7, 8, 3};
-static const EmbossStyle titleStyle = {12, 11, 8, 3};
-static const EmbossStyle subtitleStyle = {7, 15, 8, 7};
-static const EmbossStyle synthNameStyle = {7, 15, 8, 0};
-static const EmbossStyle warningHeadingFirst = {10, 15, 8, 4};
-static const EmbossStyle warningLineFirst = {9, 15, 8, 4};
-static const EmbossStyle warningHeadingSecond = {10, 12, 8, 4};
-static const EmbossStyle warningLineSecond = {9, 12, 8, 4};
+static const EmbossStyle captionAtRest = {9, colourLightGreen, colourDarkGrey, colourGreen};
+static const EmbossStyle hotLetter = {9, colourYellow, colourDarkGrey, colourBrown};
+static const EmbossStyle captionPressed = {9, colourLightGrey, colourDarkGrey, colourGreen};
+static const EmbossStyle channelAtRest = {9, colourLightCyan, colourDarkGrey, colourCyan};
+static const EmbossStyle channelPressed = {9, colourLightGrey, colourDarkGrey, colourCyan};
+static const EmbossStyle titleStyle = {12, colourLightCyan, colourDarkGrey, colourCyan};
+static const EmbossStyle subtitleStyle = {7, colourWhite, colourDarkGrey, colourLightGrey};
+static const EmbossStyle synthNameStyle = {7, colourWhite, colourDarkGrey, colourBlack};
 
 // The MIDI line: the second line of the subtitle panel, cleared inside the groove
 // below the subtitle's pixels.
-static const EmbossStyle linkStateStyle = {7, 15, 8, 7};
+static const EmbossStyle linkStateStyle = {7, colourWhite, colourDarkGrey, colourLightGrey};
 constexpr int linkStateX = 320, linkStateY = 140;
 constexpr int linkStateClearLeft = 44, linkStateClearTop = 128, linkStateClearRight = 596,
               linkStateClearBottom = 161;
@@ -91,7 +86,7 @@ static void traceLinkState() {
 }
 
 static void drawLinkStateLine() {
-  setFillColour(7);
+  setFillColour(colourLightGrey);
   fillBar(linkStateClearLeft, linkStateClearTop, linkStateClearRight, linkStateClearBottom);
   drawEmbossedCentred(linkStateShown, linkStateX, linkStateY, linkStateStyle);
   traceLinkState();
@@ -148,7 +143,7 @@ void drawMainMenu() {
 
   for (int i = 0; i < menuBackground; i++) {
     const MainMenuButton& b = mainMenuButtons[i];
-    drawOutlinedPanel(b.x1, b.y1, b.x2, b.y2, panelRaised);
+    drawOutlinedPanel(b.box, panelRaised);
   }
   for (int i = 0; i < menuBackground; i++) {
     const MainMenuButton& b = mainMenuButtons[i];
@@ -161,30 +156,12 @@ void drawMainMenu() {
 }
 
 int hitMainMenu(int x, int y) {
-  for (int i = 0; i < mainMenuButtonCount; i++) {
-    const MainMenuButton& b = mainMenuButtons[i];
-    if (x >= b.x1 && x <= b.x2 && y >= b.y1 && y <= b.y2) return i;
-  }
-  return mainMenuButtonCount;
-}
-
-int showDataLossWarning(const char* prompt) {
-  discardWaitingKeys();
-  drawOutlinedPanel(40, 180, 600, 440, panelRaised);
-  drawEmbossedCentred("W A R N I N G:", 319, 219, warningHeadingFirst);
-  drawEmbossedCentred("ALL DATA WILL BE LOST!!!", 319, 269, warningLineFirst);
-  drawEmbossedCentred("W A R N I N G:", 320, 220, warningHeadingSecond);
-  drawEmbossedCentred("ALL DATA WILL BE LOST!!!", 320, 270, warningLineSecond);
-  drawEmbossedCentred(prompt, 320, 350, warningLineSecond);
-  traceAction(prompt);
-  // An extended key answers "cancel" as a whole; its scan code must not stay
-  // behind to be taken as the menu's next command (Up arrives as 0, 'H').
-  return readWholeKey();
+  return hitTable(mainMenuButtons, mainMenuButtonCount, x, y, mainMenuButtonCount);
 }
 
 static void drawMidiChannelButton(int pressed) {
   const MainMenuButton& b = mainMenuButtons[menuMidiChannel];
-  drawOutlinedPanel(b.x1, b.y1, b.x2, b.y2, pressed);
+  drawOutlinedPanel(b.box, pressed);
   if (pressed) {
     drawEmbossedCentred(b.pressedCaption, b.captionX, b.captionY, captionPressed);
     drawChannelNumber(channelPressed);

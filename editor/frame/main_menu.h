@@ -1,16 +1,16 @@
-// The main menu: eight buttons that lead to every part of the editor, the
-// "ALL DATA WILL BE LOST!!!" warning in front of actions that replace an unsaved
-// tone, the MIDI channel button, and the loop that dispatches keys and clicks.
+// The main menu: eight buttons that lead to every part of the editor, the MIDI
+// channel button, and the loop that dispatches keys and clicks (the warning in
+// front of actions that replace an unsaved tone is editor/screens/data_loss_warning).
 #pragma once
 #include <cstdint>
 
+#include "editor/ui/box.h"
 #include "editor/ui/events.h"
 
-// One button of the menu. Rectangles are inclusive screen coordinates; the
-// captions are centred on (captionX, captionY). The caption at rest leaves gaps
+// One button of the menu and the box it is clicked in; the captions are centred on (captionX, captionY). The caption at rest leaves gaps
 // where the hot letters go, drawn in their own colours at hotX (same y).
 struct MainMenuButton {
-  int16_t x1, y1, x2, y2;
+  Box box;
   const char* restCaption;
   const char* pressedCaption;
   int16_t captionX, captionY;
@@ -36,10 +36,6 @@ void drawMainMenu();
 void watchLinkState();
 // Index of the first rectangle that holds (x, y), edges included; 9 when none does.
 int hitMainMenu(int x, int y);
-// Discards waiting keys, draws the warning with the prompt over the lower menu and
-// returns the key the user presses (an extended key's scan code is read too, and
-// the 0 returned).
-int showDataLossWarning(const char* prompt);
 // All notes off on the old channel, then the channel one down (the event a right
 // click) or one up (key M, left button), wrapping 1..16, shown on the button.
 void changeMidiChannel(const InputEvent& e);

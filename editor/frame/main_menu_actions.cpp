@@ -2,20 +2,21 @@
 // unsaved tone and the flags that carry the answers between the screens.
 #include "editor/frame/main_menu.h"
 
-#include "editor/frame/action_trace.h"
-#include "editor/frame/channel_mismatch.h"
 #include "editor/frame/connection_check.h"
 #include "editor/frame/get_tone.h"
-#include "editor/frame/synth_follower.h"
 #include "editor/midi/mpu_port.h"
+#include "editor/screens/channel_mismatch.h"
+#include "editor/screens/data_loss_warning.h"
 #include "editor/screens/edit_tone.h"
 #include "editor/screens/help_pages.h"
 #include "editor/screens/load_tone_browser.h"
 #include "editor/screens/save_tone_dialog.h"
 #include "editor/midi/synth_messages.h"
-#include "editor/tone/tone_history.h"
+#include "editor/screens/synth_follower.h"
 #include "editor/tone/editor_state.h"
+#include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"
+#include "editor/ui/action_trace.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"
@@ -27,8 +28,9 @@
 // A menu button stays pressed: the screen it leads to replaces the menu.
 static void drawPressedButton(int index, int) {
   const MainMenuButton& b = mainMenuButtons[index];
-  drawOutlinedPanel(b.x1, b.y1, b.x2, b.y2, panelPressed);
-  drawEmbossedText(b.pressedCaption, b.captionX, b.captionY, fontSmall, 9, 7, 8, 2, justifyCentreH);
+  drawOutlinedPanel(b.box, panelPressed);
+  drawEmbossedText(b.pressedCaption, b.captionX, b.captionY, fontSmall, 9, colourLightGrey, colourDarkGrey, colourGreen,
+                   justifyCentreH);
   traceActionNumber("press", index);
 }
 
@@ -64,7 +66,7 @@ static bool askBeforeLoading(const char* prompt, char goAhead) {
     return false;
   }
   traceAction("save tone dialog l");
-  saveToneDialog('l');
+  saveToneDialog(saveBeforeLoad);
   return true;
 }
 
@@ -87,7 +89,7 @@ static void loadToneAction() {
 static void saveToneAction() {
   pressMenuButton(menuSaveTone);
   traceAction("save tone dialog a");
-  saveToneDialog('a');
+  saveToneDialog(saveForItself);
   redrawMenu();
   recentrePointer();
   mouseShow();
@@ -113,7 +115,7 @@ static void newToneAction() {
     char answer = warningAnswer("C(ancel), S(ave), N(ew Tone)");
     if (answer == 'S') {
       traceAction("save tone dialog n");
-      saveToneDialog('n');
+      saveToneDialog(saveBeforeNew);
     } else {
       newAnswered(answer == 'N');
     }
@@ -203,7 +205,7 @@ static void quitAction() {
     char answer = warningAnswer("C(ancel), S(ave), Q(uit)");
     if (answer == 'S') {
       traceAction("save tone dialog q");
-      saveToneDialog('q');
+      saveToneDialog(saveBeforeQuit);
     } else {
       quitAnswered(answer == 'Q');
     }

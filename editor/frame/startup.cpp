@@ -1,12 +1,12 @@
 #include "editor/frame/startup.h"
 
-#include "editor/frame/action_trace.h"
 #include "editor/frame/main_menu.h"
 #include "editor/frame/settings.h"
 #include "editor/frame/version.h"
 #include "editor/tone/editor_state.h"
 #include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"
+#include "editor/ui/action_trace.h"
 #include "editor/ui/input.h"
 #include "platform/runtime/service.h"
 #include "platform/video/graphics.h"

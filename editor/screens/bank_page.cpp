@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/frame/action_trace.h"
+#include "editor/ui/action_trace.h"
 #include "editor/tone/editor_settings.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/screens/bank_page_parts.h"
@@ -30,33 +30,24 @@ namespace {
 
 constexpr int blinkStepMillis = 150;
 constexpr int lastCell = bankToneCount - 1;
-constexpr int statusTrouble = 12;
-constexpr int statusProgress = 15;
-constexpr int statusHint = 11;
-constexpr int captureFrameColour = 12;
+constexpr int statusTrouble = colourLightRed;
+constexpr int statusProgress = colourWhite;
+constexpr int statusHint = colourLightCyan;
+constexpr int captureFrameColour = colourLightRed;
 constexpr int leftButton = 1;
 
-int lastButtons = 0;   // the buttons of the page's latest mouse reading
 bool madeFile = false;  // N saved the captured tones into a new file
 
 // Blinks the cursor frame, one phase per step, until a key or a new press arrives.
 InputEvent waitForEvent() {
-  InputEvent e{noKey, 0, 0, 0};
-  for (;;) {
-    e.key = keyIfWaiting();
-    drawBankCursorFrame(bankPage.cursor, blinkColours[bankPage.blinkPhase]);
-    blinkWaitForNewPress(blinkStepMillis, lastButtons != 0);
-    bankPage.blinkPhase = (bankPage.blinkPhase + 1) % blinkColourCount;
-    mouseShow();
-    mouseRead(e.x, e.y, e.buttons);
-    lastButtons = e.buttons;
-    if (e.buttons != 0 || e.key != noKey) return e;
-  }
+  const BlinkLoop loop = {blinkStepMillis, drawBankCursorFrame, bankPage.cursor, stepEndsOnNewPress, nullptr, nullptr,
+                          true};
+  return blinkUntilEvent(loop, bankPage.blink);
 }
 
 void waitPageButtonsUp() {
   waitButtonsUp();
-  lastButtons = 0;
+  bankPage.blink.lastButtons = 0;
 }
 
 bool isLetter(int key, char upper) { return key == upper || key == upper - 'A' + 'a'; }
@@ -385,7 +376,7 @@ bool runBankPage(const char* path) {
   snprintf(bankPage.path, sizeof bankPage.path, "%s", path);
   takeFileName(path);
   if (!readToneBank(path, bankPage.bank)) return false;
-  lastButtons = 0;
+  bankPage.blink.lastButtons = 0;
   traceActionNumber("bank page", filledToneCount(bankPage.bank));
   redrawPage();
   showDamageOrHint();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/screens/load_tone_parts.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/input.h"
 #include "platform/video/graphics.h"
@@ -14,15 +15,8 @@ BankPageState bankPage;
 
 namespace {
 
-struct BankButton {
-  int x1, y1, x2, y2;
-  const char* label;
-};
-// The browser's four button places.
-const BankButton bankButtons[4] = {{4, 430, 150, 475, "WRITE"},
-                                   {156, 430, 336, 475, "SEND"},
-                                   {342, 430, 522, 475, "CAPTURE"},
-                                   {528, 430, 634, 475, "OK"}};
+// In the browser's four button places.
+const char* const bankButtonLabels[browserButtonCount] = {"WRITE", "SEND", "CAPTURE", "OK"};
 constexpr int buttonLabelY = 451;
 constexpr int buttonLabelSize = 8;
 constexpr int cellWidth = 152;
@@ -34,10 +28,14 @@ constexpr int statusY = 414;
 constexpr int statusWidth = 630;
 constexpr int textSize = 5;
 constexpr int legendSize = 6;
-constexpr EmbossStyle titleStyle = {12, 11, 8, 3};   // the browser's title
+constexpr EmbossStyle titleStyle = {12, colourLightCyan, colourDarkGrey, colourCyan};  // the browser's title
 
 int cellLeft(int slot) { return 4 + cellPitchX * (slot % bankCellColumns); }
 int cellTop(int slot) { return cellsTop + cellPitchY * (slot / bankCellColumns); }
+Box cellBox(int slot) {
+  return {int16_t(cellLeft(slot)), int16_t(cellTop(slot)), int16_t(cellLeft(slot) + cellWidth),
+          int16_t(cellTop(slot) + cellHeight)};
+}
 
 void spacedTitle(const char* path, char* title, int capacity) {
   const char* base = path;
@@ -61,10 +59,10 @@ void drawKeyLine(const char* const* pieces, const char* styles, int y, int size)
   for (int i = 0; i < count; i++) total += textWidth(pieces[i]);
   int x = 320 - total / 2;
   for (int i = 0; i < count; i++) {
-    int highlight = 15, face = 0;   // 'p': plain white
-    if (styles[i] == 'k') highlight = 14, face = 6;
-    if (styles[i] == 'b') highlight = 11, face = 1;
-    drawEmbossedText(pieces[i], x, y, fontSmall, size, highlight, 8, face, justifyLeft);
+    int highlight = colourWhite, face = colourBlack;   // 'p': plain white
+    if (styles[i] == 'k') highlight = colourYellow, face = colourBrown;
+    if (styles[i] == 'b') highlight = colourLightCyan, face = colourBlue;
+    drawEmbossedText(pieces[i], x, y, fontSmall, size, highlight, colourDarkGrey, face, justifyLeft);
     setTextStyle(fontSmall, size);
     x += textWidth(pieces[i]);
   }
@@ -72,11 +70,9 @@ void drawKeyLine(const char* const* pieces, const char* styles, int y, int size)
 
 int hitBankCell(int x, int y) {
   for (int s = 0; s < bankToneCount; s++)
-    if (x >= cellLeft(s) && x <= cellLeft(s) + cellWidth && y >= cellTop(s) && y <= cellTop(s) + cellHeight) return s;
-  for (int b = 0; b < 4; b++)
-    if (x >= bankButtons[b].x1 && x <= bankButtons[b].x2 && y >= bankButtons[b].y1 && y <= bankButtons[b].y2)
-      return bankHitWrite + b;
-  return bankHitNothing;
+    if (boxHolds(cellBox(s), x, y)) return s;
+  const int button = hitTable(browserButtons, browserButtonCount, x, y, -1);
+  return button < 0 ? bankHitNothing : bankHitWrite + button;
 }
 
 void drawBankCursorFrame(int slot, int colour) {
@@ -87,52 +83,57 @@ void drawBankCursorFrame(int slot, int colour) {
 
 void drawBankCell(int slot, int pressed) {
   int x = cellLeft(slot), y = cellTop(slot);
-  drawOutlinedPanel(x, y, x + cellWidth, y + cellHeight, pressed);
+  drawOutlinedPanel(cellBox(slot), pressed);
   if (pressed) return;   // a pressed cell is blank, as a pressed file slot is
   char number[12];
   snprintf(number, sizeof number, "%d", slot + 1);
-  drawShadowText(x + 18, y + cellHeight / 2, number, 8, 15, fontSmall, textSize, justifyCentreH, justifyCentreV);
+  drawShadowText(x + 18, y + cellHeight / 2, number, colourDarkGrey, colourWhite, fontSmall, textSize, justifyCentreH,
+                 justifyCentreV);
   char name[bankNameLength + 1];
   bankToneName(bankPage.bank, slot, name, sizeof name);
-  int face = 15, shadow = 0;
+  int face = colourWhite, shadow = colourBlack;
   switch (bankPage.look[slot]) {
-    case bankCellCaptured: face = 10; shadow = 2; break;
-    case bankCellAgain: face = 12; shadow = 4; break;
-    case bankCellSending: face = 14; shadow = 6; break;
+    case bankCellCaptured: face = colourLightGreen; shadow = colourGreen; break;
+    case bankCellAgain: face = colourLightRed; shadow = colourRed; break;
+    case bankCellSending: face = colourYellow; shadow = colourBrown; break;
     default: break;
   }
   if (!bankPage.bank.tones[slot].filled) {
     strcpy(name, "- empty -");
-    face = 8;
-    shadow = 7;
+    face = colourDarkGrey;
+    shadow = colourLightGrey;
   }
   drawShadowText(x + 88, y + cellHeight / 2, name, face, shadow, fontSmall, textSize, justifyCentreH, justifyCentreV);
   if (bankPage.look[slot] == bankCellAgain)
-    drawShadowText(x + cellWidth - 12, y + cellHeight / 2, "2x", 12, 4, fontSmall, textSize, justifyCentreH,
-                   justifyCentreV);
+    drawShadowText(x + cellWidth - 12, y + cellHeight / 2, "2x", colourLightRed, colourRed, fontSmall, textSize,
+                   justifyCentreH, justifyCentreV);
 }
 
 void drawBankButton(int hit, int pressed) {
-  const BankButton& b = bankButtons[hit - bankHitWrite];
-  drawOutlinedPanel(b.x1, b.y1, b.x2, b.y2, pressed);
-  int centre = (b.x1 + b.x2) / 2;
+  const Box& b = browserButtons[hit - bankHitWrite];
+  const char* label = bankButtonLabels[hit - bankHitWrite];
+  drawOutlinedPanel(b, pressed);
+  int centre = (b.left + b.right) / 2;
   if (hit == bankHitOk || pressed) {
-    drawEmbossedText(b.label, centre, buttonLabelY, fontSmall, buttonLabelSize, hit == bankHitOk ? 11 : 10, 8,
-                     hit == bankHitOk ? 3 : 2, justifyCentreH);
+    drawEmbossedText(label, centre, buttonLabelY, fontSmall, buttonLabelSize,
+                     hit == bankHitOk ? colourLightCyan : colourLightGreen, colourDarkGrey,
+                     hit == bankHitOk ? colourCyan : colourGreen, justifyCentreH);
     return;
   }
   // The key letter in yellow over the green label's first letter, as NEXT PAGE has it.
   setTextStyle(fontSmall, buttonLabelSize);
-  int left = centre - textWidth(b.label) / 2;
-  char first[2] = {b.label[0], '\0'};
+  int left = centre - textWidth(label) / 2;
+  char first[2] = {label[0], '\0'};
   int firstWidth = textWidth(first);
-  drawEmbossedText(b.label + 1, left + firstWidth, buttonLabelY, fontSmall, buttonLabelSize, 10, 8, 2, justifyLeft);
-  drawEmbossedText(first, left, buttonLabelY, fontSmall, buttonLabelSize, 14, 8, 6, justifyLeft);
+  drawEmbossedText(label + 1, left + firstWidth, buttonLabelY, fontSmall, buttonLabelSize, colourLightGreen,
+                   colourDarkGrey, colourGreen, justifyLeft);
+  drawEmbossedText(first, left, buttonLabelY, fontSmall, buttonLabelSize, colourYellow, colourDarkGrey, colourBrown,
+                   justifyLeft);
 }
 
 // A line too long for the page (a long reason of the system's) is drawn smaller.
 void drawBankStatus(const char* text, int colour) {
-  setFillColour(7);
+  setFillColour(colourLightGrey);
   fillBar(2, statusY - 8, 637, statusY + 8);
   if (!text[0]) return;
   int size = textSize;
@@ -140,7 +141,8 @@ void drawBankStatus(const char* text, int colour) {
     setTextStyle(fontSmall, size);
     if (textWidth(text) <= statusWidth) break;
   }
-  drawShadowText(320, statusY, text, colour, colour == 15 ? 0 : 8, fontSmall, size, justifyCentreH, justifyCentreV);
+  drawShadowText(320, statusY, text, colour, colour == colourWhite ? colourBlack : colourDarkGrey, fontSmall, size,
+                 justifyCentreH, justifyCentreV);
 }
 
 void drawBankPageScreen() {
@@ -162,8 +164,8 @@ void drawBankQuestion(const char* line1, const char* line2, const char* line3) {
   const char* lines[3] = {line1, line2, line3};
   for (int i = 0; i < 3; i++)
     if (lines[i] && lines[i][0])
-      drawShadowText(320, 180 + 28 * i, lines[i], i == 0 ? 15 : 14, i == 0 ? 0 : 6, fontSmall, textSize,
-                     justifyCentreH, justifyCentreV);
+      drawShadowText(320, 180 + 28 * i, lines[i], i == 0 ? colourWhite : colourYellow,
+                     i == 0 ? colourBlack : colourBrown, fontSmall, textSize, justifyCentreH, justifyCentreV);
   const char* answer[] = {"", "Y", " : yes      any other key : no"};
   drawKeyLine(answer, "pkp", 272, legendSize);
 }

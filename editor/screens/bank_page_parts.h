@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "editor/tone/tone_bank.h"
+#include "editor/ui/events.h"
 
 constexpr int bankCellColumns = 4;
 constexpr int bankHitWrite = 32;
@@ -29,7 +30,7 @@ struct BankPageState {
   ToneBank bank;
   uint8_t look[bankToneCount];
   int cursor;                       // 0..31 a cell, 32..36 as the hit table
-  int blinkPhase;
+  BlinkState blink;                 // the cursor's blink and the latest mouse reading's buttons
   int unsavedTones;                 // captured tones no file holds (their save failed); 0: none
 };
 extern BankPageState bankPage;

@@ -3,7 +3,7 @@
 // whole screen (66).
 #include "editor/screens/edit_control_rects.h"
 
-const ControlRect editControlRects[editControlCount] = {
+const Box editControlRects[editControlCount] = {
     {590, 20, 628, 46},  // 0
     {590, 46, 628, 72},  // 1
     {590, 72, 628, 98},  // 2

@@ -14,8 +14,8 @@ const int8_t redrawUnderDialog[redrawUnderDialogCount] = {22, 30, 31, 32, 36, 37
 namespace {
 
 constexpr int lastToneControl = 58;
-constexpr int sliderLineColour = 9;
-constexpr int switchLineColour = 12;
+constexpr int sliderLineColour = colourLightBlue;
+constexpr int switchLineColour = colourLightRed;
 
 // A slot value as a control shows it. Only a foreign tone file can bring 128..255;
 // such a value is shown at the top of its control (the slot keeps it until edited).
@@ -32,10 +32,10 @@ ParamKind kindOf(int control) {
 void leaveTextState() {
   setTextStyle(fontSmall, 2);
   setTextJustify(justifyCentreH, justifyTop);
-  setColour(10);
+  setColour(colourLightGreen);
 }
 
-void drawValueBox(int colour, const ControlRect& r, const char* text, int x, int y) {
+void drawValueBox(int colour, const Box& r, const char* text, int x, int y) {
   setTextJustify(justifyCentreH, justifyCentreV);
   setTextStyle(fontSmall, 4);
   setColour(colour);   // 16 draws black
@@ -43,7 +43,7 @@ void drawValueBox(int colour, const ControlRect& r, const char* text, int x, int
   drawText(x, y, text);
 }
 
-void drawNameCell(int colour, const ControlRect& r, int v) {
+void drawNameCell(int colour, const Box& r, int v) {
   if (colour != 16) {
     setColour(colour);
     drawRectangle(r.left + 4, r.top + 4, r.right - 4, r.bottom - 4);
@@ -59,24 +59,24 @@ void drawNameCell(int colour, const ControlRect& r, int v) {
     text[0] = '|';
     x = 605;
   }
-  drawEmbossedText(text, x, r.bottom - 15, 2, 7, 11, 8, 3, 1);
+  drawEmbossedText(text, x, r.bottom - 15, 2, 7, colourLightCyan, colourDarkGrey, colourCyan, 1);
 }
 
 void drawToneControl(int colour, int control) {
   ParamKind kind = kindOf(control);
   if (kind == noControl) return;
-  const ControlRect& r = editControlRects[control];
+  const Box& r = editControlRects[control];
   int v = tone.slots[control];
   switch (kind) {
     case slider:
-      drawSliderKnob(colour, 1, r.left, r.bottom - 20 - shownValue(v) * 63 / 100, control, sliderLineColour);
+      drawSliderKnob(colour, &r, r.left, r.bottom - 20 - shownValue(v) * 63 / 100, sliderLineColour);
       break;
     case switch4:
     case switch3:
-      drawSliderKnob(colour, 1, r.left, r.bottom - 20 - 10 * positionOf(kind, v), control, switchLineColour);
+      drawSliderKnob(colour, &r, r.left, r.bottom - 20 - 10 * positionOf(kind, v), switchLineColour);
       break;
     case switch2:
-      drawSliderKnob(colour, 1, 500, 170 - 10 * positionOf(kind, v), control, switchLineColour);
+      drawSliderKnob(colour, &r, 500, 170 - 10 * positionOf(kind, v), switchLineColour);
       break;
     case semitoneBox:
       drawValueBox(colour, r, semitoneText(shownValue(v)), r.left + 10, r.top + 10);
@@ -90,10 +90,6 @@ void drawToneControl(int colour, int control) {
     default:
       break;
   }
-}
-
-bool holds(const ControlRect& r, int x, int y) {
-  return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom;
 }
 
 }  // namespace
@@ -135,9 +131,9 @@ FrameClass frameClassOf(int screen, int control) {
 // the black ring between the panel and the cell's frame, where drawing the next
 // character does not erase it: clear the ring before the new name goes in.
 void clearNameCellRing(int cell) {
-  const ControlRect& r = editControlRects[cell];
+  const Box& r = editControlRects[cell];
   int keep = getColour();
-  setColour(0);
+  setColour(colourBlack);
   drawRectangle(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
   setColour(keep);
 }
@@ -145,9 +141,9 @@ void clearNameCellRing(int cell) {
 void drawControlFrame(int screen, int control, int pressed, int fill, int outlined) {
   FrameClass frame = frameClassOf(screen, control);
   if (frame == frameNone) return;
-  const ControlRect& r = screen == 2 ? patchControlRects[control] : editControlRects[control];
+  const Box& r = screen == 2 ? patchControlRects[control] : editControlRects[control];
   int keep = getColour();
-  setColour(7);
+  setColour(colourLightGrey);
   switch (frame) {
     case framePanel:
       drawRectangle(r.left, r.top, r.right, r.bottom);
@@ -183,11 +179,9 @@ void drawControl(int colour, int screen, int control) {
 
 int hitTest(int screen, int x, int y) {
   if (screen == 2) {
-    for (int c = 0; c < patchControlCount; c++)
-      if (holds(patchControlRects[c], x, y)) return c;
-    return patchControlCount - 1;
+    return hitTable(patchControlRects, patchControlCount, x, y, patchControlCount - 1);
   }
   for (int c = 0; c < controlNone; c++)
-    if (editControlHasRect(c) && holds(editControlRects[c], x, y)) return c;
+    if (editControlHasRect(c) && boxHolds(editControlRects[c], x, y)) return c;
   return controlNone;
 }

@@ -5,27 +5,27 @@
 #include "platform/video/graphics.h"
 
 void drawCentreBoxOutline() {
-  setFillColour(0);
+  setFillColour(colourBlack);
   fillBar(175, 165, 505, 365);     // the shadow, 15 pixels right and below
-  setColour(15);
+  setColour(colourWhite);
   drawRectangle(160, 150, 490, 350);
   fillBar(161, 151, 489, 349);
-  setColour(7);
+  setColour(colourLightGrey);
   drawRectangle(161, 151, 489, 349);
-  setFillColour(7);
+  setFillColour(colourLightGrey);
   fillBar(165, 155, 485, 175);     // the title bar
 }
 
 void drawCentreDialogBox() {
   drawCentreBoxOutline();
-  setFillColour(8);
+  setFillColour(colourDarkGrey);
   floodFill(163, 152, 7);          // the body becomes dark grey around the title bar
-  setColour(15);
+  setColour(colourWhite);
   drawRectangle(165, 155, 485, 175);
 }
 
 void restoreCentreArea() {
-  setFillColour(0);
+  setFillColour(colourBlack);
   fillBar(160, 150, 490, 350);
   drawLogo(209, 193, logoAtRest);
   for (int i = 0; i < redrawUnderDialogCount; i++) drawControl(controlNormalLook, screenEditTone, redrawUnderDialog[i]);

@@ -1,6 +1,6 @@
 // The static picture of the Edit Tone screen: frames, logo, titles, wiring,
 // symbols, button labels, captions, position labels, scales, brackets and ticks.
-#include "editor/frame/channel_mismatch.h"
+#include "editor/screens/channel_mismatch.h"
 #include "editor/screens/edit_control_rects.h"
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/tone/param_catalogue.h"
@@ -154,10 +154,10 @@ void drawFrames(int mode) {
     // them; the gaps they leave would let the background fill of step 3 run inside.
     // Closing every frame's outer rectangle again changes no pixel that steps 4 to
     // 13 do not draw once more.
-    setColour(7);
+    setColour(colourLightGrey);
     for (int c = 0; c <= controlClear; c++) {
       if (!editControlHasRect(c)) continue;
-      const ControlRect& r = editControlRects[c];
+      const Box& r = editControlRects[c];
       FrameClass frame = frameClassOf(1, c);
       if (frame == framePanel || frame == frameTrack) drawRectangle(r.left, r.top, r.right, r.bottom);
       if (frame == frameBox) drawRectangle(r.left - 7, r.top - 7, r.left + 27, r.top + 27);
@@ -167,18 +167,18 @@ void drawFrames(int mode) {
 
 void drawLogoAndBackground() {
   drawLogo(209, 193, logoAtRest);
-  setFillColour(8);
+  setFillColour(colourDarkGrey);
   floodFill(195, 195, 7);
   drawLogo(209, 193, logoAtRest);
 }
 
 void drawButtonLabel(const ButtonLabel& label) {
   if (!label.restText) {
-    drawShadowText(609, label.y, label.hotText, 11, 8, 2, 4, justifyCentreH, justifyTop);
+    drawShadowText(609, label.y, label.hotText, colourLightCyan, colourDarkGrey, 2, 4, justifyCentreH, justifyTop);
     return;
   }
-  drawShadowText(609, label.y, label.hotText, 14, 8, 2, 4, justifyCentreH, justifyTop);
-  drawShadowText(609, label.y, label.restText, 10, 8, 2, 4, justifyCentreH, justifyTop);
+  drawShadowText(609, label.y, label.hotText, colourYellow, colourDarkGrey, 2, 4, justifyCentreH, justifyTop);
+  drawShadowText(609, label.y, label.restText, colourLightGreen, colourDarkGrey, 2, 4, justifyCentreH, justifyTop);
 }
 
 void drawTexts(const PlacedText* texts, int count) {
@@ -187,7 +187,7 @@ void drawTexts(const PlacedText* texts, int count) {
 
 void drawScales() {
   setTextStyle(fontSmall, 2);
-  setColour(11);
+  setColour(colourLightCyan);
   for (const ScaleGroup& group : scaleGroups) {
     setTextJustify(group.justify, justifyTop);
     for (int i = 0; i < group.markCount; i++) drawText(group.x, group.marks[i].y, group.marks[i].text);
@@ -195,19 +195,19 @@ void drawScales() {
 }
 
 void drawPairBrackets() {
-  setColour(11);
+  setColour(colourLightCyan);
   for (int16_t x : pairBracketXs) {
     drawLine(x, 300, x, 310);
     drawLine(x, 320, x, 330);
-    putPixel(x + 1, 300, 11);
-    putPixel(x + 1, 310, 11);
-    putPixel(x + 1, 320, 11);
-    putPixel(x + 1, 330, 11);
+    putPixel(x + 1, 300, colourLightCyan);
+    putPixel(x + 1, 310, colourLightCyan);
+    putPixel(x + 1, 320, colourLightCyan);
+    putPixel(x + 1, 330, colourLightCyan);
   }
 }
 
 void drawTicks() {
-  setColour(11);
+  setColour(colourLightCyan);
   setTextStyle(fontSmall, 2);
   setTextJustify(justifyCentreH, justifyTop);
   for (int16_t x : tickXs)
@@ -217,37 +217,37 @@ void drawTicks() {
 }  // namespace
 
 void drawButton(int control, int pressed) {
-  const ControlRect& r = editControlRects[control];
+  const Box& r = editControlRects[control];
   drawPanel(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, pressed, panelGrey, panelPlain);
   for (const ButtonLabel& label : buttonLabels)
     if (label.control == control) drawButtonLabel(label);
 }
 
 void drawEditScreen(int mode) {
-  setBackgroundColour(0);                                   // 1
+  setBackgroundColour(colourBlack);                         // 1
   drawFrames(mode);                                         // 2
   drawLogoAndBackground();                                  // 3
-  drawEmbossedText("E D I T", 183, 297, 2, 8, 11, 1, 9, 1); // 4
-  drawEmbossedText("T O N E", 183, 325, 2, 8, 11, 1, 9, 1);
-  setColour(7);                                             // 5
+  drawEmbossedText("E D I T", 183, 297, 2, 8, colourLightCyan, colourBlue, colourLightBlue, 1);  // 4
+  drawEmbossedText("T O N E", 183, 325, 2, 8, colourLightCyan, colourBlue, colourLightBlue, 1);
+  setColour(colourLightGrey);                               // 5
   for (const Line& l : wiringLines) drawLine(l.x1, l.y1, l.x2, l.y2);
-  for (const PlacedSymbol& s : panelSymbols) drawSymbol(s.symbol, s.x, s.y, 11);   // 6
-  for (const ButtonLabel& label : buttonLabels) drawButtonLabel(label);            // 7
-  setColour(11);                                            // 8, in the text state of 7
+  for (const PlacedSymbol& s : panelSymbols) drawSymbol(s.symbol, s.x, s.y, colourLightCyan);  // 6
+  for (const ButtonLabel& label : buttonLabels) drawButtonLabel(label);  // 7
+  setColour(colourLightCyan);                               // 8, in the text state of 7
   drawTexts(sectionTitles, int(sizeof sectionTitles / sizeof sectionTitles[0]));
   setTextStyle(fontSmall, 2);                               // 9
   setTextJustify(justifyCentreH, justifyTop);
-  setColour(15);
+  setColour(colourWhite);
   for (const PlacedText& t : captions) {
-    drawLettering(t.text, t.x, t.y, 15);
-    setColour(15);
+    drawLettering(t.text, t.x, t.y, colourWhite);
+    setColour(colourWhite);
     if (t.x == 270 && t.y == 23) drawText(287, 21, "-1");   // MIXER DCO-1
     if (t.x == 310 && t.y == 23) drawText(327, 21, "-2");   // MIXER DCO-2
   }
-  for (const PlacedText& t : positionLabels) drawLettering(t.text, t.x, t.y, 11);  // 10
+  for (const PlacedText& t : positionLabels) drawLettering(t.text, t.x, t.y, colourLightCyan);  // 10
   drawScales();                                             // 11
   drawPairBrackets();                                       // 12
   drawTicks();                                              // 13
-  setColour(7);                                             // 14
+  setColour(colourLightGrey);                               // 14
   if (mode == editScreenWhole) drawMismatchLine(mismatchOnEditTone);   // 15, when there is one
 }

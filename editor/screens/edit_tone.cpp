@@ -2,10 +2,10 @@
 // keys and the mouse and changed by keys, clicks, holds and drags. Every change goes
 // into the tone record at once and out to the synthesizer.
 #include "editor/screens/edit_tone.h"
-#include "editor/frame/action_trace.h"
-#include "editor/frame/channel_mismatch.h"
+#include "editor/ui/action_trace.h"
+#include "editor/screens/channel_mismatch.h"
 #include "editor/tone/editor_settings.h"
-#include "editor/frame/synth_follower.h"
+#include "editor/screens/synth_follower.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/screens/edit_control_rects.h"
 #include "editor/screens/edit_screen_draw.h"
@@ -14,9 +14,9 @@
 #include "editor/screens/random_clear_tone.h"
 #include "editor/screens/tone_name_editor.h"
 #include "editor/screens/tone_undo.h"
+#include "editor/tone/editor_state.h"
 #include "editor/tone/param_catalogue.h"
 #include "editor/midi/synth_messages.h"
-#include "editor/tone/editor_state.h"
 #include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
@@ -98,26 +98,19 @@ void followSynth() {
   mouseShow();
 }
 
-// Blinks the current control until a key or a button arrives, following the
-// synthesizer as its messages arrive.
-InputEvent waitForEvent(int current, int& phase) {
-  InputEvent e{noKey, 0, 0, 0};
-  uint64_t blinkAt = monotonicMillis();
-  for (;;) {
-    followSynth();
-    watchMismatchLine(mismatchOnEditTone);
-    e.key = keyIfWaiting();
-    // A key takes the next blink step at once, as the end of a blink wait does.
-    if (current != controlOk && (e.key != noKey || monotonicMillis() >= blinkAt)) {
-      drawControl(blinkColours[phase], screenEditTone, current);
-      phase = phase == blinkColourCount - 1 ? 0 : phase + 1;
-      blinkAt = monotonicMillis() + blinkStepMillis;
-    }
-    if (current != controlOk && e.key == noKey && !followerInputWaiting())
-      blinkWaitUntil(blinkAt, followerInputWaiting);
-    mouseRead(e.x, e.y, e.buttons);
-    if (e.key != noKey || e.buttons != 0) return e;
-  }
+void followWhileWaiting() {
+  followSynth();
+  watchMismatchLine(mismatchOnEditTone);
+}
+
+void drawBlinkStep(int control, int colour) { drawControl(colour, screenEditTone, control); }
+
+// Blinks the current control (OK does not blink) until a key or a button arrives,
+// following the synthesizer as its messages arrive.
+InputEvent waitForEvent(int current, BlinkState& blink) {
+  const BlinkLoop loop = {blinkStepMillis, current != controlOk ? drawBlinkStep : nullptr, current,
+                          stepEndsOnKeyOrButton, followerInputWaiting, followWhileWaiting, false};
+  return blinkUntilEvent(loop, blink);
 }
 
 bool isUp(int k) { return k == keyCodeUp; }
@@ -142,7 +135,7 @@ void actOnSwitch3(int control, int key, int buttons) {
 }
 
 void actOnSwitch2(int control, const InputEvent& e, int key) {
-  const ControlRect& r = editControlRects[control];
+  const Box& r = editControlRects[control];
   bool clickInside = (e.buttons == 1 || e.buttons == 2) && e.y > r.top && e.y < r.bottom;
   if (isUp(key) || isDown(key) || key == '+' || key == '-' || clickInside) step(control, stepUp);
   toneEdited();
@@ -188,7 +181,8 @@ int knobTopOf(int control) {
 }
 
 void drawKnobAt(int control) {
-  drawSliderKnob(knobFull, trackEditScreen, editControlRects[control].left, knobTopOf(control), int8_t(control), 9);
+  drawSliderKnob(knobFull, &editControlRects[control], editControlRects[control].left, knobTopOf(control),
+                 colourLightBlue);
 }
 
 // Two motion units upward raise the value by one; the pointer rides on the knob's middle.
@@ -198,7 +192,7 @@ void moveKnob(int control, int dy, int pointerX) {
   if (dy > 0 && v <= 0) v = 0;
   slotOf(control) = int16_t(v);
   int knobTop = knobTopOf(control);
-  drawSliderKnob(knobFull, trackEditScreen, editControlRects[control].left, knobTop, int8_t(control), 9);
+  drawSliderKnob(knobFull, &editControlRects[control], editControlRects[control].left, knobTop, colourLightBlue);
   mouseSetPos(pointerX, knobTop + 10);
   sendCurrent(control);
   drawControl(controlNormalLook, screenEditTone, control);
@@ -212,7 +206,7 @@ void actOnSlider(int control, const InputEvent& e, int key) {
   if (key == keyCodeHome) step(control, toMax);
   if (key == keyCodeEnd) step(control, toMin);
   int knobTop = knobTopOf(control);
-  drawSliderKnob(knobFull, trackEditScreen, editControlRects[control].left, knobTop, int8_t(control), 9);
+  drawSliderKnob(knobFull, &editControlRects[control], editControlRects[control].left, knobTop, colourLightBlue);
   if (e.buttons != 0 && e.y > knobTop && e.y < knobTop + 20) dragKnob(e.buttons, moveKnob, control, e.x);
   toneEdited();
 }
@@ -376,10 +370,10 @@ void soundCheck(int buttons) {
 
 void editTone() {
   int current = firstControl;
-  int phase = 0;
+  BlinkState blink = {0, 0};
   for (;;) {
     mouseShow();
-    InputEvent e = waitForEvent(current, phase);
+    InputEvent e = waitForEvent(current, blink);
     // Any event but X first brings the edited tone back, so that no edit and no way
     // out of the screen ever starts from the compared tone.
     if (!isCompareKey(e.key)) leaveCompare();

@@ -21,7 +21,8 @@ constexpr int footerLeft = 10, footerTop = 444, footerRight = 629, footerBottom 
 void drawFooterPanel(int pressed) { drawOutlinedPanel(footerLeft, footerTop, footerRight, footerBottom, pressed); }
 
 void drawFooterPrompt(const char* text) {
-  drawEmbossedText(text, 320, 456, fontSmall, pageFontSize(6), 10, 8, 2, justifyCentreH);
+  drawEmbossedText(text, 320, 456, fontSmall, pageFontSize(6), colourLightGreen, colourDarkGrey, colourGreen,
+                   justifyCentreH);
 }
 
 // One step of a footer's wait. An extended key's scan code is taken as well, so
@@ -50,7 +51,8 @@ void drawOkFooter(int pressed) {
 void drawPageFrame(const char* title) {
   drawGreyPage(0);
   drawOutlinedPanel(40, 10, 600, 65, panelRaised);
-  drawEmbossedText(title, 321, 34, fontSmall, pageFontSize(9), 11, 8, 3, justifyCentreH);
+  drawEmbossedText(title, 321, 34, fontSmall, pageFontSize(9), colourLightCyan, colourDarkGrey, colourCyan,
+                   justifyCentreH);
 }
 
 bool pageFooter(bool more) {
@@ -81,10 +83,11 @@ bool pageFooter(bool more) {
 void drawPageText(const PageText& t) {
   switch (t.style) {
     case styleHeading:
-      drawEmbossedText(t.text, 50, t.y, fontSmall, pageFontSize(t.size), t.colour, 8, t.face, justifyLeft);
+      drawEmbossedText(t.text, 50, t.y, fontSmall, pageFontSize(t.size), t.colour, colourDarkGrey, t.face, justifyLeft);
       break;
     case styleCentred:
-      drawEmbossedText(t.text, 320, t.y, fontSmall, pageFontSize(t.size), t.colour, 8, t.face, justifyCentreH);
+      drawEmbossedText(t.text, 320, t.y, fontSmall, pageFontSize(t.size), t.colour, colourDarkGrey, t.face,
+                       justifyCentreH);
       break;
     case styleLine:
       setTextStyle(fontBitmap8x8, 1);
@@ -93,10 +96,10 @@ void drawPageText(const PageText& t) {
       drawText(50, t.y, t.text);
       break;
     case styleOverlay:
-      drawShadowText(50, t.y, t.text, t.colour, 0, fontBitmap8x8, 1, justifyLeft, justifyCentreV);
+      drawShadowText(50, t.y, t.text, t.colour, colourBlack, fontBitmap8x8, 1, justifyLeft, justifyCentreV);
       break;
     case styleKnob:
-      drawSliderKnob(knobFull, trackEditScreen, 392, t.y, -1, t.colour);
+      drawSliderKnob(knobFull, nullptr, 392, t.y, t.colour);
       break;
   }
 }

@@ -2,13 +2,14 @@
 // strip between the cells and the buttons, and K for a new bank.
 #include <cstdio>
 
-#include "editor/frame/action_trace.h"
+#include "editor/ui/action_trace.h"
 #include "editor/tone/editor_settings.h"
 #include "editor/screens/bank_page.h"
 #include "editor/screens/bank_page_parts.h"
 #include "editor/screens/load_bank_listing.h"
 #include "editor/screens/load_tone_parts.h"
 #include "editor/screens/save_tone_dialog.h"
+#include "editor/ui/colours.h"
 #include "platform/video/graphics.h"
 
 namespace {
@@ -19,7 +20,7 @@ constexpr int helpLineSize = 5;
 }  // namespace
 
 void drawBankHelpLine() {
-  setFillColour(7);
+  setFillColour(colourLightGrey);
   fillBar(2, 418, 637, 428);
   if (!listingHasBank() && !loadShowToneNames) return;
   const char* pieces[] = {"", "cyan", ": bank   ", "B", " / right click: its tones   ", "K", ": new bank   ", "T",
@@ -28,7 +29,7 @@ void drawBankHelpLine() {
 }
 
 void newBankFromBrowser() {
-  saveToneDialog('b');
+  saveNewBankDialog();
   char path[sizeof editorSettings.sysexDir + 16];
   snprintf(path, sizeof path, "%s", savedFilePath());
   if (path[0]) {
@@ -41,7 +42,7 @@ void newBankFromBrowser() {
 }
 
 void relistBrowserFiles() {
-  readListingEntries('f');   // sorted by name as at the start
+  readListingEntries(listByName);   // sorted by name as at the start
   readListingContents();
   loadBrowser.page = 0;
   loadBrowser.cursor = 0;

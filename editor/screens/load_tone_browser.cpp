@@ -3,7 +3,6 @@
 // The browser stays open until OK or CANCEL.
 #include "editor/screens/load_tone_browser.h"
 
-#include "editor/frame/action_trace.h"
 #include "editor/screens/bank_page.h"
 #include "editor/screens/load_bank_listing.h"
 #include "editor/screens/load_tone_parts.h"
@@ -12,6 +11,7 @@
 #include "editor/tone/tone_files.h"
 #include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"
+#include "editor/ui/action_trace.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"
@@ -28,31 +28,19 @@ constexpr int actionNewBank = -3;
 
 constexpr int rightButton = 2;
 
-void readMouse(int& x, int& y, int& buttons) {
-  mouseRead(x, y, buttons);
-  loadBrowser.lastButtons = buttons;
-}
-
 // Blinks the cursor frame, one phase per step of 150 ms, until a key other than a
 // space or a mouse button arrives. A button going down during a step ends it at
 // once, so that a click shorter than the step is not over before the mouse is
 // read; a button that was already held lets the step run its full length.
 InputEvent waitForEvent() {
-  InputEvent e{noKey, 0, 0, 0};
-  for (;;) {
-    e.key = keyIfWaiting();
-    drawCursorFrame(loadBrowser.cursor, blinkColours[loadBrowser.blinkPhase]);
-    blinkWaitForNewPress(blinkStepMillis, loadBrowser.lastButtons != 0);
-    loadBrowser.blinkPhase = (loadBrowser.blinkPhase + 1) % blinkColourCount;
-    mouseShow();
-    readMouse(e.x, e.y, e.buttons);
-    if (e.buttons != 0 || e.key != noKey) return e;
-  }
+  const BlinkLoop loop = {blinkStepMillis, drawCursorFrame, loadBrowser.cursor, stepEndsOnNewPress, nullptr, nullptr,
+                          true};
+  return blinkUntilEvent(loop, loadBrowser.blink);
 }
 
 void waitBrowserButtonsUp() {
   waitButtonsUp();
-  loadBrowser.lastButtons = 0;
+  loadBrowser.blink.lastButtons = 0;
 }
 
 void cancelBrowser() {
@@ -113,7 +101,7 @@ int actionFor(const InputEvent& e) {
     traceAction("load tone help");
     showLoadHelp();
   } else if (isLetter(e.key, 'D') || isLetter(e.key, 'F')) {
-    readListing(static_cast<char>(e.key));
+    readListing(isLetter(e.key, 'D') ? listByDate : listByName);
   } else if (isLetter(e.key, 'B')) {
     action = actionBankPage;
   } else if (isLetter(e.key, 'K')) {
@@ -167,8 +155,8 @@ void redrawBrowserPage() {
   mouseShow();
 }
 
-void readListing(char sortKey) {
-  readListingEntries(sortKey);
+void readListing(ListingOrder order) {
+  readListingEntries(order);
   readListingContents();
   loadBrowser.page = 0;
   drawLoadSlotPanels();
@@ -176,7 +164,7 @@ void readListing(char sortKey) {
   drawBankHelpLine();
   mouseShow();
   loadBrowser.cursor = 0;
-  loadBrowser.blinkPhase = 0;
+  loadBrowser.blink.phase = 0;
   traceActionNumber("load tone listing", loadBrowser.fileCount);
 }
 
@@ -210,10 +198,10 @@ void loadSlotFile(int slot) {
 }
 
 void loadToneBrowser() {
-  loadBrowser.lastButtons = 0;
+  loadBrowser.blink.lastButtons = 0;
   loadBrowser.refusalShown = false;
   drawLoadBrowserScreen();
-  readListing('f');
+  readListing(listByName);
   bool confirmed = false;
   while (!confirmed && !editorState.dialogCancelled) {
     InputEvent e = waitForEvent();

@@ -7,27 +7,27 @@
 #include "editor/ui/input.h"
 #include "platform/video/graphics.h"
 
+const Box browserButtons[browserButtonCount] = {
+    {4, 430, 150, 475}, {156, 430, 336, 475}, {342, 430, 522, 475}, {528, 430, 634, 475}};
+
 namespace {
 
-struct LoadButton {
-  int x1, y1, x2, y2;
-};
-const LoadButton cancelButton = {4, 430, 150, 475};
-const LoadButton nextPageButton = {156, 430, 336, 475};
-const LoadButton prevPageButton = {342, 430, 522, 475};
-const LoadButton okButton = {528, 430, 634, 475};
+const Box& cancelButton = browserButtons[0];
+const Box& nextPageButton = browserButtons[1];
+const Box& prevPageButton = browserButtons[2];
+const Box& okButton = browserButtons[3];
 constexpr int buttonLabelY = 451;
 constexpr int buttonLabelSize = 8;
 
 int slotLeft(int slot) { return 4 + 106 * (slot % loadSlotColumns); }
 int slotTop(int slot) { return 80 + 31 * (slot / loadSlotColumns); }
+Box slotBox(int slot) {
+  return {int16_t(slotLeft(slot)), int16_t(slotTop(slot)), int16_t(slotLeft(slot) + 100), int16_t(slotTop(slot) + 26)};
+}
 
-bool inside(const LoadButton& b, int x, int y) { return x >= b.x1 && x <= b.x2 && y >= b.y1 && y <= b.y2; }
-
-void drawButtonPanel(const LoadButton& b, int pressed) { drawOutlinedPanel(b.x1, b.y1, b.x2, b.y2, pressed); }
 
 void buttonLabel(const char* text, int x, int highlight, int face) {
-  drawEmbossedText(text, x, buttonLabelY, fontSmall, buttonLabelSize, highlight, 8, face, justifyCentreH);
+  drawEmbossedText(text, x, buttonLabelY, fontSmall, buttonLabelSize, highlight, colourDarkGrey, face, justifyCentreH);
 }
 void greenLabel(const char* text, int x) { buttonLabel(text, x, 10, 2); }
 void yellowLabel(const char* text, int x) { buttonLabel(text, x, 14, 6); }
@@ -37,20 +37,17 @@ void cyanLabel(const char* text, int x) { buttonLabel(text, x, 11, 3); }
 // where the yellow one has its words.
 constexpr int lineTextSize = 6;
 void twoToneLine(const char* plain, const char* yellow, int y) {
-  drawEmbossedText(plain, 320, y, fontSmall, lineTextSize, 15, 8, 0, justifyCentreH);
-  drawEmbossedText(yellow, 320, y, fontSmall, lineTextSize, 14, 8, 6, justifyCentreH);
+  drawEmbossedText(plain, 320, y, fontSmall, lineTextSize, colourWhite, colourDarkGrey, colourBlack, justifyCentreH);
+  drawEmbossedText(yellow, 320, y, fontSmall, lineTextSize, colourYellow, colourDarkGrey, colourBrown, justifyCentreH);
 }
 
 }  // namespace
 
 int hitLoadSlot(int x, int y) {
   for (int s = 0; s < loadSlotsPerPage; s++)
-    if (x >= slotLeft(s) && x <= slotLeft(s) + 100 && y >= slotTop(s) && y <= slotTop(s) + 26) return s;
-  if (inside(cancelButton, x, y)) return loadHitCancel;
-  if (inside(nextPageButton, x, y)) return loadHitNextPage;
-  if (inside(prevPageButton, x, y)) return loadHitPrevPage;
-  if (inside(okButton, x, y)) return loadHitOk;
-  return loadHitNothing;
+    if (boxHolds(slotBox(s), x, y)) return s;
+  const int button = hitTable(browserButtons, browserButtonCount, x, y, -1);
+  return button < 0 ? loadHitNothing : loadHitCancel + button;
 }
 
 void drawCursorFrame(int slot, int colour) {
@@ -61,11 +58,12 @@ void drawCursorFrame(int slot, int colour) {
 
 void drawLoadTitle() {
   drawOutlinedPanel(40, 10, 600, 56, panelRaised);
-  drawEmbossedText("L O A D  T O N E", 320, 28, fontSmall, 12, 11, 8, 3, justifyCentreH);
+  drawEmbossedText("L O A D  T O N E", 320, 28, fontSmall, 12, colourLightCyan, colourDarkGrey, colourCyan,
+                   justifyCentreH);
 }
 
 void drawLoadSlotPanel(int slot, int pressed) {
-  drawOutlinedPanel(slotLeft(slot), slotTop(slot), slotLeft(slot) + 100, slotTop(slot) + 26, pressed);
+  drawOutlinedPanel(slotBox(slot), pressed);
 }
 
 void drawLoadSlotPanels() {
@@ -77,7 +75,7 @@ void drawLoadSlotName(int slot) {
   const LoadListEntry* e = listingEntry(n);
   if (!e) return;   // an empty entry's eight blanks leave nothing on the panel
   bool current = isCurrentListEntry(*e);
-  int face = current ? 15 : 8, shadow = current ? 0 : 7;
+  int face = current ? colourWhite : colourDarkGrey, shadow = current ? colourBlack : colourLightGrey;
   if (listEntryIsBank(n)) {
     face = bankNameFace;
     shadow = bankNameShadow;
@@ -93,12 +91,12 @@ void drawLoadPageNames() {
 }
 
 void drawCancelButton(int pressed) {
-  drawButtonPanel(cancelButton, pressed);
+  drawOutlinedPanel(cancelButton, pressed);
   cyanLabel("CANCEL", 77);
 }
 
 void drawNextPageButton(int pressed) {
-  drawButtonPanel(nextPageButton, pressed);
+  drawOutlinedPanel(nextPageButton, pressed);
   if (pressed) {
     greenLabel("NEXT PAGE", 246);
   } else {
@@ -108,7 +106,7 @@ void drawNextPageButton(int pressed) {
 }
 
 void drawPrevPageButton(int pressed) {
-  drawButtonPanel(prevPageButton, pressed);
+  drawOutlinedPanel(prevPageButton, pressed);
   if (pressed) {
     greenLabel("PREV PAGE", 432);
   } else {
@@ -118,7 +116,7 @@ void drawPrevPageButton(int pressed) {
 }
 
 void drawOkButton(int pressed) {
-  drawButtonPanel(okButton, pressed);
+  drawOutlinedPanel(okButton, pressed);
   cyanLabel("OK", 581);
 }
 

@@ -71,7 +71,7 @@ void sortListing(bool byDate) {
   for (int i = 1; i <= count; i++) loadBrowser.entries[i] = sorted[i];
 }
 
-void readListingEntries(char sortKey) {
+void readListingEntries(ListingOrder order) {
   for (int i = 1; i <= loadListingCapacity; i++) blankEntry(loadBrowser.entries[i]);
   loadBrowser.fileCount = 0;
   loadBrowser.pageCount = 0;
@@ -90,7 +90,7 @@ void readListingEntries(char sortKey) {
       loadBrowser.pageCount++;
     }
   }
-  sortListing(sortKey == 'd' || sortKey == 'D');
+  sortListing(order == listByDate);
 }
 
 const LoadListEntry* listingEntry(int n) {

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "editor/ui/box.h"
+#include "editor/ui/events.h"
 #include "platform/host/files.h"
 
 constexpr int loadListingCapacity = 499;   // entries 1..499
@@ -13,6 +15,10 @@ constexpr int loadHitNextPage = 67;
 constexpr int loadHitPrevPage = 68;
 constexpr int loadHitOk = 69;
 constexpr int loadHitNothing = 70;
+// The four button places along the bottom, left to right, which the bank page
+// shares: CANCEL, NEXT PAGE, PREV PAGE, OK.
+constexpr int browserButtonCount = 4;
+extern const Box browserButtons[browserButtonCount];
 constexpr int loadFrameErase = 7;   // drawCursorFrame in the panel colour
 
 struct LoadListEntry {
@@ -29,8 +35,7 @@ struct LoadBrowserState {
   int pageCount;    // one more after every 65th file read
   int page;         // page shown; page p holds entries p * 66 + 1 .. p * 66 + 66
   int cursor;       // 0..65 a slot, 66..70 as the hit table, above 70 nothing
-  int blinkPhase;   // 0..5
-  int lastButtons;  // the buttons of the browser's latest mouse reading
+  BlinkState blink;  // the cursor's blink and the buttons of the latest mouse reading
   bool refusalShown;   // the title panel tells of a refused file until the next event
 };
 extern LoadBrowserState loadBrowser;
@@ -38,10 +43,12 @@ extern LoadBrowserState loadBrowser;
 // Listing (load_tone_listing.cpp).
 // Fills an entry's texts from what the directory search found.
 void describeListEntry(LoadListEntry& entry, const DirectoryEntry& found);
+// The order of the listing: by the real file name or by date text.
+enum ListingOrder { listByName, listByDate };
 // Reads the sysex directory's "*.syx" files into entries 1..499 in the order the
-// search gives them and sorts them: 'd' or 'D' by date text, anything else by the
-// real file name. Page count as it counts; page, cursor and phase are left alone.
-void readListingEntries(char sortKey);
+// search gives them and sorts them. Page count as it counts; page, cursor and
+// phase are left alone.
+void readListingEntries(ListingOrder order);
 // Exchange sort of entries 1..fileCount by name (byDate false) or date text, the
 // keys compared as byte strings.
 void sortListing(bool byDate);
@@ -76,7 +83,7 @@ void showLoadHelp();
 void showLoadRefusal(const char* fileName);
 
 // The browser (load_tone_browser.cpp).
-void readListing(char sortKey);
+void readListing(ListingOrder order);
 void loadSlotFile(int slot);
 // The whole file page drawn again as it stood (after the bank page or the new-bank
 // dialog): page, cursor and names kept.

@@ -13,7 +13,7 @@ constexpr int firstLineY = 23;
 constexpr int secondLineY = 41;
 
 void line(const char* text, int y, int highlight, int face) {
-  drawEmbossedText(text, 320, y, fontSmall, refusalTextSize, highlight, 8, face, justifyCentreH);
+  drawEmbossedText(text, 320, y, fontSmall, refusalTextSize, highlight, colourDarkGrey, face, justifyCentreH);
 }
 
 }  // namespace
@@ -21,7 +21,7 @@ void line(const char* text, int y, int highlight, int face) {
 void showLoadRefusal(const char* fileName) {
   char first[96];
   snprintf(first, sizeof first, "%.40s holds no JX-8P tone: not loaded.", fileName);
-  drawPanel(40, 10, 600, 56, 0, 7, 1);
+  drawPanel(40, 10, 600, 56, 0, colourLightGrey, 1);
   line(first, firstLineY, 12, 4);
   line("The tone in TIMBRIX and in your JX-8P stays as it was.", secondLineY, 15, 0);
 }

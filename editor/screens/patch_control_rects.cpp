@@ -1,7 +1,7 @@
 // Control rectangles of the Patch setup dialog.
 #include "editor/screens/patch_control_rects.h"
 
-const ControlRect patchControlRects[patchControlCount] = {
+const Box patchControlRects[patchControlCount] = {
     {165, 155, 485, 175},  // 0 title bar
     {300, 205, 320, 255},  // 1 PITCH BEND RANGE, four positions
     {180, 205, 200, 305},  // 2 PORTAMENTO TIME, slider

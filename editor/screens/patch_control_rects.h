@@ -4,4 +4,4 @@
 #include "editor/screens/edit_control_rects.h"
 
 constexpr int patchControlCount = 11;
-extern const ControlRect patchControlRects[patchControlCount];
+extern const Box patchControlRects[patchControlCount];

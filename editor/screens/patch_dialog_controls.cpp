@@ -52,10 +52,10 @@ const SwitchStop afterTouchStops[] = {{4, 20}, {2, 30}, {1, 40}, {0, 50}};
 
 void drawPatchDialogControl(int colour, int control) {
   if (control < 1 || control > 7) return;
-  const ControlRect& r = patchControlRects[control];
+  const Box& r = patchControlRects[control];
   int16_t& slot = tone.slots[64 + control];
   int raise = 0;
-  int lineColour = 12;
+  int lineColour = colourLightRed;
   switch (control) {
     case 1: raise = bendRangeRaise(slot); break;
     case 3: raise = portamentoRaise(slot); break;
@@ -66,7 +66,7 @@ void drawPatchDialogControl(int colour, int control) {
       if (slot < 0) slot = 0;
       if (slot > 127) slot = 127;
       raise = 20 + slot * 63 / 100;
-      lineColour = 9;
+      lineColour = colourLightBlue;
       break;
     case 7: {
       if (colour == 16) drawPanel(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, panelRaised, panelGrey, panelPlain);
@@ -77,5 +77,5 @@ void drawPatchDialogControl(int colour, int control) {
       return;
     }
   }
-  drawSliderKnob(colour, 2, r.left, r.bottom - raise, control, lineColour);
+  drawSliderKnob(colour, &r, r.left, r.bottom - raise, lineColour);
 }

@@ -38,7 +38,7 @@ void actOnBendRange(int key, int buttons) {
 
 // PORTAMENTO ON/OFF: every navigation key toggles, a click only strictly inside the track.
 void actOnPortamentoSwitch(int key, int y, int buttons) {
-  const ControlRect& r = patchControlRects[3];
+  const Box& r = patchControlRects[3];
   bool anyKey = key == keyCodeUp || key == keyCodeDown || key == keyCodePageUp || key == keyCodePageDown ||
                 key == keyCodeHome || key == keyCodeEnd || key == '+' || key == '-';
   bool clickInside = (buttons == 1 || buttons == 2) && y > r.top && y < r.bottom;
@@ -72,17 +72,17 @@ void stepSlider(int control, int delta) {
 
 // Two motion units move the value by one; the pointer rides on the knob's middle.
 void moveKnob(int control, int dy, int pointerX) {
-  const ControlRect& r = patchControlRects[control];
+  const Box& r = patchControlRects[control];
   int v = settingOf(control) - dy / 2;
   settingOf(control) = int16_t(limited(v));
-  drawSliderKnob(knobFull, trackPatchDialog, r.left, r.bottom - 20 - knobRaise(control), int8_t(control), 9);
+  drawSliderKnob(knobFull, &r, r.left, r.bottom - 20 - knobRaise(control), colourLightBlue);
   mouseSetPos(pointerX, r.bottom - 10 - knobRaise(control));
   sendPatchSetting(control);
   drawControl(controlNormalLook, screenPatchSetup, control);
 }
 
 void actOnSlider(int control, int key, int x, int y, int buttons) {
-  const ControlRect& r = patchControlRects[control];
+  const Box& r = patchControlRects[control];
   if (key == keyCodeUp || key == '+') stepSlider(control, 1);
   if (key == keyCodeDown || key == '-') stepSlider(control, -1);
   if (key == keyCodePageUp) stepSlider(control, 16);
@@ -90,7 +90,7 @@ void actOnSlider(int control, int key, int x, int y, int buttons) {
   if (key == keyCodeHome) settingOf(control) = 127;
   if (key == keyCodeEnd) settingOf(control) = 0;
   int knobTop = r.bottom - 20 - knobRaise(control);
-  drawSliderKnob(knobFull, trackPatchDialog, r.left, knobTop, int8_t(control), 9);
+  drawSliderKnob(knobFull, &r, r.left, knobTop, colourLightBlue);
   if (buttons != 0 && y > knobTop && y < knobTop + 20) dragKnob(buttons, moveKnob, control, x);
 }
 

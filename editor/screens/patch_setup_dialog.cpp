@@ -20,25 +20,17 @@ constexpr int okPressMillis = 150;
 
 // Only the setting controls have anything to draw; a selection outside the table
 // (or one that happens to equal the draw-everything number) draws nothing.
-void drawSelection(int colour, int selection) {
+void drawSelection(int selection, int colour) {
   if (isPatchSettingControl(selection)) drawControl(colour, screenPatchSetup, selection);
 }
 
-// Blinks the selection until a key or a button arrives.
-InputEvent waitForEvent(int selection, int& phase) {
-  InputEvent e{noKey, 0, 0, 0};
-  for (;;) {
-    e.key = keyIfWaiting();
-    if (selection != patchOkButton) {
-      drawSelection(blinkColours[phase], selection);
-      if (e.key == noKey) blinkWait(blinkStepMillis);
-      phase = phase == blinkColourCount - 1 ? 0 : phase + 1;
-    }
-    mouseShow();
-    mouseRead(e.x, e.y, e.buttons);
-    if (e.key != noKey) e.buttons = 0;   // an event from a key has no mouse button
-    if (e.key != noKey || e.buttons != 0) return e;
-  }
+// Blinks the selection (OK does not blink) until a key or a button arrives.
+InputEvent waitForEvent(int selection, BlinkState& blink) {
+  const BlinkLoop loop = {blinkStepMillis, selection != patchOkButton ? drawSelection : nullptr, selection,
+                          stepEndsOnKeyOrButton, nullptr, nullptr, true};
+  InputEvent e = blinkUntilEvent(loop, blink);
+  if (e.key != noKey) e.buttons = 0;   // an event from a key has no mouse button
+  return e;
 }
 
 // Tab, Esc, Enter or the mouse choose the selection.
@@ -68,20 +60,20 @@ int handleEvent(InputEvent& e, int selection) {
   if (isUndoKey(e.key) || isRedoKey(e.key)) return handleHistoryKey(e, selection);
   int previous = selection;
   selection = chooseSelection(e, selection);
-  if (selection != previous) drawSelection(16, previous);
+  if (selection != previous) drawSelection(previous, 16);
 
   int key = translateKey(e.key);
   int moved = selection;
   if (key == keyCodeRight) moved = patchSelectionForward(selection);
   if (key == keyCodeLeft) moved = patchSelectionBackward(selection);
   if (moved != selection) {
-    drawSelection(16, previous);
+    drawSelection(previous, 16);
     selection = moved;
   }
 
   actOnPatchControl(selection, key, e.x, e.y, e.buttons);
   if (isPatchSettingControl(selection)) {
-    drawSelection(16, selection);   // also brings a switch back to one of its positions
+    drawSelection(selection, 16);   // also brings a switch back to one of its positions
     patchEdited();
     sendPatchSetting(selection);
   }
@@ -136,9 +128,9 @@ int patchSelectionBackward(int selection) {
 void patchSetupDialog() {
   drawPatchSetupPicture();
   int selection = patchTimeSlider;
-  int phase = 0;
+  BlinkState blink = {0, 0};
   while (selection != patchOkButton) {
-    InputEvent e = waitForEvent(selection, phase);
+    InputEvent e = waitForEvent(selection, blink);
     selection = handleEvent(e, selection);
   }
   closeDialog();

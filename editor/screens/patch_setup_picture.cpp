@@ -56,23 +56,25 @@ void drawBox() {
   drawCentreBoxOutline();
   for (int k = 0; k < patchControlCount; k++) drawControlFrame(screenPatchSetup, k, panelRaised, panelGrey, panelPlain);
   // The background turns dark grey; the tracks, framed in colour 7, stay black.
-  setFillColour(8);
+  setFillColour(colourDarkGrey);
   floodFill(163, 152, 7);
-  setColour(15);
+  setColour(colourWhite);
   drawRectangle(165, 155, 485, 175);   // the title bar's frame
 }
 
 // The brackets that join the two key-mode groups to their numbers.
 void drawKeyModeBrackets() {
-  setColour(11);
+  setColour(colourLightCyan);
   drawLine(346, 215, 346, 235);
   drawLine(346, 245, 346, 265);
-  for (int y = 215; y <= 265; y += 10) putPixel(347, y, 11);
+  for (int y = 215; y <= 265; y += 10) putPixel(347, y, colourLightCyan);
 }
 
 }  // namespace
 
-void drawPatchOkLabel() { drawShadowText(465, 320, "OK", 11, 8, fontSmall, 4, justifyCentreH, justifyTop); }
+void drawPatchOkLabel() {
+  drawShadowText(465, 320, "OK", colourLightCyan, colourDarkGrey, fontSmall, 4, justifyCentreH, justifyTop);
+}
 
 void drawPatchSetupPicture() {
   mouseHide();
@@ -82,19 +84,20 @@ void drawPatchSetupPicture() {
   mouseSetPos(320, 240);
   mouseShow();
 
-  drawEmbossedText("P A T C H  S E T U P", 330, 164, fontSmall, 6, 11, 8, 3, justifyCentreH);
+  drawEmbossedText("P A T C H  S E T U P", 330, 164, fontSmall, 6, colourLightCyan, colourDarkGrey, colourCyan,
+                   justifyCentreH);
   drawPatchOkLabel();
 
   setTextStyle(fontSmall, 4);
   setTextJustify(justifyCentreH, justifyTop);
-  setColour(10);
+  setColour(colourLightGreen);
   drawTexts(sectionCaptions);
 
   drawLetterings(whiteLettering, 15);
   drawLetterings(positionLettering, 11);
 
   setTextStyle(fontSmall, 2);
-  setColour(11);
+  setColour(colourLightCyan);
   setTextJustify(justifyLeft, justifyTop);
   drawTexts(leftScale);
   drawKeyModeBrackets();

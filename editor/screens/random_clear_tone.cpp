@@ -3,13 +3,13 @@
 // cancel, save first or go on.
 #include "editor/screens/random_clear_tone.h"
 
-#include "editor/frame/action_trace.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/screens/save_tone_dialog.h"
 #include "editor/tone/editor_state.h"
 #include "editor/midi/synth_messages.h"
 #include "editor/tone/tone_record.h"
+#include "editor/ui/action_trace.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"
@@ -23,7 +23,7 @@ constexpr int vcfCutoff = 34;
 constexpr int audibleMinimum = 64;
 
 void promptText(const char* text, int x, int y, int size, int highlight, int face) {
-  drawEmbossedText(text, x, y, fontSmall, size, highlight, 8, face, justifyCentreH);
+  drawEmbossedText(text, x, y, fontSmall, size, highlight, colourDarkGrey, face, justifyCentreH);
 }
 
 // The random tone's generator: xorshift32, seeded from the time of day each time a
@@ -91,7 +91,7 @@ void askReplaceTone(const char* title) {
   // An extended key cancels as a whole.
   int answer = readWholeKey();
   if (answer == 's' || answer == 'S') {
-    saveToneDialog('n');
+    saveToneDialog(saveBeforeNew);
     clearScreen();
     drawEditScreen(editScreenWhole);
     drawControl(controlNormalLook, screenEditTone, controlAll);

@@ -13,7 +13,7 @@ namespace {
 constexpr SaveKey charKey(int k, char ch) {
   int c = k % 6, r = k / 6;
   int x1 = 4 + 106 * c, y1 = 80 + 31 * r;
-  return SaveKey{int16_t(x1), int16_t(y1), int16_t(x1 + 100), int16_t(k >= 36 ? 297 : y1 + 26), ch, saveKeyChar};
+  return SaveKey{{int16_t(x1), int16_t(y1), int16_t(x1 + 100), int16_t(k >= 36 ? 297 : y1 + 26)}, ch, saveKeyChar};
 }
 
 }  // namespace
@@ -27,18 +27,14 @@ const SaveKey saveKeyTable[saveKeyCount] = {
     charKey(25, 'Z'),  charKey(26, '0'),  charKey(27, '1'),  charKey(28, '2'),  charKey(29, '3'),
     charKey(30, '4'),  charKey(31, '5'),  charKey(32, '6'),  charKey(33, '7'),  charKey(34, '8'),
     charKey(35, '9'),  charKey(36, '-'),  charKey(37, '@'),  charKey(38, '!'),  charKey(39, '_'),
-    {428, 266, 634, 297, 0, saveKeyProposal},
-    {4, 430, 316, 475, 0, saveKeyCancel},
-    {322, 430, 634, 475, 0, saveKeySave},
-    {0, 0, 639, 479, 0, saveKeyNothing},
+    {{428, 266, 634, 297}, 0, saveKeyProposal},
+    {{4, 430, 316, 475}, 0, saveKeyCancel},
+    {{322, 430, 634, 475}, 0, saveKeySave},
+    {{0, 0, 639, 479}, 0, saveKeyNothing},
 };
 
 int hitSaveKey(int x, int y) {
-  for (int i = 0; i < saveKeyCount; i++) {
-    const SaveKey& k = saveKeyTable[i];
-    if (x >= k.x1 && x <= k.x2 && y >= k.y1 && y <= k.y2) return i;
-  }
-  return -1;
+  return hitTable(saveKeyTable, saveKeyCount, x, y, -1);
 }
 
 int fileNameUpper(int ch) { return ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch; }

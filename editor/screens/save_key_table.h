@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "editor/ui/box.h"
+
 // "!", "-", "0".."9", "=", "@", "A".."Z", "_": no space, no lower case.
 extern const char fileNameChars[];
 constexpr int saveNameMax = 8;
@@ -10,7 +12,7 @@ constexpr int saveNameMax = 8;
 enum SaveKeyMeaning : uint8_t { saveKeyChar, saveKeyProposal, saveKeyCancel, saveKeySave, saveKeyNothing };
 
 struct SaveKey {
-  int16_t x1, y1, x2, y2;   // both corners inclusive
+  Box box;
   char ch;                  // the character of a character key, else 0
   SaveKeyMeaning meaning;
 };

@@ -1,12 +1,12 @@
 // The Save Tone dialog: a full screen of character keys on which the user composes
 // a file name of up to eight characters, by mouse or by typing, and saves the tone
-// under it in the sysex directory. The purpose letter says which flag a successful
-// save sets, so that the caller can go on with the action it warned about.
+// under it in the sysex directory. The purpose says which flag a successful save
+// sets, so that the caller can go on with the action it warned about.
 #include "editor/screens/save_tone_dialog.h"
 
-#include "editor/frame/action_trace.h"
+#include "editor/ui/action_trace.h"
 #include "editor/tone/editor_settings.h"
-#include "editor/frame/tone_folder.h"
+#include "editor/tone/tone_folder.h"
 #include "editor/screens/save_key_table.h"
 #include "editor/tone/editor_state.h"
 #include "editor/tone/tone_bank.h"
@@ -28,12 +28,12 @@ namespace {
 
 constexpr int overwriteDeclinedMillis = 200;
 
-constexpr EmbossStyle titleStyle = {12, 11, 8, 3};
-constexpr EmbossStyle buttonStyle = {8, 10, 8, 2};
-constexpr EmbossStyle buttonPressedStyle = {8, 7, 8, 2};
-constexpr EmbossStyle keyStyle = {7, 15, 8, 7};
-constexpr EmbossStyle nameStyle = {12, 14, 8, 6};
-constexpr EmbossStyle proposalTakenStyle = {12, 12, 8, 4};
+constexpr EmbossStyle titleStyle = {12, colourLightCyan, colourDarkGrey, colourCyan};
+constexpr EmbossStyle buttonStyle = {8, colourLightGreen, colourDarkGrey, colourGreen};
+constexpr EmbossStyle buttonPressedStyle = {8, colourLightGrey, colourDarkGrey, colourGreen};
+constexpr EmbossStyle keyStyle = {7, colourWhite, colourDarkGrey, colourLightGrey};
+constexpr EmbossStyle nameStyle = {12, colourYellow, colourDarkGrey, colourBrown};
+constexpr EmbossStyle proposalTakenStyle = {12, colourLightRed, colourDarkGrey, colourRed};
 
 // The dialog's state while it runs; nothing of it outlives one opening.
 struct SaveDialog {
@@ -41,13 +41,13 @@ struct SaveDialog {
   char proposal[saveNameMax + 1];
   bool armed;
   bool finished;
-  bool newBank;   // purpose b: the file is a new bank, not the tone
+  bool newBank;   // the file is a new bank, not the tone
   const ToneBank* bank;   // saveBankDialog: the file is this bank, not the tone
 };
 char savedPath[sizeof editorSettings.sysexDir + saveNameMax + 5];
-constexpr char purposeNewBank = 'b';
 const char* const newBankProposal = "NEWBANK";
-constexpr char purposeGivenBank = 'c';
+// What the dialog writes: the tone, a new bank of cleared tones, or a given bank.
+enum SavedThing { savingTone, savingNewBank, savingGivenBank };
 const ToneBank* givenBank = nullptr;        // saveBankDialog's, for its one opening
 const char* givenProposal = newBankProposal;
 
@@ -56,7 +56,7 @@ constexpr int messageLineY = 350;
 constexpr int failureLineY = 338;   // a failure and its reason below it
 constexpr int reasonLineY = 364;
 void panelMessage(const char* text, int y = messageLineY) {
-  drawShadowText(320, y, text, 12, 8, fontSmall, 6, justifyCentreH, justifyCentreV);
+  drawShadowText(320, y, text, colourLightRed, colourDarkGrey, fontSmall, 6, justifyCentreH, justifyCentreV);
 }
 
 void drawCancelButton(int, int pressed) {
@@ -80,8 +80,8 @@ void drawName(const SaveDialog& dialog, const EmbossStyle& style) {
 
 void drawCharKey(const SaveKey& k) {
   char text[2] = {k.ch, 0};
-  drawOutlinedPanel(k.x1, k.y1, k.x1 + 100, k.y1 + 26, panelRaised);
-  drawEmbossedCentred(text, k.x1 + 50, k.y1 + (k.ch == '_' ? 7 : 12), keyStyle);
+  drawOutlinedPanel(k.box.left, k.box.top, k.box.left + 100, k.box.top + 26, panelRaised);
+  drawEmbossedCentred(text, k.box.left + 50, k.box.top + (k.ch == '_' ? 7 : 12), keyStyle);
 }
 
 // The hint under the name panel, size 6 where the small font's letters leave it
@@ -93,7 +93,7 @@ void drawHint() {
     setTextStyle(fontSmall, size);
     if (textWidth(hint) <= 630) break;
   }
-  drawShadowText(322, 413, hint, 11, 8, fontSmall, size, justifyCentreH, justifyCentreV);
+  drawShadowText(322, 413, hint, colourLightCyan, colourDarkGrey, fontSmall, size, justifyCentreH, justifyCentreV);
 }
 
 void drawDialogScreen(const SaveDialog& dialog) {
@@ -216,15 +216,11 @@ void act(SaveDialog& dialog, int entry) {
   }
 }
 
-}  // namespace
-
-const char* savedFilePath() { return savedPath; }
-
-void saveToneDialog(char purpose) {
+void runSaveDialog(SavedThing thing, SavePurpose purpose) {
   savedPath[0] = '\0';
   SaveDialog dialog{};
-  dialog.newBank = purpose == purposeNewBank || purpose == purposeGivenBank;
-  dialog.bank = purpose == purposeGivenBank ? givenBank : nullptr;
+  dialog.newBank = thing != savingTone;
+  dialog.bank = thing == savingGivenBank ? givenBank : nullptr;
   if (dialog.newBank) {
     snprintf(dialog.proposal, sizeof dialog.proposal, "%s", dialog.bank ? givenProposal : newBankProposal);
   } else {
@@ -271,10 +267,18 @@ void saveToneDialog(char purpose) {
   dialogClosed();
 }
 
+}  // namespace
+
+const char* savedFilePath() { return savedPath; }
+
+void saveToneDialog(SavePurpose purpose) { runSaveDialog(savingTone, purpose); }
+
+void saveNewBankDialog() { runSaveDialog(savingNewBank, saveForItself); }
+
 void saveBankDialog(const ToneBank& bank, const char* proposal) {
   givenBank = &bank;
   givenProposal = proposal;
-  saveToneDialog(purposeGivenBank);
+  runSaveDialog(savingGivenBank, saveForItself);
   givenBank = nullptr;
   givenProposal = newBankProposal;
 }

@@ -34,18 +34,18 @@ const CardRow navigationKeys[] = {
     {220, false, "DOWN    -", "Item value -1"},    {250, false, "PAGE UP", "Item value +16"},
     {280, false, "PAGE DOWN", "Item value -16"},   {310, false, "HOME", "Max item value"},
     {340, false, "END", "Min item value"},         {375, false, "U  Y  X", "Undo Redo Compare"},
-    // J works while the channel mismatch line shows (editor/frame/channel_mismatch.h).
+    // J works while the channel mismatch line shows (editor/screens/channel_mismatch.h).
     {400, false, "J", "Use JX-8P`s channel"},      {425, false, "ENTER", "(OK Button)"},
 };
 
 void drawKey(const char* text, int x, int y) {
-  drawEmbossedText(text, x, y, fontSmall, pageFontSize(6), 14, 8, 6, justifyLeft);
+  drawEmbossedText(text, x, y, fontSmall, pageFontSize(6), colourYellow, colourDarkGrey, colourBrown, justifyLeft);
 }
 void drawAction(const char* text, int x, int y) {
-  drawEmbossedText(text, x, y, fontSmall, pageFontSize(6), 10, 8, 2, justifyLeft);
+  drawEmbossedText(text, x, y, fontSmall, pageFontSize(6), colourLightGreen, colourDarkGrey, colourGreen, justifyLeft);
 }
 void drawAside(const char* text, int x, int y) {
-  drawEmbossedText(text, x, y, fontSmall, pageFontSize(6), 15, 8, 0, justifyLeft);
+  drawEmbossedText(text, x, y, fontSmall, pageFontSize(6), colourWhite, colourDarkGrey, colourBlack, justifyLeft);
 }
 
 void drawRow(const CardRow& row, int keyX, int actionX) {
@@ -55,12 +55,12 @@ void drawRow(const CardRow& row, int keyX, int actionX) {
 }
 
 void drawEtchedDivider() {
-  setColour(15);
+  setColour(colourWhite);
   drawLine(261, 80, 261, 430);
-  putPixel(260, 430, 15);
-  setColour(8);
+  putPixel(260, 430, colourWhite);
+  setColour(colourDarkGrey);
   drawLine(259, 79, 259, 429);
-  putPixel(260, 79, 8);
+  putPixel(260, 79, colourDarkGrey);
 }
 
 }  // namespace

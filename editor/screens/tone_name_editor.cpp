@@ -48,19 +48,22 @@ void buildProposal(NameEditor& editor) {
 void drawProposal(NameEditor& editor) {
   drawOutlinedPanel(315, 262, 478, 289, panelRaised);
   buildProposal(editor);
-  drawEmbossedText(editor.proposal, 397, 272, fontSmall, 7, 15, 8, 7, justifyCentreH);
+  drawEmbossedText(editor.proposal, 397, 272, fontSmall, 7, colourWhite, colourDarkGrey, colourLightGrey,
+                   justifyCentreH);
 }
 
 void drawBox() {
   drawCentreBoxOutline();
   drawControlFrame(screenPatchSetup, 9, panelRaised, panelGrey, panelPlain);   // OK, where the Patch setup dialog has it
-  setFillColour(0);
+  setFillColour(colourBlack);
   floodFill(163, 152, 7);            // the box stays black
-  setColour(15);
+  setColour(colourWhite);
   drawRectangle(165, 155, 485, 175);   // the title bar's frame
 }
 
-void drawOkLabel() { drawShadowText(465, 320, "OK", 11, 8, fontSmall, 4, justifyCentreH, justifyTop); }
+void drawOkLabel() {
+  drawShadowText(465, 320, "OK", colourLightCyan, colourDarkGrey, fontSmall, 4, justifyCentreH, justifyTop);
+}
 
 void drawCharKeys() {
   for (int k = 0; k < nameCharKeyCount; k++) {
@@ -68,13 +71,14 @@ void drawCharKeys() {
     int x = 171 + 24 * c, y = 181 + 27 * r;
     drawOutlinedPanel(x, y, x + 19, y + 22, panelRaised);
     char text[2] = {nameKeyTable[k].ch, 0};
-    drawEmbossedText(text, x + 10, text[0] == '_' ? y + 8 : y + 9, fontSmall, 7, 15, 8, 7, justifyCentreH);
+    drawEmbossedText(text, x + 10, text[0] == '_' ? y + 8 : y + 9, fontSmall, 7, colourWhite, colourDarkGrey,
+                     colourLightGrey, justifyCentreH);
   }
 }
 
 void drawNewName(const NameEditor& editor) {
   drawNameField();
-  drawEmbossedText(editor.newName, 310, 322, fontSmall, 8, 14, 8, 6, justifyCentreH);
+  drawEmbossedText(editor.newName, 310, 322, fontSmall, 8, colourYellow, colourDarkGrey, colourBrown, justifyCentreH);
 }
 
 void append(NameEditor& editor, char ch) {
@@ -125,7 +129,8 @@ void actOnNameKey(NameEditor& editor, int hit) {
 void openEditor(NameEditor& editor) {
   mouseHide();
   drawBox();
-  drawEmbossedText("T O N E   N A M E", 330, 164, fontSmall, 6, 14, 8, 6, justifyCentreH);
+  drawEmbossedText("T O N E   N A M E", 330, 164, fontSmall, 6, colourYellow, colourDarkGrey, colourBrown,
+                   justifyCentreH);
   drawOkLabel();
   answersWithdrawn();
   syncImageFromSlots();
@@ -133,8 +138,8 @@ void openEditor(NameEditor& editor) {
   drawProposal(editor);
   drawNameField();
   memset(editor.buffer, ' ', sizeof editor.buffer);
-  drawShadowText(322, 300, "The RIGHT Mouse button erases the last character.", 11, 8, fontSmall, 4,
-                 justifyCentreH, justifyCentreV);
+  drawShadowText(322, 300, "The RIGHT Mouse button erases the last character.", colourLightCyan, colourDarkGrey,
+                 fontSmall, 4, justifyCentreH, justifyCentreV);
   mouseSetXRange(150, 490);
   mouseSetYRange(150, 350);
   mouseSetPos(320, 240);
@@ -187,9 +192,9 @@ void closeEditor(const NameEditor& editor, bool cancelled) {
   drawOkLabel();
   waitMillis(closeMillis);
 
-  setFillColour(0);
+  setFillColour(colourBlack);
   fillBar(160, 150, 490, 350);
-  const ControlRect& logo = editControlRects[controlLogo];
+  const Box& logo = editControlRects[controlLogo];
   drawLogo(logo.left + 9, logo.top + 13, logoAtRest);
   for (int i = 0; i < redrawUnderDialogCount; i++) drawControl(controlNormalLook, screenEditTone, redrawUnderDialog[i]);
   if (!cancelled) {
@@ -213,11 +218,11 @@ void closeEditor(const NameEditor& editor, bool cancelled) {
 }  // namespace
 
 void drawNameField() {
-  setColour(15);
+  setColour(colourWhite);
   drawRectangle(171, 310, 440, 340);
-  setFillColour(0);
+  setFillColour(colourBlack);
   floodFill(173, 312, 15);
-  setFillColour(7);
+  setFillColour(colourLightGrey);
   floodFill(173, 312, 15);
 }
 

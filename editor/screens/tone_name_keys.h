@@ -1,14 +1,14 @@
 // The characters a tone name is made of and the Tone name editor's on-screen keys.
 #pragma once
-#include <cstdint>
+#include "editor/ui/box.h"
 
 // Space, "*", "-", "/", the digits, "=", "@", A..Z, the backslash and "_".
 extern const char toneNameChars[];
 
-// One hit rectangle of the editor, both corners included; ch is the character of a
-// key and 0 for the OK button and the proposal field.
+// One hit box of the editor; ch is the character of a key and 0 for the OK button
+// and the proposal field.
 struct NameKey {
-  int16_t x1, y1, x2, y2;
+  Box box;
   char ch;
 };
 constexpr int nameCharKeyCount = 42;

@@ -1,7 +1,6 @@
 // Undo, redo and compare of the tone on the editing screens, over the tone history.
 #include "editor/screens/tone_undo.h"
 
-#include "editor/frame/action_trace.h"
 #include "editor/screens/edit_control_rects.h"
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/tone/editor_state.h"
@@ -9,6 +8,7 @@
 #include "editor/midi/revision_messages.h"
 #include "editor/tone/tone_history.h"
 #include "editor/tone/tone_record.h"
+#include "editor/ui/action_trace.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "platform/video/graphics.h"
 
@@ -98,15 +98,20 @@ void leaveCompare() {
 }
 
 void drawCompareMark(bool comparing) {
-  setFillColour(8);
+  setFillColour(colourDarkGrey);
   fillBar(markLeft, markTop, markRight, markBottom);
   if (comparing) {
-    drawEmbossedText("E D I T", titleX, editY, fontSmall, titleSize, 14, 4, 12, justifyCentreH);
-    drawEmbossedText("T O N E", titleX, toneY, fontSmall, titleSize, 14, 4, 12, justifyCentreH);
-    drawShadowText(titleX, compareLabelY, "COMPARE", 14, 0, fontSmall, compareLabelSize, justifyCentreH, justifyTop);
+    drawEmbossedText("E D I T", titleX, editY, fontSmall, titleSize, colourYellow, colourRed, colourLightRed,
+                     justifyCentreH);
+    drawEmbossedText("T O N E", titleX, toneY, fontSmall, titleSize, colourYellow, colourRed, colourLightRed,
+                     justifyCentreH);
+    drawShadowText(titleX, compareLabelY, "COMPARE", colourYellow, colourBlack, fontSmall, compareLabelSize,
+                   justifyCentreH, justifyTop);
   } else {
-    drawEmbossedText("E D I T", titleX, editY, fontSmall, titleSize, 11, 1, 9, justifyCentreH);
-    drawEmbossedText("T O N E", titleX, toneY, fontSmall, titleSize, 11, 1, 9, justifyCentreH);
+    drawEmbossedText("E D I T", titleX, editY, fontSmall, titleSize, colourLightCyan, colourBlue, colourLightBlue,
+                     justifyCentreH);
+    drawEmbossedText("T O N E", titleX, toneY, fontSmall, titleSize, colourLightCyan, colourBlue, colourLightBlue,
+                     justifyCentreH);
   }
-  setColour(7);
+  setColour(colourLightGrey);
 }

@@ -53,10 +53,10 @@ void toneRevised(bool atSavedPoint, bool savedModified) {
   if (!savedModified) editorState.confirmLoad = 1;
 }
 
-void toneSaved(char purpose) {
+void toneSaved(SavePurpose purpose) {
   editorState.toneModified = 0;
-  if (purpose == 'n') editorState.confirmNew = 1;
-  if (purpose == 'q') editorState.confirmQuit = 1;
+  if (purpose == saveBeforeNew) editorState.confirmNew = 1;
+  if (purpose == saveBeforeQuit) editorState.confirmQuit = 1;
   editorState.confirmLoad = 1;
 }
 

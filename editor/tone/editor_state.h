@@ -36,9 +36,11 @@ void toneFetched();
 // saved (atSavedPoint) it counts as that tone did, unsaved only when it was fetched
 // (savedModified); anywhere else it is an edit.
 void toneRevised(bool atSavedPoint, bool savedModified);
-// The Save Tone dialog wrote the tone for purpose 'n' (then NEW), 'q' (then
-// QUIT), 'l' (then LOAD or GET) or any other letter (just saved).
-void toneSaved(char purpose);
+// Why the tone is saved: for itself (SAVE TONE), or before the action a warning
+// stood in front of (LOAD or GET, NEW, QUIT), which may then go on.
+enum SavePurpose { saveForItself, saveBeforeLoad, saveBeforeNew, saveBeforeQuit };
+// The Save Tone dialog wrote the tone for purpose.
+void toneSaved(SavePurpose purpose);
 
 // A dialog that can save the tone opened: earlier answers to NEW and QUIT no
 // longer hold.

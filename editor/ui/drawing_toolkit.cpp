@@ -2,8 +2,6 @@
 // part of its look: later calls overdraw earlier ones at the overlapping offsets.
 #include "editor/ui/drawing_toolkit.h"
 
-#include "editor/screens/edit_control_rects.h"
-#include "editor/screens/patch_control_rects.h"
 #include "platform/video/graphics.h"
 
 void drawShadowText(int x, int y, const char* text, int colour, int shadowColour, int font, int size, int hJust,
@@ -37,8 +35,8 @@ void drawEmbossedText(const char* text, int x, int y, int font, int size, int hi
 
 void drawPanel(int x1, int y1, int x2, int y2, int pressed, int fill, int outlined) {
   const int remembered = getColour();
-  const int light = pressed == 0 ? 15 : 8;
-  const int dark = pressed == 0 ? 8 : 15;
+  const int light = pressed == 0 ? colourWhite : colourDarkGrey;
+  const int dark = pressed == 0 ? colourDarkGrey : colourWhite;
   setColour(light);
   drawLine(x1, y1, x2 - 1, y1);
   drawLine(x1, y1 + 1, x2 - 2, y1 + 1);
@@ -53,7 +51,7 @@ void drawPanel(int x1, int y1, int x2, int y2, int pressed, int fill, int outlin
   setColour(fill);
   fillBar(x1 + 2, y1 + 2, x2 - 2, y2 - 2);
   if (outlined == 1) {
-    setColour(8);
+    setColour(colourDarkGrey);
     drawRectangle(x1 - 1, y1 - 1, x2 + 1, y2 + 1);
   }
   setColour(remembered);
@@ -67,54 +65,47 @@ void drawOutlinedPanel(int x1, int y1, int x2, int y2, int pressed) {
   drawPanel(x1, y1, x2, y2, pressed, panelGrey, panelOutlined);
 }
 
+void drawOutlinedPanel(const Box& b, int pressed) { drawOutlinedPanel(b.left, b.top, b.right, b.bottom, pressed); }
+
 void drawGreyPage(int frameInset) {
-  setBackgroundColour(0);
+  setBackgroundColour(colourBlack);
   clearScreen();
   setFillColour(panelGrey);
   fillBar(0, 0, screenWidth - 1, screenHeight - 1);
-  setColour(15);
+  setColour(colourWhite);
   drawRectangle(frameInset, frameInset, screenWidth - 1 - frameInset, screenHeight - 1 - frameInset);
 }
 
 void drawGroove(int x1, int y1, int x2, int y2) {
-  setColour(15);
+  setColour(colourWhite);
   drawRectangle(x1 - 1, y1 - 1, x2 - 1, y2 - 1);
-  setColour(8);
+  setColour(colourDarkGrey);
   drawRectangle(x1 + 1, y1 + 1, x2 + 1, y2 + 1);
-  setColour(7);
+  setColour(colourLightGrey);
   drawRectangle(x1, y1, x2, y2);
-  putPixel(x1 - 1, y2, 15);
-  putPixel(x1, y2 + 1, 8);
-  putPixel(x1 + 1, y2 - 1, 7);
-  putPixel(x2, y1 - 1, 15);
-  putPixel(x2 + 1, y1, 8);
-  putPixel(x2 - 1, y1 + 1, 7);
+  putPixel(x1 - 1, y2, colourWhite);
+  putPixel(x1, y2 + 1, colourDarkGrey);
+  putPixel(x1 + 1, y2 - 1, colourLightGrey);
+  putPixel(x2, y1 - 1, colourWhite);
+  putPixel(x2 + 1, y1, colourDarkGrey);
+  putPixel(x2 - 1, y1 + 1, colourLightGrey);
 }
 
 namespace {
 
-// The track rectangle trackIndex of the table trackKind names; null when there is none.
-const ControlRect* knobTrack(int trackKind, int trackIndex) {
-  if (trackKind == trackEditScreen && trackIndex >= 0 && trackIndex < editControlCount)
-    return &editControlRects[trackIndex];
-  if (trackKind == trackPatchDialog && trackIndex >= 0 && trackIndex < patchControlCount)
-    return &patchControlRects[trackIndex];
-  return nullptr;
-}
-
 int knobCellColour(char code, int lineColour) {
   switch (code) {
-    case 'W': return 15;
-    case 'F': return 7;
-    case 'S': return 8;
+    case 'W': return colourWhite;
+    case 'F': return colourLightGrey;
+    case 'S': return colourDarkGrey;
     case 'L': return lineColour;
-    default: return 0;  // 'A': the arrows start black
+    default: return colourBlack;  // 'A': the arrows start black
   }
 }
 
 }  // namespace
 
-void drawSliderKnob(int mode, int trackKind, int x, int y, int8_t trackIndex, int lineColour) {
+void drawSliderKnob(int mode, const Box* track, int x, int y, int lineColour) {
   const int left = x + 2, top = y + 2;
   if (mode != knobFull) {
     for (int r = 0; r < knobSize; ++r)
@@ -123,13 +114,9 @@ void drawSliderKnob(int mode, int trackKind, int x, int y, int8_t trackIndex, in
     return;
   }
   const int remembered = getColour();
-  setColour(0);
-  setFillColour(0);
-  if (trackIndex != -1) {
-    // An index outside its table clears nothing.
-    if (const ControlRect* track = knobTrack(trackKind, trackIndex))
-      fillBar(track->left + 1, track->top + 1, track->right - 1, track->bottom - 1);
-  }
+  setColour(colourBlack);
+  setFillColour(colourBlack);
+  if (track) fillBar(track->left + 1, track->top + 1, track->right - 1, track->bottom - 1);
   for (int r = 0; r < knobSize; ++r)
     for (int c = 0; c < knobSize; ++c) putPixel(left + c, top + r, knobCellColour(knobIcon[r][c], lineColour));
   setColour(remembered);
@@ -172,20 +159,22 @@ void drawLettering(const char* text, int x, int y, int colour) {
 }
 
 void drawLogo(int x, int y, int variant) {
-  const int lowerEdge = variant == 0 ? 8 : 15;  // cell code 2
-  const int upperEdge = variant == 0 ? 15 : 8;  // cell code 3
+  const int lowerEdge = variant == 0 ? colourDarkGrey : colourWhite;  // cell code 2
+  const int upperEdge = variant == 0 ? colourWhite : colourDarkGrey;  // cell code 3
   for (int half = 0; half < 2; ++half)
     for (int r = 0; r < logoHeight; ++r)
       for (int c = 0; c < logoHalfWidth; ++c) {
         const char cell = logoBitmap[half * logoHeight + r][c];
         if (cell == '0') continue;
-        const int colour = cell == '1' ? 7 : (cell == '2' ? lowerEdge : upperEdge);
+        const int colour = cell == '1' ? colourLightGrey : (cell == '2' ? lowerEdge : upperEdge);
         putPixel(x + half * logoHalfWidth + c, y + r, colour);
       }
   if (variant == 1)
-    drawShadowText(x + 42, y + 16, "Version 2.3", 15, 8, fontSmall, 4, justifyCentreH, justifyTop);
+    drawShadowText(x + 42, y + 16, "Version 2.3", colourWhite, colourDarkGrey, fontSmall, 4, justifyCentreH,
+                   justifyTop);
   else
-    drawShadowText(x + 42, y + 16, "Version 2.3", 8, 15, fontSmall, 4, justifyCentreH, justifyTop);
+    drawShadowText(x + 42, y + 16, "Version 2.3", colourDarkGrey, colourWhite, fontSmall, 4, justifyCentreH,
+                   justifyTop);
 }
 
 char normaliseChar(char ch) {

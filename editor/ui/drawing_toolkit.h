@@ -5,6 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "editor/ui/box.h"
+#include "editor/ui/colours.h"
+
 // One glyph of the 5x5 lettering: rows top to bottom, '#' a pixel drawn, '.' left
 // alone; advance is how far the pen moves right after the glyph.
 struct LetteringGlyph {
@@ -47,24 +50,23 @@ void drawEmbossedCentred(const char* text, int x, int y, const EmbossStyle& styl
 void drawPanel(int x1, int y1, int x2, int y2, int pressed, int fill, int outlined);
 constexpr int panelRaised = 0;
 constexpr int panelPressed = 1;
-constexpr int panelGrey = 7;       // the fill of every panel on the grey screens
+constexpr int panelGrey = colourLightGrey;  // the fill of every panel on the grey screens
 constexpr int panelOutlined = 1;
 constexpr int panelPlain = 0;      // no outline
 // The panel of the grey screens' buttons and fields: grey, outlined.
 void drawOutlinedPanel(int x1, int y1, int x2, int y2, int pressed);
+void drawOutlinedPanel(const Box& b, int pressed);
 // The grey full-screen page behind the menu and the full-screen dialogs: cleared
 // to black, filled grey, framed in white inset pixels from the edge.
 void drawGreyPage(int frameInset);
 // An etched frame. Leaves the current colour at 7.
 void drawGroove(int x1, int y1, int x2, int y2);
 
-// Track tables drawSliderKnob clears.
-enum KnobTrackKind { trackEditScreen = 1, trackPatchDialog = 2 };
 constexpr int knobFull = 16;
 // Mode 16: the whole knob with its top left cell at (x + 2, y + 2), after clearing
-// the inside of track trackIndex (-1: none) of the table trackKind names; leaves
-// the fill solid black. Any other mode: only the arrow cells, in colour mode.
-void drawSliderKnob(int mode, int trackKind, int x, int y, int8_t trackIndex, int lineColour);
+// the inside of the knob's track (null: none); leaves the fill solid black. Any
+// other mode: only the arrow cells, in colour mode.
+void drawSliderKnob(int mode, const Box* track, int x, int y, int lineColour);
 
 // 5x5 capitals (A..Z in either case, 1, 2, 3, "-") with (x, y) the top left of the
 // first glyph.

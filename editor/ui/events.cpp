@@ -2,10 +2,12 @@
 // place of the editor's screens that hands the platform an idle step.
 #include "editor/ui/events.h"
 
+#include "editor/ui/colours.h"
 #include "editor/ui/input.h"
 #include "platform/runtime/service.h"
 
-const uint8_t blinkColours[blinkColourCount] = {0, 4, 12, 4, 0, 0};
+const uint8_t blinkColours[blinkColourCount] = {colourBlack, colourRed,   colourLightRed,
+                                                colourRed,   colourBlack, colourBlack};
 
 namespace {
 
@@ -51,8 +53,11 @@ void waitForKeyOrButton() {
   }
 }
 
-void blinkWait(int millis) { blinkWaitUntil(monotonicMillis() + uint64_t(millis), nullptr); }
+namespace {
 
+// Waits until the moment end (monotonicMillis); ends early on a key or a mouse
+// button, and as soon as alsoEnds says so (looked at whenever the wait wakes, as
+// it does when input arrives).
 void blinkWaitUntil(uint64_t end, bool (*alsoEnds)()) {
   while (monotonicMillis() < end) {
     idleNextMomentAt(end);
@@ -64,8 +69,9 @@ void blinkWaitUntil(uint64_t end, bool (*alsoEnds)()) {
   }
 }
 
-void blinkWaitForNewPress(int millis, bool held) {
-  uint64_t end = monotonicMillis() + uint64_t(millis);
+// Waits until the moment end for a button to go down; held: one already held,
+// which counts once it has been seen up.
+void waitForNewPressUntil(uint64_t end, bool held) {
   for (;;) {
     int x, y, buttons;
     mouseRead(x, y, buttons);
@@ -76,6 +82,36 @@ void blinkWaitForNewPress(int millis, bool held) {
     if (monotonicMillis() >= end) return;
     idleNextMomentAt(end);
     idleStep();
+  }
+}
+
+}  // namespace
+
+InputEvent blinkUntilEvent(const BlinkLoop& loop, BlinkState& state) {
+  InputEvent e{noKey, 0, 0, 0};
+  const bool blinks = loop.drawStep != nullptr;
+  // Input cuts a wait short without ending the step: the step's end is kept.
+  uint64_t stepEnd = loop.inputWaiting ? monotonicMillis() : 0;
+  for (;;) {
+    if (loop.eachTurn) loop.eachTurn();
+    e.key = keyIfWaiting();
+    // A key that ends a step takes the next step at once.
+    const bool keyEndsStep = loop.stepEnds == stepEndsOnKeyOrButton && e.key != noKey;
+    if (blinks && (!loop.inputWaiting || keyEndsStep || monotonicMillis() >= stepEnd)) {
+      loop.drawStep(loop.target, blinkColours[state.phase]);
+      state.phase = (state.phase + 1) % blinkColourCount;
+      if (loop.inputWaiting || !keyEndsStep) stepEnd = monotonicMillis() + uint64_t(loop.stepMillis);
+    }
+    if (blinks && !keyEndsStep && !(loop.inputWaiting && loop.inputWaiting())) {
+      if (loop.stepEnds == stepEndsOnNewPress)
+        waitForNewPressUntil(stepEnd, state.lastButtons != 0);
+      else
+        blinkWaitUntil(stepEnd, loop.inputWaiting);
+    }
+    if (loop.showPointer) mouseShow();
+    mouseRead(e.x, e.y, e.buttons);
+    state.lastButtons = e.buttons;
+    if (e.key != noKey || e.buttons != 0) return e;
   }
 }
 

@@ -2,8 +2,8 @@
 // an event is the key read (or none) with the mouse as it was read after it; the
 // waits hand the platform its idle steps, so no screen calls the platform for that.
 //
-// A new screen's loop: pollEvent() (or blinkWait between the blink steps), act on
-// the event, then waitButtonsUp() when a click must not count twice.
+// A new screen's loop: blinkUntilEvent() (or pollEvent() when nothing blinks), act
+// on the event, then waitButtonsUp() when a click must not count twice.
 #pragma once
 #include <cstdint>
 
@@ -42,17 +42,45 @@ InputEvent pollEventWholeKey();
 // Throws away the keys typed ahead, so that only a key typed from now on counts.
 void discardWaitingKeys();
 
-// Waits up to millis; ends early when a key or a mouse button arrives, so that an
-// event is handled at once and held keys never pile up.
-void blinkWait(int millis);
-// The same until the moment end (monotonicMillis); also ends as soon as alsoEnds
-// says so (looked at whenever the wait wakes, as it does when input arrives).
-void blinkWaitUntil(uint64_t end, bool (*alsoEnds)());
 // Waits for a key (left waiting) or a mouse button, however long it takes.
 void waitForKeyOrButton();
-// Waits up to millis for a button to go down. A button already held when the wait
-// began (held) does not end it until it has been seen up.
-void blinkWaitForNewPress(int millis, bool held);
+
+// What ends one blink step before its time. The key that ends a step is left
+// waiting for the screen, and held keys never pile up.
+enum BlinkStepEnd {
+  stepEndsOnKeyOrButton,   // a key (whose event follows at once) or a mouse button
+  // Only a button going down; a key waits for the step's end, and a button already
+  // held when the step began does not end it until it has been seen up.
+  stepEndsOnNewPress,
+};
+
+// How a screen blinks while it waits for an event. Every turn of the loop calls
+// eachTurn, looks for a key, draws the next blink step when one is due and waits
+// for the step to end; the loop returns once a key or a button was read.
+struct BlinkLoop {
+  int stepMillis;
+  // Draws one step in colour (blinkColours, in turn) on target; null: nothing
+  // blinks, and the loop only polls.
+  void (*drawStep)(int target, int colour);
+  int target;
+  BlinkStepEnd stepEnds;
+  // True while input the screen follows (MIDI) waits: it ends the wait, not the
+  // step, so that the screen takes the input and the blink keeps its pace. Null:
+  // none.
+  bool (*inputWaiting)();
+  void (*eachTurn)();   // null: nothing
+  bool showPointer;     // the pointer is shown before every mouse reading
+};
+
+// The blink's phase and the buttons of the latest reading: kept by the screen
+// from one event to the next.
+struct BlinkState {
+  int phase;
+  int lastButtons;
+};
+
+// Blinks as loop says until a key or a mouse button arrives.
+InputEvent blinkUntilEvent(const BlinkLoop& loop, BlinkState& state);
 
 // One mouse reading in a loop that waits for the hand (a drag, a release): the
 // platform brings the pointer and buttons up to date first.

@@ -50,23 +50,23 @@ void startScreen() {
   if (!enterGraphics()) abort();
 }
 
-void BM_ReadAndSortListing(benchmark::State& state, char key) {
+void BM_ReadAndSortListing(benchmark::State& state, ListingOrder key) {
   makeDirectory();
   for (auto _ : state) readListingEntries(key);
   state.counters["files"] = loadBrowser.fileCount;
 }
-BENCHMARK_CAPTURE(BM_ReadAndSortListing, byName, 'f')->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadAndSortListing, byDate, 'd')->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadAndSortListing, byName, listByName)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadAndSortListing, byDate, listByDate)->Unit(benchmark::kMillisecond);
 
-void BM_ReadSortAndDrawPage(benchmark::State& state, char key) {
+void BM_ReadSortAndDrawPage(benchmark::State& state, ListingOrder key) {
   makeDirectory();
   startScreen();
   drawLoadBrowserScreen();
   for (auto _ : state) readListing(key);
   state.counters["files"] = loadBrowser.fileCount;
 }
-BENCHMARK_CAPTURE(BM_ReadSortAndDrawPage, byName, 'f')->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadSortAndDrawPage, byDate, 'd')->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadSortAndDrawPage, byName, listByName)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadSortAndDrawPage, byDate, listByDate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

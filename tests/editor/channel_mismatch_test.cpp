@@ -3,9 +3,9 @@
 // Tone screen, drawn headless, coming and going without touching the rest of the
 // picture.
 #include "edit_screen_harness.h"
-#include "editor/frame/channel_mismatch.h"
 #include "editor/frame/main_menu.h"
 #include "editor/midi/incoming_messages.h"
+#include "editor/screens/channel_mismatch.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -130,7 +130,7 @@ int knobCode(int c, int r) { return knobIcon[r][c]; }
 TEST_F(Toolkit, FullKnobCellsAtTwoPixelsInset) {
   underlay(90, 90, 130, 130);
   setColour(11);
-  drawSliderKnob(16, 1, 100, 100, -1, 12);
+  drawSliderKnob(16, nullptr, 100, 100, 12);
   int arrows = 0;
   for (int r = 0; r < knobSize; ++r)
     for (int c = 0; c < knobSize; ++c) {
@@ -154,11 +154,11 @@ TEST_F(Toolkit, FullKnobCellsAtTwoPixelsInset) {
 
 TEST_F(Toolkit, ArrowModeRecoloursOnlyTheArrowCells) {
   underlay(0, 0, 200, 200);
-  drawSliderKnob(16, 1, 100, 100, -1, 9);
+  drawSliderKnob(16, nullptr, 100, 100, 9);
   setColour(6);
   setFillColour(3);
   const std::vector<uint8_t> before = image();
-  drawSliderKnob(13, 1, 100, 100, 34, 9);  // track index ignored outside mode 16
+  drawSliderKnob(13, &editControlRects[34], 100, 100, 9);  // track ignored outside mode 16
   const std::vector<uint8_t> after = image();
   EXPECT_EQ(differences(before, after), 21);
   for (int r = 0; r < knobSize; ++r)
@@ -172,18 +172,18 @@ TEST_F(Toolkit, ArrowModeRecoloursOnlyTheArrowCells) {
 }
 
 TEST_F(Toolkit, FullKnobClearsTheInsideOfItsTrackFromEitherTable) {
-  struct Case { int kind; int8_t index; ControlRect track; } cases[] = {
-      {1, 34, editControlRects[34]},   // VCF CUTOFF (410,30)-(430,130)
-      {1, 0, editControlRects[0]},     // a name cell
-      {2, 2, patchControlRects[2]},    // PORTAMENTO TIME (180,205)-(200,305)
-      {2, 6, patchControlRects[6]},
+  struct Case { const char* name; Box track; } cases[] = {
+      {"edit 34", editControlRects[34]},   // VCF CUTOFF (410,30)-(430,130)
+      {"edit 0", editControlRects[0]},     // a name cell
+      {"patch 2", patchControlRects[2]},   // PORTAMENTO TIME (180,205)-(200,305)
+      {"patch 6", patchControlRects[6]},
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(::testing::Message() << "kind " << k.kind << " index " << int(k.index));
+    SCOPED_TRACE(k.name);
     clearScreen();
     underlay(0, 0, 639, 479);
-    const ControlRect t = k.track;
-    drawSliderKnob(16, k.kind, t.left, t.bottom - 20, k.index, 9);
+    const Box t = k.track;
+    drawSliderKnob(16, &t, t.left, t.bottom - 20, 9);
     // Inside cleared to black (away from the knob), border and outside untouched.
     EXPECT_EQ(getPixel(t.left + 1, t.top + 1), 0);
     EXPECT_EQ(getPixel(t.right - 1, t.top + 1), 0);
@@ -197,11 +197,11 @@ TEST_F(Toolkit, FullKnobClearsTheInsideOfItsTrackFromEitherTable) {
   }
 }
 
-TEST_F(Toolkit, KnobTrackIndexOutsideItsTableClearsNothing) {
+TEST_F(Toolkit, KnobWithoutTrackClearsNothing) {
   underlay(0, 0, 639, 479);
-  drawSliderKnob(16, 2, 100, 100, 40, 9);
-  drawSliderKnob(16, 1, 200, 100, 100, 9);
-  drawSliderKnob(16, 3, 300, 100, 1, 9);
+  drawSliderKnob(16, nullptr, 100, 100, 9);
+  drawSliderKnob(16, nullptr, 200, 100, 9);
+  drawSliderKnob(16, nullptr, 300, 100, 9);
   int black = 0;
   for (int y = 0; y < screenHeight; ++y)
     for (int x = 0; x < screenWidth; ++x) black += getPixel(x, y) == 0;

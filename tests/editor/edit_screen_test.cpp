@@ -37,7 +37,7 @@ TEST_F(EditScreen, SlotsWithoutAControlAreNeverHit) {
 }
 
 TEST_F(EditScreen, SliderKnobFollowsTheValue) {
-  const ControlRect& r = editControlRects[34];
+  const Box& r = editControlRects[34];
   struct Case { int v, knobTop; } cases[] = {{0, r.bottom - 20}, {1, r.bottom - 20}, {100, r.bottom - 83}, {127, r.bottom - 100}};
   for (const Case& c : cases) {
     clearScreen();
@@ -59,7 +59,7 @@ TEST_F(EditScreen, FourPositionSwitchShowsPositionsByBands) {
   EXPECT_EQ(picture(96), picture(127));
   EXPECT_EQ(picture(0), picture(31));
   EXPECT_NE(picture(31), picture(32));
-  const ControlRect& r = editControlRects[11];
+  const Box& r = editControlRects[11];
   picture(127);
   EXPECT_EQ(15, getPixel(r.left + 2, r.bottom - 50 + 2)) << "top position";
 }
@@ -115,7 +115,7 @@ TEST_F(EditScreen, NameCellCharactersAndTheirSpecialCases) {
     }
   EXPECT_GT(barPixels, 10);
   // a space leaves only the raised cell: grey inside
-  const ControlRect& r = editControlRects[3];
+  const Box& r = editControlRects[3];
   for (int y = r.top + 4; y <= r.bottom - 4; y++)
     for (int x = r.left + 4; x <= r.right - 4; x++) ASSERT_EQ(7, space[y * screenWidth + x]);
   // the highlight is a frame just inside the panel
@@ -176,7 +176,7 @@ TEST_F(EditScreen, ButtonsPressAndRiseBackToTheSamePicture) {
   drawWholeEditScreen();
   Pixels before = screenPixels();
   for (int c : {controlOk, controlPatch, controlHelp, controlRandom, controlClear}) {
-    const ControlRect& r = editControlRects[c];
+    const Box& r = editControlRects[c];
     drawButton(c, 1);
     EXPECT_EQ(8, getPixel(r.left + 2, r.top + 2)) << c << " pressed: dark upper edge";
     drawButton(c, 0);

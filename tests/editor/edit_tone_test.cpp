@@ -126,7 +126,7 @@ TEST_F(EditToneRun, EnterLeavesFromAnyControlAndLeavesOkPressed) {
     SetUp();
     mpu.noMidi = 1;   // the logo's sound check stays silent
     run(script);
-    const ControlRect& ok = editControlRects[controlOk];
+    const Box& ok = editControlRects[controlOk];
     EXPECT_EQ(8, getPixel(ok.left + 2, ok.top + 2)) << "OK drawn pressed";
   }
   run("click 609 445");   // a click on OK leaves too

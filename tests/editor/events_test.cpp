@@ -38,53 +38,85 @@ class Events : public ::testing::Test {
   static uint64_t elapsedSince(uint64_t start) { return monotonicMillis() - start; }
 };
 
-TEST_F(Events, BlinkWaitEndsAtItsEndOrAtOnceOnAKeyOrAButton) {
-  struct Case {
-    const char* what;
-    const char* script;
-    uint64_t atLeast, atMost;
-  } cases[] = {
-      {"nothing happens", "", 125, 126},
-      {"a key", "wait 40\nkey a\n", 40, 42},
-      {"a button", "wait 40\npress\n", 40, 42},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    SetUp();
-    script(c.script);
-    uint64_t start = monotonicMillis();
-    blinkWait(125);
-    EXPECT_GE(elapsedSince(start), c.atLeast);
-    EXPECT_LE(elapsedSince(start), c.atMost);
-  }
-  EXPECT_EQ(peekKey(), -1);
-  keyboardPush('k');
-  blinkWait(125);
-  EXPECT_EQ(peekKey(), 'k') << "the key that ends the wait is left for the screen";
+// The blink loop of a screen: the moments its steps are drawn, what ends a step,
+// and the event it hands back.
+std::vector<uint64_t> stepTimes;
+uint64_t loopStart = 0;
+void recordBlinkStep(int target, int colour) {
+  EXPECT_EQ(target, 5);
+  EXPECT_EQ(colour, blinkColours[stepTimes.size() % blinkColourCount]);
+  stepTimes.push_back(monotonicMillis() - loopStart);
 }
 
-TEST_F(Events, BlinkWaitForNewPressIgnoresKeysAndAButtonHeldFromBefore) {
+// Input that arrives 50 ms into the loop and is taken by the loop's turn.
+bool inputTaken = false;
+bool inputWaiting() { return !inputTaken && monotonicMillis() - loopStart >= 50; }
+void takeInput() {
+  if (inputWaiting()) inputTaken = true;
+}
+
+TEST_F(Events, BlinkLoopDrawsItsStepsUntilAKeyOrAButton) {
   struct Case {
     const char* what;
+    BlinkStepEnd ends;
+    bool followsInput;
+    bool held;   // a button held from before the loop
     const char* script;
-    bool held;
-    uint64_t atLeast, atMost;
+    std::vector<uint64_t> steps;
+    uint64_t returnsAt;
+    int key, buttons;
   } cases[] = {
-      {"a key does not end it", "wait 40\nkey a\n", false, 150, 151},
-      {"a new press ends it", "wait 40\npress\n", false, 40, 42},
-      {"a held button does not", "", true, 150, 151},
-      {"held, released, pressed again", "wait 30\nrelease\nwait 30\npress\n", true, 60, 62},
+      {"a key takes a step at once", stepEndsOnKeyOrButton, false, false, "wait 300\nkey a\n", {0, 125, 250, 300}, 300,
+       'a', 0},
+      {"a button ends the step", stepEndsOnKeyOrButton, false, false, "wait 40\npress\n", {0}, 40, noKey, 1},
+      {"input ends the wait, not the step", stepEndsOnKeyOrButton, true, false, "wait 300\nkey a\n",
+       {0, 125, 250, 300}, 300, 'a', 0},
+      // The key is read at the next step, which then runs its whole length.
+      {"a key waits for the step's end", stepEndsOnNewPress, false, false, "wait 40\nkey a\n", {0, 150}, 300, 'a', 0},
+      {"a new press ends the step", stepEndsOnNewPress, false, false, "wait 40\npress\n", {0}, 40, noKey, 1},
+      {"a held button waits for the step's end", stepEndsOnNewPress, false, true, "", {0}, 150, noKey, 1},
+      {"held, released, pressed again", stepEndsOnNewPress, false, true, "wait 30\nrelease\nwait 30\npress\n", {0},
+       60, noKey, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
     if (c.held) mouseFeedButtons(1);
     script(c.script);
-    uint64_t start = monotonicMillis();
-    blinkWaitForNewPress(150, c.held);
-    EXPECT_GE(elapsedSince(start), c.atLeast);
-    EXPECT_LE(elapsedSince(start), c.atMost);
+    stepTimes.clear();
+    inputTaken = false;
+    const BlinkLoop loop = {c.ends == stepEndsOnNewPress ? 150 : 125, recordBlinkStep, 5, c.ends,
+                            c.followsInput ? inputWaiting : nullptr, c.followsInput ? takeInput : nullptr, false};
+    BlinkState state = {0, c.held ? 1 : 0};
+    loopStart = monotonicMillis();
+    InputEvent e = blinkUntilEvent(loop, state);
+    // Each look at the keyboard while nothing happens moves the virtual clock a
+    // millisecond on: steps come a few milliseconds after their moment.
+    ASSERT_EQ(stepTimes.size(), c.steps.size());
+    for (size_t i = 0; i < c.steps.size(); i++) {
+      EXPECT_GE(stepTimes[i], c.steps[i]) << "step " << i;
+      EXPECT_LE(stepTimes[i], c.steps[i] + 3) << "step " << i;
+    }
+    EXPECT_GE(elapsedSince(loopStart), c.returnsAt);
+    EXPECT_LE(elapsedSince(loopStart), c.returnsAt + 3);
+    EXPECT_EQ(e.key, c.key);
+    EXPECT_EQ(e.buttons, c.buttons);
+    EXPECT_EQ(state.phase, int(c.steps.size()) % blinkColourCount);
+    EXPECT_EQ(state.lastButtons, c.buttons);
+    EXPECT_EQ(inputTaken, c.followsInput);
   }
+}
+
+TEST_F(Events, BlinkLoopWithNothingToBlinkOnlyPolls) {
+  script("wait 70\nkey a\n");
+  stepTimes.clear();
+  const BlinkLoop loop = {125, nullptr, 5, stepEndsOnKeyOrButton, nullptr, nullptr, true};
+  BlinkState state = {3, 0};
+  loopStart = monotonicMillis();
+  InputEvent e = blinkUntilEvent(loop, state);
+  EXPECT_EQ(e.key, 'a');
+  EXPECT_TRUE(stepTimes.empty());
+  EXPECT_EQ(state.phase, 3);
 }
 
 TEST_F(Events, WaitButtonsUpReturnsOnTheRelease) {

@@ -181,7 +181,7 @@ TEST_F(LoadToneBrowser, FileAndPageCountsWithTheCapAt499) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.files);
     for (; written < c.files; written++) write("F" + std::to_string(1000 + written) + ".syx", Bytes(67, 0x10));
-    readListingEntries('f');
+    readListingEntries(listByName);
     EXPECT_EQ(c.files > 499 ? 499 : c.files, loadBrowser.fileCount);
     EXPECT_EQ(c.pages, loadBrowser.pageCount);
   }
@@ -199,7 +199,7 @@ TEST_F(LoadToneBrowser, OnlyRegularVisibleSyxFilesAreListed) {
   write("notes.txt", Bytes(89, 0));
   write("tone.syx.bak", Bytes(89, 0));
   ASSERT_EQ(0, mkdir(pathOf("folder.syx").c_str(), 0755));
-  readListingEntries('f');
+  readListingEntries(listByName);
   ASSERT_EQ(3, loadBrowser.fileCount);
   EXPECT_STREQ("B.SYX", listingEntry(1)->fileName);
   EXPECT_STREQ("a.syx", listingEntry(2)->fileName);
@@ -216,15 +216,13 @@ TEST_F(LoadToneBrowser, SortByRealNameAsBytesAndByDateText) {
   setDate("abc.syx", 2005, 6, 1);
   setDate("ab.syx", 1983, 6, 1);
   setDate("B.syx", 1999, 6, 1);
-  struct Case { char key; const char* order[5]; } cases[] = {
-      {'f', {"B.syx", "ab.syx", "abc.syx", "pad.syx", "pad.v2.syx"}},
-      {'N', {"B.syx", "ab.syx", "abc.syx", "pad.syx", "pad.v2.syx"}},
-      {'d', {"pad.v2.syx", "ab.syx", "pad.syx", "B.syx", "abc.syx"}},   // 1044.., 3408.., 5052.., 6375.., 8399..
-      {'D', {"pad.v2.syx", "ab.syx", "pad.syx", "B.syx", "abc.syx"}},
+  struct Case { ListingOrder by; const char* order[5]; } cases[] = {
+      {listByName, {"B.syx", "ab.syx", "abc.syx", "pad.syx", "pad.v2.syx"}},
+      {listByDate, {"pad.v2.syx", "ab.syx", "pad.syx", "B.syx", "abc.syx"}},   // 1044.., 3408.., 5052.., 6375.., 8399..
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.key);
-    readListingEntries(c.key);
+    SCOPED_TRACE(c.by);
+    readListingEntries(c.by);
     ASSERT_EQ(5, loadBrowser.fileCount);
     for (int i = 0; i < 5; i++) EXPECT_STREQ(c.order[i], listingEntry(i + 1)->fileName);
   }
@@ -237,7 +235,7 @@ TEST_F(LoadToneBrowser, EqualDatesFollowTheExchangeSortNotTheSearchOrder) {
   setDate("x1.syx", 2000, 3, 3);
   setDate("x2.syx", 2000, 3, 3);
   setDate("x3.syx", 1995, 3, 3);
-  readListingEntries('d');
+  readListingEntries(listByDate);
   EXPECT_STREQ("x3", listingEntry(1)->name);
   EXPECT_STREQ("x2", listingEntry(2)->name);
   EXPECT_STREQ("x1", listingEntry(3)->name);
@@ -247,7 +245,7 @@ TEST_F(LoadToneBrowser, SysexDirectoryWithoutTrailingSeparatorIsAFilePrefix) {
   write("padA.syx", Bytes(67, 0));
   write("other.syx", Bytes(67, 0));
   snprintf(editorSettings.sysexDir, sizeof editorSettings.sysexDir, "%s\\pad", dir.c_str());
-  readListingEntries('f');
+  readListingEntries(listByName);
   ASSERT_EQ(1, loadBrowser.fileCount);
   char path[600];
   ASSERT_TRUE(listEntryPath(1, path, sizeof path));
@@ -278,7 +276,7 @@ TEST_F(LoadToneBrowser, NamesInClassColoursOnEveryPage) {
     write(name, current ? currentToneFile(name, i, somePatch) : wholeToneMessage(name, i));
   }
   drawLoadBrowserScreen();
-  readListing('f');
+  readListing(listByName);
   int white, grey;
   struct Slot { int slot; bool white, grey; } page0[] = {{0, true, false}, {1, false, true}, {65, false, true}};
   for (const Slot& s : page0) {
@@ -297,7 +295,7 @@ TEST_F(LoadToneBrowser, NamesInClassColoursOnEveryPage) {
 
 TEST_F(LoadToneBrowser, CursorFrameOnlyForSlots) {
   drawLoadBrowserScreen();
-  readListing('f');
+  readListing(listByName);
   Pixels before = screenPixels();
   drawCursorFrame(65, 12);
   EXPECT_EQ(12, getPixel(540, 392));
@@ -356,7 +354,7 @@ TEST_F(LoadToneBrowser, LoadingCases) {
     loadToneFile(editharness::fixturePath().c_str(), false);   // something to be cleared
     syncSlotsFromImage();
     drawLoadBrowserScreen();
-    readListing('f');
+    readListing(listByName);
     if (c.deleteFirst) unlink(pathOf(c.file).c_str());
     device.data.clear();
     loadSlotFile(0);
@@ -471,7 +469,7 @@ TEST_F(LoadToneBrowser, KeysComeBeforeTheMouse) {
 TEST_F(LoadToneBrowser, HelpReplacesTheTitleUntilAKeyWhichIsDropped) {
   writeNumbered(2);
   drawLoadBrowserScreen();
-  readListing('f');
+  readListing(listByName);
   Pixels title = screenPixels();
   std::string error;
   ASSERT_TRUE(scriptLoadText("key Right\n", error));   // ends the help and is thrown away
@@ -523,7 +521,7 @@ TEST_F(LoadToneBrowser, ToneNameViewNamesTheToneLoadingTakes) {
     write(c.file, c.bytes);
     clearTone();
     drawLoadBrowserScreen();
-    readListing('f');
+    readListing(listByName);
     loadShowToneNames = 1;
     char cell[64];
     listEntryCellText(1, cell, sizeof cell);

@@ -56,10 +56,10 @@ TEST_F(MainMenuTest, HitTestTakesEdgesAndLeavesGapsToTheBackground) {
   for (int i = 0; i < 8; i++) {
     const MainMenuButton& b = mainMenuButtons[i];
     SCOPED_TRACE(i);
-    EXPECT_EQ(i, hitMainMenu(b.x1, b.y1));
-    EXPECT_EQ(i, hitMainMenu(b.x2, b.y2));
-    EXPECT_EQ(menuBackground, hitMainMenu(b.x1 - 1, b.y1));
-    EXPECT_EQ(menuBackground, hitMainMenu(b.x2, b.y2 + 1));
+    EXPECT_EQ(i, hitMainMenu(b.box.left, b.box.top));
+    EXPECT_EQ(i, hitMainMenu(b.box.right, b.box.bottom));
+    EXPECT_EQ(menuBackground, hitMainMenu(b.box.left - 1, b.box.top));
+    EXPECT_EQ(menuBackground, hitMainMenu(b.box.right, b.box.bottom + 1));
   }
   EXPECT_EQ(menuBackground, hitMainMenu(320, 240));   // between the four columns and rows
   EXPECT_EQ(menuBackground, hitMainMenu(0, 0));

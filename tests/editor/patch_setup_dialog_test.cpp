@@ -262,7 +262,7 @@ TEST_F(PatchSetupRun, KnobsStandAtTheirPositionsAndTheDetuneBoxShowsItsText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "control " << c.control << " value " << c.value);
     tone.slots[64 + c.control] = int16_t(c.value);
-    const ControlRect& r = patchControlRects[c.control];
+    const Box& r = patchControlRects[c.control];
     clearScreen();
     drawControl(16, 2, c.control);
     EXPECT_EQ(15, getPixel(r.left + 2, r.bottom - c.raise + 2));

@@ -55,10 +55,10 @@ void drawSampleButton(int x1, int y1, int x2, int y2, int pressed, const char* h
 
 // A slider track and its knob at value 0..127.
 void drawSampleSlider(int control, int value, int lineColour) {
-  const ControlRect& t = editControlRects[control];
+  const Box& t = editControlRects[control];
   setColour(7);
   drawRectangle(t.left, t.top, t.right, t.bottom);
-  drawSliderKnob(16, trackEditScreen, t.left, t.bottom - 20 - value * 63 / 100, int8_t(control), lineColour);
+  drawSliderKnob(16, &t, t.left, t.bottom - 20 - value * 63 / 100, lineColour);
 }
 
 TEST(SamplePage, EveryFontAndEveryToolkitRoutine) {
@@ -99,7 +99,7 @@ TEST(SamplePage, EveryFontAndEveryToolkitRoutine) {
   // Sliders of the Edit Tone screen's table: knobs, a recoloured arrow pair.
   drawSampleSlider(34, 100, 12);
   drawSampleSlider(35, 40, 9);
-  drawSliderKnob(12, trackEditScreen, editControlRects[35].left, editControlRects[35].bottom - 20 - 40 * 63 / 100, 35, 9);
+  drawSliderKnob(12, &editControlRects[35], editControlRects[35].left, editControlRects[35].bottom - 20 - 40 * 63 / 100, 9);
   drawSampleSlider(41, 127, 9);
   drawLettering("CUTOFF", 408, 17, 15);
   drawLettering("RES", 454, 23, 15);

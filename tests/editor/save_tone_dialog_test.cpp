@@ -93,7 +93,7 @@ class SaveDialogRun : public ::testing::Test {
   // Keys typed in one instant are read one poll after another, and a typed
   // character waits for the buttons to come up: scripts put "sync" between keys
   // and a click that must be seen on its own.
-  void run(char purpose, const std::string& script) {
+  void run(SavePurpose purpose, const std::string& script) {
     std::string error;
     ASSERT_TRUE(scriptLoadText(script.c_str(), error)) << error;
     saveToneDialog(purpose);
@@ -142,7 +142,7 @@ TEST_F(SaveDialogRun, TypingAndClickingComposeTheName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     setToneName("JUNO*BASS");
-    run('a', c.script);
+    run(saveForItself, c.script);
     EXPECT_EQ(std::vector<std::string>{c.saved}, files());
     std::remove((dir + "/" + c.saved).c_str());
   }
@@ -160,7 +160,7 @@ TEST_F(SaveDialogRun, SaveStaysDisarmedWhileTheNameIsEmpty) {
   setToneName("  **  ..  ");
   for (const char* s : scripts) {
     SCOPED_TRACE(s);
-    run('a', s);
+    run(saveForItself, s);
     EXPECT_TRUE(files().empty());
   }
 }
@@ -168,7 +168,7 @@ TEST_F(SaveDialogRun, SaveStaysDisarmedWhileTheNameIsEmpty) {
 TEST_F(SaveDialogRun, SavedFileIsTheToneByteForByte) {
   tone.slots[30] = 0x155;   // a slot's high byte never reaches the file
   editorSettings.midiChannel = 3;
-  run('a', "keys pad1\nkey Enter");
+  run(saveForItself, "keys pad1\nkey Enter");
   Bytes bytes = savedBytes("PAD1.syx");
   ASSERT_EQ(89u, bytes.size());
   Bytes expected = {0xF0, 0x41, 0x35, 0x02, 0x21, 0x20, 0x01};
@@ -194,7 +194,7 @@ TEST_F(SaveDialogRun, ExistingFileIsReplacedOnlyAfterO) {
     SCOPED_TRACE(c.answer);
     ASSERT_TRUE(replaceFile((dir + "/PAD1.syx").c_str(), old.data(), old.size()));
     // After a declined overwrite the dialog goes on composing: Esc leaves it.
-    run('a', std::string("keys PAD1\nkey Enter\n") + c.answer + (c.replaced ? "" : "\nkey Esc"));
+    run(saveForItself, std::string("keys PAD1\nkey Enter\n") + c.answer + (c.replaced ? "" : "\nkey Esc"));
     EXPECT_EQ(c.replaced ? 89u : 3u, savedBytes("PAD1.syx").size());
     EXPECT_EQ(std::vector<std::string>{"PAD1.syx"}, files());
   }
@@ -206,7 +206,7 @@ TEST_F(SaveDialogRun, FailedSaveSaysSoAndStaysOpen) {
   editorState.confirmLoad = 0;
   // After the failure the dialog still takes keys: a second SAVE fails again,
   // then Esc leaves.
-  run('n', "keys PAD1\nkey Enter\nwait 600\nkey Enter\nwait 600\nkey Esc");
+  run(saveBeforeNew, "keys PAD1\nkey Enter\nwait 600\nkey Enter\nwait 600\nkey Esc");
   EXPECT_GT(namePanelPixels(12), 200);   // the message, red, still in the name panel
   EXPECT_EQ(1, editorState.toneModified);
   EXPECT_EQ(0, editorState.confirmLoad);
@@ -214,7 +214,7 @@ TEST_F(SaveDialogRun, FailedSaveSaysSoAndStaysOpen) {
   EXPECT_TRUE(files().empty());
 }
 
-// The flags after each way out, for each purpose letter and two states at opening.
+// The flags after each way out, for each purpose and two states at opening.
 TEST_F(SaveDialogRun, FlagsAfterEachWayOut) {
   enum Way { saved, escaped, cancelClicked, failed, overwriteDeclined };
   struct WayCase { Way way; const char* script; } ways[] = {
@@ -226,7 +226,7 @@ TEST_F(SaveDialogRun, FlagsAfterEachWayOut) {
   };
   struct Start { uint8_t modified, load; } starts[] = {{1, 0}, {1, 1}, {0, 1}};
   const Bytes old = {9};
-  for (char purpose : {'a', 'l', 'n', 'q'}) {
+  for (SavePurpose purpose : {saveForItself, saveBeforeLoad, saveBeforeNew, saveBeforeQuit}) {
     for (const WayCase& w : ways) {
       for (const Start& s : starts) {
         SCOPED_TRACE(testing::Message() << purpose << " way " << w.way << " from " << int(s.modified) << int(s.load));
@@ -244,8 +244,8 @@ TEST_F(SaveDialogRun, FlagsAfterEachWayOut) {
         EXPECT_EQ(1u, savedBytes("OLD.syx").size());
         EXPECT_EQ(wrote ? 0 : s.modified, editorState.toneModified);
         EXPECT_EQ(wrote ? 1 : s.load, editorState.confirmLoad);
-        EXPECT_EQ(wrote && purpose == 'n', editorState.confirmNew != 0);
-        EXPECT_EQ(wrote && purpose == 'q', editorState.confirmQuit != 0);
+        EXPECT_EQ(wrote && purpose == saveBeforeNew, editorState.confirmNew != 0);
+        EXPECT_EQ(wrote && purpose == saveBeforeQuit, editorState.confirmQuit != 0);
         EXPECT_EQ(0, editorState.dialogCancelled);
       }
     }
@@ -255,7 +255,7 @@ TEST_F(SaveDialogRun, FlagsAfterEachWayOut) {
 TEST_F(SaveDialogRun, OpensWithTheSlotsCopiedIntoTheImage) {
   tone.slots[40] = 77;
   tone.image[40] = 0;
-  run('a', "key Esc");
+  run(saveForItself, "key Esc");
   EXPECT_EQ(77, tone.image[40]);
 }
 

@@ -14,7 +14,7 @@ void followerForget();
 // look: it calls this until it says false. A look reads everything that has
 // arrived, or as much as followerLookMillis allows when more comes than that
 // (followerInputLeft then tells that the next look should come at once). Every
-// message read that is no echo tells editor/frame/channel_mismatch the
+// message read that is no echo tells editor/screens/channel_mismatch the
 // synthesizer's channel.
 bool followerNext(IncomingMessage& message);
 constexpr int followerLookMillis = 20;

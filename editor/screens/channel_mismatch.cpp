@@ -1,8 +1,8 @@
 // The synthesizer's channel as its messages tell it, and the line that says so
 // while it is not the editor's.
-#include "editor/frame/channel_mismatch.h"
+#include "editor/screens/channel_mismatch.h"
 
-#include "editor/frame/action_trace.h"
+#include "editor/ui/action_trace.h"
 #include "editor/tone/editor_settings.h"
 #include "editor/midi/synth_messages.h"
 #include "editor/ui/drawing_toolkit.h"
@@ -44,19 +44,19 @@ struct MismatchPlace {
 
 // The main menu: below the buttons, embossed in the hot letters' colours.
 constexpr int menuLineX = 320, menuLineY = 460;
-const EmbossStyle menuLineStyle = {5, 14, 8, 6};
+const EmbossStyle menuLineStyle = {5, colourYellow, colourDarkGrey, colourBrown};
 void drawOnMainMenu(const char* text) { drawEmbossedCentred(text, menuLineX, menuLineY, menuLineStyle); }
 
 // Edit Tone: between the TUNE boxes and the captions of the middle row, in the
 // colours of the COMPARE label, in the size of the section titles.
 constexpr int editLineX = 227, editLineTop = 142;
-constexpr int editLineColour = 14, editLineShadow = 0, editLineSize = 4;
+constexpr int editLineColour = colourYellow, editLineShadow = colourBlack, editLineSize = 4;
 void drawOnEditTone(const char* text) {
   drawShadowText(editLineX, editLineTop, text, editLineColour, editLineShadow, fontSmall, editLineSize, justifyCentreH,
                  justifyTop);
   // As the screen's own picture leaves the drawing state.
   setTextStyle(fontSmall, 2);
-  setColour(7);
+  setColour(colourLightGrey);
 }
 
 const MismatchPlace places[] = {

@@ -1,4 +1,4 @@
-#include "editor/frame/tone_folder.h"
+#include "editor/tone/tone_folder.h"
 #include "editor/tone/editor_settings.h"
 #include "platform/host/files.h"
 #include "platform/host/program_path.h"

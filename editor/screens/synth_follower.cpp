@@ -1,12 +1,12 @@
 // Taking what the synthesizer sends while the editor waits.
-#include "editor/frame/synth_follower.h"
+#include "editor/screens/synth_follower.h"
 
-#include "editor/frame/action_trace.h"
-#include "editor/frame/channel_mismatch.h"
+#include "editor/ui/action_trace.h"
+#include "editor/screens/channel_mismatch.h"
 #include "editor/tone/editor_settings.h"
-#include "editor/frame/main_menu.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/midi/sent_messages.h"
+#include "editor/screens/data_loss_warning.h"
 #include "editor/screens/save_tone_dialog.h"
 #include "editor/tone/editor_state.h"
 #include "editor/tone/param_catalogue.h"
@@ -61,7 +61,7 @@ bool replaceAnswered() {
   int answer = toupper(showDataLossWarning("C(ancel), S(ave), G(et Tone)"));
   if (answer == 'S') {
     traceAction("save tone dialog l");
-    saveToneDialog('l');
+    saveToneDialog(saveBeforeLoad);
     return editorState.confirmLoad != 0;
   }
   if (answer == 'G') {

@@ -1,4 +1,4 @@
-#include "editor/frame/action_trace.h"
+#include "editor/ui/action_trace.h"
 
 #include <cstdio>
 #include <cstdlib>
