@@ -60,5 +60,26 @@ bad=$(grep -rnE '#\s*include\s*"' jx8p 2>/dev/null | grep -vE '#\s*include\s*"jx
 bad=$(grep -rnE '#\s*include\s*<(SDL|SDL2/|RtMidi|rtmidi/|jack/|alsa/|png|zlib)' jx8p 2>/dev/null || true)
 [ -z "$bad" ] || fail "jx8p/ includes a host library:" "$bad"
 
+# The editor's folders (docs/architecture.md): folder, and what it may include
+# besides itself and the standard library.
+declare -A editorAllowed=(
+  [tone]="jx8p platform/host"
+  [midi]="editor/tone jx8p platform"
+  [ui]="platform"
+  [screens]="editor/ui editor/tone editor/midi jx8p platform"
+  [frame]="editor/screens editor/ui editor/tone editor/midi jx8p platform"
+)
+for folder in "${!editorAllowed[@]}"; do
+  while IFS= read -r line; do
+    [ -n "$line" ] || continue
+    used=$(sed -E 's#.*include[[:space:]]*"([^"]*)".*#\1#' <<<"$line")
+    ok=0
+    for allowed in "editor/$folder" ${editorAllowed[$folder]}; do
+      [[ "$used" == "$allowed/"* ]] && ok=1
+    done
+    [ "$ok" = 1 ] || fail "editor/$folder includes what it may not use:" "$line"
+  done < <(grep -rnE '#\s*include\s*"' "editor/$folder" || true)
+done
+
 [ "$status" -eq 0 ] && echo "layering ok"
 exit "$status"

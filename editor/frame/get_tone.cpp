@@ -1,7 +1,6 @@
 // GET TONE: the dump utility receives the synthesizer's current tone into a
 // hand-over file, and the first whole-tone message in it becomes the tone.
 #include "editor/frame/get_tone.h"
-#include "dumputil/settings_handover.h"
 #include "editor/tone/editor_settings.h"
 #include "editor/tone/editor_state.h"
 #include "editor/tone/tone_files.h"
@@ -19,11 +18,16 @@
 
 namespace {
 
+// The environment variable in which the dump utility takes settings for the run
+// a calling program starts (lines of its settings file, separated by blanks): the
+// two programs share nothing but this and the hand-over file.
+constexpr char utilitySettingsVariable[] = "JXP_SYXDUMP_SETTINGS";
+
 // The utility's settings for the editor's own card: the MPU-401 at the editor's
 // base, polled as the editor polls it; the rest are the utility's own.
 std::string utilitySettingsOfOurCard() {
   char text[80];
-  snprintf(text, sizeof text, "%s=Interface=MPU Port=0x%X Irq=-1", settingsHandOverVariable,
+  snprintf(text, sizeof text, "%s=Interface=MPU Port=0x%X Irq=-1", utilitySettingsVariable,
            unsigned(uint16_t(editorSettings.mpuBase)));
   return text;
 }
