@@ -3,6 +3,7 @@
 #include "editor/frame/settings.h"
 #include "editor/frame/startup.h"
 #include "editor/frame/tone_folder.h"
+#include "editor/frame/user_folders.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/tone/synth_messages.h"
 #include "platform/host/machine_start.h"
@@ -10,6 +11,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
+  editorPlaces.asked = takeUserFoldersSwitch(argc, argv);
   programArgCount = argc;
   programArgs = argv;
   std::string machineError;

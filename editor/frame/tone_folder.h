@@ -1,6 +1,7 @@
 // The folder the tone files live in (the directory part of sysexDir). When it is
 // missing, the editor makes it (one level) and puts the sound the help pages
-// suggest into it, the file of that name kept beside the program; a folder that
+// suggest into it, the file of that name kept beside the program (a build tree) or
+// in ../share/timbrix/ from there (an install); a folder that
 // exists, empty or not, is left as it is. The folder is also searched for what
 // programs that were killed left behind.
 #pragma once
