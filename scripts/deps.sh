@@ -6,11 +6,12 @@ set -euo pipefail
 run_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libjack-jackd2-dev libasound2-dev libpng-dev
-  hershey-fonts-data console-setup-linux
+  hershey-fonts-data console-setup-linux file
 )
 test_packages=(
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   jackd2 xvfb xdotool x11-apps imagemagick procps python3 python3-mido python3-rtmidi python3-numpy
+  desktop-file-utils man-db
 )
 case "${1:-run}" in
   run) packages=("${run_packages[@]}") ;;

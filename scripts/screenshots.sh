@@ -233,6 +233,15 @@ wait 800
 key q
 EOF
 
+# The information page of an editor started as the desktop menu starts it (--xdg),
+# its user folders in a home folder of a fixed name.
+printf '%s\n' "wait 1500" "key i" "wait 600" "snap $shots/help-info-xdg.png" "key Enter" "wait 600" "key q" \
+  >"$tmp/user-folders.txt"
+(cd "$inst" && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$inst/home" JXP_VIDEO=headless JXP_CLOCK=virtual \
+  JXP_SCRIPT="$tmp/user-folders.txt" JXP_SCRIPT_IDLE_EXIT=3000 JXP_MACHINE="mpu401 midi=file:$tmp/midi.out" \
+  "$timbrix" --xdg </dev/null >"$tmp/user-folders.log" 2>&1) ||
+  { cat "$tmp/user-folders.log" >&2; echo "screenshots: session user-folders failed" >&2; exit 1; }
+
 session load <<'EOF'
 wait 1500
 key l
@@ -638,7 +647,7 @@ fi
 
 for png in main-menu check-nothing "${jack_pictures[@]}" edit-tone-new edit-tone-piano1 edit-tone-compare \
            patch-setup tone-name save-empty save-name save-overwrite replace-random replace-clear load-tone \
-           load-tone-help load-tone-refused help-1 help-2 help-3 help-4 help-5 help-info shortcut-card \
+           load-tone-help load-tone-refused help-1 help-2 help-3 help-4 help-5 help-info help-info-xdg shortcut-card \
            get-tone-console get-tone-first-run bank-files bank-tone-names bank-page bank-write bank-restore \
            bank-restoring bank-damaged bank-capture "${capture_pictures[@]}"; do
   [ -s "$shots/$png.png" ] || { echo "screenshots: no picture $png.png" >&2; exit 1; }

@@ -2,6 +2,7 @@
 #include "editor/frame/main_menu.h"
 #include "editor/frame/settings.h"
 #include "editor/frame/startup.h"
+#include "editor/frame/user_folders.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/midi/synth_messages.h"
 #include "editor/tone/tone_folder.h"
@@ -10,6 +11,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
+  editorPlaces.asked = takeUserFoldersSwitch(argc, argv);
   programArgCount = argc;
   programArgs = argv;
   std::string machineError;
@@ -20,7 +22,7 @@ int main(int argc, char** argv) {
 
   resetMidiInputQueue();
   initSettings();
-  removeLeftoverTemporaryFiles();
+  removeLeftoverTemporaryFiles(editorPlaces.settingsFile.c_str());
   ensureToneFolder();
   allNotesOffEverywhere();
   initEditorState();

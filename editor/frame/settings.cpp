@@ -1,6 +1,7 @@
 // TIMBRIX.INI and the command-line switches.
 #include "editor/frame/settings.h"
 #include "editor/tone/editor_settings.h"
+#include "editor/frame/user_folders.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/midi/bank_restore.h"
 #include "platform/host/files.h"
@@ -15,7 +16,6 @@
 int programArgCount = 0;
 char** programArgs = nullptr;
 
-static const char* const settingsFileName = "TIMBRIX.INI";
 static const char* const defaultSysexDir = "SYX\\";
 static const char* const defaultUtilityPath = "SYXDUMP.EXE";
 
@@ -107,7 +107,7 @@ void readSettingsFile() {
   textWriteLine("TIMBRIX.INI found. Reading data...");
   textWriteLine("");
   std::vector<uint8_t> bytes;
-  if (readWholeFile(settingsFileName, bytes, 1 << 20)) {
+  if (readWholeFile(editorPlaces.settingsFile.c_str(), bytes, 1 << 20)) {
     std::vector<std::string> lines = textLines(bytes);
     if (!lines.empty() && lines[0] == "[TIMBRIX]") {
       char hex[8];
@@ -148,7 +148,7 @@ void readSettingsFile() {
 }
 
 void parseCommandLine() {
-  if (fileExists(settingsFileName)) readSettingsFile();
+  if (fileExists(editorPlaces.settingsFile.c_str())) readSettingsFile();
   char hex[8];
   for (int i = 1; i < programArgCount; i++) {
     std::string arg = std::string(programArgs[i]).substr(0, 40);
@@ -185,6 +185,7 @@ void parseCommandLine() {
 
 void initSettings() {
   textClear();
+  if (editorPlaces.asked) enterUserFolders();
   mpu.noMidi = 0;
   editorSettings.mpuBase = 0x330;
   mpu.replyTimeout = 150;
@@ -208,7 +209,7 @@ bool writeSettingsFile() {
   if (editorSettings.bankPaceMillis != defaultBankPaceMillis)
     text += "B:" + std::to_string(editorSettings.bankPaceMillis) + "\r\n";
   text += std::string("U:") + (editorSettings.utilityPath[0] ? editorSettings.utilityPath : "syxdump.exe") + "\r\n";
-  if (replaceFile(settingsFileName, reinterpret_cast<const uint8_t*>(text.data()), text.size())) return true;
+  if (replaceFile(editorPlaces.settingsFile.c_str(), reinterpret_cast<const uint8_t*>(text.data()), text.size())) return true;
   textWriteLine("TIMBRIX.INI could not be written - settings not saved!");
   textWriteLine(lastFileError());
   return false;

@@ -1,5 +1,5 @@
 // The editor's settings: built-in defaults, then TIMBRIX.INI in the current
-// directory, then the command-line switches; each value read is echoed on the text
+// directory (or the user's configuration folder, user_folders.h), then the command-line switches; each value read is echoed on the text
 // screen. Written back to TIMBRIX.INI when the user quits.
 #pragma once
 #include <cstdint>

@@ -3,12 +3,16 @@
 // to the information page, which always ends the sequence.
 #include "editor/screens/help_pages.h"
 
+#include "editor/tone/editor_settings.h"
+#include "editor/tone/editor_places.h"
 #include "editor/screens/help_page_parts.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"
 #include "platform/runtime/service.h"
 #include "platform/video/graphics.h"
+
+#include <string>
 
 namespace {
 
@@ -110,9 +114,31 @@ void drawHelpPage(int page) {
   for (int i = 0; i < p.textCount; ++i) drawPageText(p.texts[i]);
 }
 
+// A path as one line of the page: one too long keeps its end.
+std::string pathLine(const std::string& path) {
+  constexpr size_t widest = 72;   // 8x8 characters from x 50 to the frame
+  return path.size() <= widest ? path : "..." + path.substr(path.size() - (widest - 3));
+}
+
+// Where TIMBRIX.INI and the tone folder are, when the editor keeps them in the
+// user's folders; nothing otherwise.
+void drawUserFolderLines() {
+  if (!editorPlaces.inUserFolders) return;
+  std::string settings = pathLine(editorPlaces.settingsFile);
+  std::string tones = pathLine(toneFolderShown(editorSettings.sysexDir));
+  const PageText lines[] = {
+      {250, styleLine, 1, 1, 0, "Settings (TIMBRIX.INI) are kept in"},
+      {265, styleLine, 1, 0, 0, settings.c_str()},
+      {295, styleLine, 1, 1, 0, "Tone files are kept in"},
+      {310, styleLine, 1, 0, 0, tones.c_str()},
+  };
+  for (const PageText& line : lines) drawPageText(line);
+}
+
 void drawInformationPage() {
   drawPageFrame("I N F O R M A T I O N S");
   drawLogo(135, 90, logoAtRest);
+  drawUserFolderLines();
 }
 
 void showHelp(bool full) {

@@ -12,8 +12,9 @@ const char sampleSoundName[] = "TIMBRIX.SYX";
 
 namespace {
 
-const char settingsFileName[] = "TIMBRIX.INI";
 constexpr size_t sampleSoundMaxBytes = 64 * 1024;
+// The installed data folder, from the folder the installed program is in.
+const char installedDataFolder[] = "../share/timbrix/";
 
 // The text up to and with its last slash or backslash; empty when there is none.
 std::string folderPart(const std::string& path) {
@@ -23,14 +24,18 @@ std::string folderPart(const std::string& path) {
 
 std::string toneFolder() { return folderPart(editorSettings.sysexDir); }
 
-// The sample sound beside the program, copied into folder; a missing or unreadable
-// one copies nothing.
+// The sample sound copied into folder: the one beside the program (a build tree),
+// else the installed one (share/timbrix/ beside the program's bin/). A missing or
+// unreadable one copies nothing.
 void copySampleSound(const std::string& folder) {
   std::string beside = folderPart(programPath());
   if (beside.empty()) return;
   std::vector<uint8_t> bytes;
-  if (!readWholeFile((beside + sampleSoundName).c_str(), bytes, sampleSoundMaxBytes)) return;
-  replaceFile((folder + sampleSoundName).c_str(), bytes.data(), bytes.size());
+  for (const std::string& place : {beside, beside + installedDataFolder})
+    if (readWholeFile((place + sampleSoundName).c_str(), bytes, sampleSoundMaxBytes)) {
+      replaceFile((folder + sampleSoundName).c_str(), bytes.data(), bytes.size());
+      return;
+    }
 }
 
 }  // namespace
@@ -44,8 +49,8 @@ bool ensureToneFolder() {
   return true;
 }
 
-void removeLeftoverTemporaryFiles() {
-  removeStaleTemporaryFiles("");                 // the current directory
-  removeStaleTemporaryFiles(settingsFileName);   // and where a link of it points
+void removeLeftoverTemporaryFiles(const char* settingsFile) {
+  removeStaleTemporaryFiles("");             // the current directory
+  removeStaleTemporaryFiles(settingsFile);   // and where a link of it points
   removeStaleTemporaryFiles(toneFolder().c_str());
 }

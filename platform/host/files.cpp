@@ -182,6 +182,13 @@ bool directoryExists(const char* path) {
   return path && *path && stat(hostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool enterDirectory(const char* path) {
+  if (!path || !*path) return false;
+  if (chdir(hostPath(path).c_str()) == 0) return true;
+  recordFileError(errno);
+  return false;
+}
+
 bool listDirectory(const char* dir, const char* pattern, std::vector<DirectoryEntry>& entries) {
   entries.clear();
   std::string hostDir = hostPath(dir ? dir : "");

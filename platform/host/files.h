@@ -20,6 +20,8 @@ bool deleteFile(const char* path);
 // (replacing_file.h).
 bool createDirectory(const char* path);
 bool directoryExists(const char* path);
+// Makes the directory the current one. False with the reason in lastFileError.
+bool enterDirectory(const char* path);
 
 struct DirectoryEntry {
   std::string name;       // real file name on the host

@@ -1,6 +1,7 @@
 # The sound help page 4 suggests loading, data/TIMBRIX.SYX: made again by
 # scripts/make-timbrix-sound.sh it comes out byte for byte the same; it is installed
-# beside the program; the installed editor, started where no tone folder exists,
+# in share/timbrix/ (not beside the program in bin/); the installed editor, started
+# where no tone folder exists,
 # makes the folder with the sound in it, so that LOAD TONE lists it at once and
 # loading it sends it; an existing folder, empty or not, is left as it was.
 import filecmp
@@ -33,8 +34,9 @@ check("the scripted run of the editor makes the committed sound again",
 # copy of that, whatever the editor writes beside itself staying in its own folder.
 inst = os.path.join(tmp, "inst")
 shutil.copytree(os.path.join(BUILD, "tests", "installed"), inst)
-installed = os.path.join(inst, "bin", "TIMBRIX.SYX")
-check("installed beside the program", os.path.exists(installed) and open(installed, "rb").read() == sound)
+installed = os.path.join(inst, "share", "timbrix", "TIMBRIX.SYX")
+check("installed in share/timbrix/", os.path.exists(installed) and open(installed, "rb").read() == sound)
+check("... and not in bin/", not os.path.exists(os.path.join(inst, "bin", "TIMBRIX.SYX")))
 
 
 def start(name, prepare):
