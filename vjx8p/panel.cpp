@@ -22,9 +22,11 @@ ToneButtonMessages pressToneButton(Jx8pState& state, int number) {
   state.currentTone = number;
   state.edit = state.memory[number];
   state.toneChanges++;
-  if (!state.systemExclusive) return messages;
   messages.bytes[0] = static_cast<uint8_t>(programChange | ((state.channel - 1) & 0x0F));
   messages.bytes[1] = static_cast<uint8_t>(number);
+  messages.length = programChangeLength;
+  // With SYSTEM EXCLUSIVE off only the program change goes out.
+  if (!state.systemExclusive) return messages;
   buildWholeTone(state.edit, state.channel, messages.bytes + programChangeLength);
   messages.length = toneButtonMessageLength;
   return messages;
