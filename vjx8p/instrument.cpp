@@ -94,6 +94,7 @@ void instrumentHoldNote(Instrument& instrument, int note) {
   instrument.heldNote = -1;
   if (before >= 0) synthNoteOff(instrument.synth, before);
   if (note < 0 || note > 127) return;
+  synthNoteOff(instrument.synth, note);   // the same note from a key becomes the held one, not a second voice
   instrumentNoteOn(instrument, note);
   instrument.heldNote = note;
 }
