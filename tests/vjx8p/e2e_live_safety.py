@@ -89,7 +89,7 @@ class Safety(unittest.TestCase):
         command = ["timeout", "30", VJX8P, "--no-audio-connect", "--script", path, *args]
         if shell_prefix:
             command = ["bash", "-c", shell_prefix + ' "$@"', "bash", *command]
-        return subprocess.run(command, capture_output=True, text=True, stdin=stdin)
+        return subprocess.run(command, capture_output=True, text=True, errors="replace", stdin=stdin)
 
     def test_closed_standard_input_is_not_read_as_commands(self):
         state = os.path.join(self.work, "state.json")
