@@ -9,7 +9,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 out=${FUZZ_BUILD_DIR:-$top/build-fuzz}
 seconds=${FUZZ_SECONDS:-20}
 fixtures=${TIMBRIX_FIXTURES:-$top/tests/fixtures}
-targets=(tone_files tone_bank editor_settings utility_settings script machine vjx8p_midi)
+targets=(tone_files tone_bank editor_settings utility_settings script machine vjx8p_midi vjx8p_bank vjx8p_script vjx8p_events)
 
 # A build directory made by scripts/test.sh (tests and fuzz targets) is used as it is.
 if [ -f "$out/CMakeCache.txt" ]; then
@@ -32,6 +32,9 @@ fi
 mkdir -p "$out/corpus/vjx8p_midi"
 [ -f "$fixtures/jx8p-factory-bank-1-32.syx" ] && cp "$fixtures/jx8p-factory-bank-1-32.syx" "$out/corpus/vjx8p_midi/factory-bank.syx"
 printf '\x02\x90\x3c\x64\xc2\xb0\x40\x7f\x02\x80\x3c\x00' >"$out/corpus/vjx8p_midi/notes"
+# vjx8p's bank file: the factory bank. Its scripts and event files: tests/fuzz/corpus.
+mkdir -p "$out/corpus/vjx8p_bank"
+[ -f "$fixtures/jx8p-factory-bank-1-32.syx" ] && cp "$fixtures/jx8p-factory-bank-1-32.syx" "$out/corpus/vjx8p_bank/factory-bank.syx"
 
 # The targets run side by side, each on one core.
 pids=()

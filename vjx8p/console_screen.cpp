@@ -25,6 +25,13 @@ static std::string toneName(const ToneValues& tone) {
   return name;
 }
 
+// "C4", "F#2": middle C is C4.
+static std::string noteName(int note) {
+  static const char* const names[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+  if (note < 0) return "-";
+  return names[note % 12] + std::to_string(note / 12 - 1);
+}
+
 std::string consoleScreenText(const ScreenFacts& f) {
   const Jx8pState& s = f.state;
   std::string text = "\x1b[H";
@@ -33,8 +40,8 @@ std::string consoleScreenText(const ScreenFacts& f) {
   text += line("  TONE %c%d  (%2d)   \"%s\"", 'A' + s.currentTone / 8, s.currentTone % 8 + 1, s.currentTone + 1,
                toneName(s.memory[s.currentTone]).c_str());
   text += line("  EDIT BUFFER       \"%s\"", toneName(s.edit).c_str());
-  text += line("  MIDI CHANNEL %-2d   SYSTEM EXCLUSIVE %s   VOICES %d/6", s.channel, s.systemExclusive ? "ON " : "OFF",
-               f.activeVoices);
+  text += line("  MIDI CHANNEL %-2d   SYSTEM EXCLUSIVE %s   VOICES %d/6   KEYS FROM %-3s  HELD %s", s.channel,
+               s.systemExclusive ? "ON " : "OFF", f.activeVoices, noteName(f.octaveBase).c_str(), noteName(f.heldNote).c_str());
   text += blankLine;
   const MessageCounters& c = s.counters;
   text += line("  received %u   whole tones %u   parameters %u   writes %u   notes %u", c.received, c.wholeTones,
@@ -58,6 +65,7 @@ std::string consoleScreenText(const ScreenFacts& f) {
   }
   text += blankLine;
   text += line("  %s", consoleKeyHelp);
+  text += line("  %s", consoleNoteKeyHelp);
   text += line("  %s", f.status.c_str());
   text += "\x1b[J";
   return text;

@@ -1,5 +1,6 @@
 // The console screen: the current tone's number and name, the channel, the
-// SYSTEM EXCLUSIVE switch, the last messages received and the counters.
+// SYSTEM EXCLUSIVE switch, the last messages received and the counters, the
+// console's octave and held note.
 #pragma once
 #include <string>
 #include "vjx8p/jx8p_state.h"
@@ -7,6 +8,8 @@
 struct ScreenFacts {
   Jx8pState state;
   int activeVoices;
+  int heldNote;           // the note held from the console, -1 for none
+  int octaveBase;         // the note of the console's lowest note key
   bool jackRunning;
   std::string client;     // JACK client name
   std::string status;     // the last thing to tell the user

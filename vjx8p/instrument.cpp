@@ -11,6 +11,7 @@ void initInstrument(Instrument& instrument, float sampleRate) {
   setSynthTone(instrument.synth, instrument.state.edit.values, instrument.state.patch);
   instrument.toneChangesHeard = instrument.state.toneChanges;
   instrument.channelHeard = instrument.state.channel;
+  instrument.heldNote = -1;
 }
 
 void setInstrumentSampleRate(Instrument& instrument, float sampleRate) {
@@ -21,6 +22,7 @@ void setInstrumentSampleRate(Instrument& instrument, float sampleRate) {
 static void followState(Instrument& instrument) {
   if (instrument.state.channel != instrument.channelHeard) {
     synthAllNotesOff(instrument.synth);
+    instrument.heldNote = -1;
     instrument.channelHeard = instrument.state.channel;
   }
   if (instrument.state.toneChanges == instrument.toneChangesHeard) return;
@@ -29,7 +31,7 @@ static void followState(Instrument& instrument) {
 }
 
 void instrumentReceive(Instrument& instrument, const uint8_t* bytes, size_t length) {
-  static MidiMessage messages[maxMessagesPerByte];   // only ever used under the instrument's lock
+  static MidiMessage messages[maxMessagesPerByte];   // only ever used by the one thread at the instrument
   for (size_t i = 0; i < length; i++) {
     int count = feedMidiByte(instrument.stream, bytes[i], messages);
     for (int m = 0; m < count; m++) {
@@ -63,7 +65,8 @@ void instrumentPressTone(Instrument& instrument, int number) {
   followState(instrument);
   if (sent.length == 0) return;
   queueOutgoing(instrument, sent.bytes, programChangeLength);
-  queueOutgoing(instrument, sent.bytes + programChangeLength, sent.length - programChangeLength);
+  if (sent.length > programChangeLength)
+    queueOutgoing(instrument, sent.bytes + programChangeLength, sent.length - programChangeLength);
 }
 
 void instrumentSetSystemExclusive(Instrument& instrument, bool on) { setSystemExclusive(instrument.state, on); }
@@ -71,4 +74,27 @@ void instrumentSetSystemExclusive(Instrument& instrument, bool on) { setSystemEx
 void instrumentSetChannel(Instrument& instrument, int channel) {
   setChannel(instrument.state, channel);
   followState(instrument);
+}
+
+static const int consoleVelocity = 100;
+
+void instrumentNoteOn(Instrument& instrument, int note) {
+  if (note < 0 || note > 127) return;
+  followState(instrument);
+  synthNoteOn(instrument.synth, note, consoleVelocity);
+}
+
+void instrumentNoteOff(Instrument& instrument, int note) {
+  if (note < 0 || note > 127 || note == instrument.heldNote) return;   // a held note sounds on until released
+  synthNoteOff(instrument.synth, note);
+}
+
+void instrumentHoldNote(Instrument& instrument, int note) {
+  int before = instrument.heldNote;
+  instrument.heldNote = -1;
+  if (before >= 0) synthNoteOff(instrument.synth, before);
+  if (note < 0 || note > 127) return;
+  synthNoteOff(instrument.synth, note);   // the same note from a key becomes the held one, not a second voice
+  instrumentNoteOn(instrument, note);
+  instrument.heldNote = note;
 }

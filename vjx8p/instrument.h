@@ -1,6 +1,6 @@
 // The whole instrument: its state, its voices and what it has to send. Both
 // the JACK host and the offline renderer drive it through these operations;
-// the JACK host holds its lock around each of them.
+// only one of them works on an instrument at a time (vjx8p/handover.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +25,7 @@ struct Instrument {
   OutgoingMessage outgoing[outgoingCapacity];
   int outgoingCount;
   uint32_t outgoingDropped;
+  int heldNote;                  // the note held from the console, -1 for none
 };
 
 void initInstrument(Instrument& instrument, float sampleRate);
@@ -36,3 +37,8 @@ void instrumentRender(Instrument& instrument, float* left, float* right, int cou
 void instrumentPressTone(Instrument& instrument, int number);
 void instrumentSetSystemExclusive(Instrument& instrument, bool on);
 void instrumentSetChannel(Instrument& instrument, int channel);
+// Notes played from the console (0..127), as if by keys on the receive channel.
+void instrumentNoteOn(Instrument& instrument, int note);
+void instrumentNoteOff(Instrument& instrument, int note);
+// Holds `note` until released (a note held before is released first); -1 releases.
+void instrumentHoldNote(Instrument& instrument, int note);

@@ -2,6 +2,7 @@
 #include "vjx8p/jack_host.h"
 #include <jack/jack.h>
 #include <jack/midiport.h>
+#include <chrono>
 #include <cstring>
 
 static const char* const inPortName = "in";
@@ -15,8 +16,12 @@ static int process(jack_nframes_t frames, void* arg) {
   void* out = jack_port_get_buffer(static_cast<jack_port_t*>(host.midiOut), frames);
   float* left = static_cast<float*>(jack_port_get_buffer(static_cast<jack_port_t*>(host.audio[0]), frames));
   float* right = static_cast<float*>(jack_port_get_buffer(static_cast<jack_port_t*>(host.audio[1]), frames));
+  auto start = std::chrono::steady_clock::now();
   jack_midi_clear_buffer(out);
-  std::lock_guard<std::mutex> guard(*host.lock);
+  float rate = host.pendingRate.exchange(0);
+  if (rate > 0 && rate != instrument.synth.sampleRate) setInstrumentSampleRate(instrument, rate);
+  Handover& handover = *host.handover;
+  applyPanelActions(handover, instrument);
   jack_nframes_t done = 0;
   jack_nframes_t count = jack_midi_get_event_count(in);
   for (jack_nframes_t e = 0; e < count; e++) {
@@ -36,6 +41,12 @@ static int process(jack_nframes_t frames, void* arg) {
     }
   }
   instrument.outgoingCount = 0;
+  // The period's own time: work that took longer than the period missed its deadline.
+  auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+  handover.periods++;
+  if (micros > static_cast<long long>(handover.longestMicros)) handover.longestMicros = static_cast<uint32_t>(micros);
+  if (micros * instrument.synth.sampleRate > 1e6 * frames) handover.latePeriods++;
+  publishView(handover, instrument);
   return 0;
 }
 
@@ -47,8 +58,7 @@ static void shutdown(jack_status_t, const char* reason, void* arg) {
 
 static int sampleRateChanged(jack_nframes_t rate, void* arg) {
   JackHost& host = *static_cast<JackHost*>(arg);
-  std::lock_guard<std::mutex> guard(*host.lock);
-  if (host.instrument->synth.sampleRate != static_cast<float>(rate)) setInstrumentSampleRate(*host.instrument, static_cast<float>(rate));
+  host.pendingRate = static_cast<float>(rate);
   return 0;
 }
 
@@ -87,10 +97,9 @@ bool openJackHost(JackHost& host, const std::string& name, const std::string& co
   host.audio[0] = left;
   host.audio[1] = right;
   float rate = static_cast<float>(jack_get_sample_rate(client));
-  {
-    std::lock_guard<std::mutex> guard(*host.lock);
-    if (host.instrument->synth.sampleRate != rate) setInstrumentSampleRate(*host.instrument, rate);
-  }
+  // Not active yet: the instrument is still the console's alone.
+  if (host.instrument->synth.sampleRate != rate) setInstrumentSampleRate(*host.instrument, rate);
+  host.pendingRate = 0;
   jack_set_process_callback(client, process, &host);
   jack_set_sample_rate_callback(client, sampleRateChanged, &host);
   jack_on_info_shutdown(client, shutdown, &host);

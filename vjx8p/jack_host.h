@@ -1,15 +1,16 @@
-// The instrument on a JACK server: MIDI in and out, two audio outputs. The
-// process thread works on the instrument under `lock`; everyone else takes the
-// lock for each look or change.
+// The instrument on a JACK server: MIDI in and out, two audio outputs. While
+// the client is active the process thread alone works on the instrument; it
+// takes the console's actions and gives its view through `handover` (no lock).
 #pragma once
 #include <atomic>
-#include <mutex>
 #include <string>
+#include "vjx8p/handover.h"
 #include "vjx8p/instrument.h"
 
 struct JackHost {
   Instrument* instrument;
-  std::mutex* lock;
+  Handover* handover;
+  std::atomic<float> pendingRate{0};   // a new sample rate, for the process thread to take
   void* client;                    // jack_client_t, null while there is none
   void* midiIn;
   void* midiOut;

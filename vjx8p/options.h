@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+constexpr double maxRenderSeconds = 600;   // --seconds, and the latest event time
+
 struct Options {
   std::string bank;           // --bank FILE: memory loaded at start, written by "save"
   int channel = 1;            // --channel 1..16
@@ -16,8 +18,11 @@ struct Options {
   std::string events;         // --events FILE
   double seconds = 2.0;       // --seconds: length of the rendering
   float rate = 48000.0f;      // --rate: sample rate of the rendering
+  int hold = -1;              // --hold NOTE: a note held from the start (-1: none)
+  bool help = false;          // --help: the usage, nothing else
 };
 
-// False with a message in *error for anything it does not understand.
+// False with a message in *error for anything it does not understand, naming
+// the option and what it takes.
 bool parseOptions(int argc, char** argv, Options& options, std::string* error);
 extern const char* const usageText;

@@ -15,8 +15,10 @@ ToneButtonMessages pressToneButton(Jx8pState& state, int number) {
   state.currentTone = number;
   state.edit = state.memory[number];
   state.toneChanges++;
-  if (!state.systemExclusive) return messages;
   jx8p::writeProgramChange(jx8p::channelByte(state.channel), number, messages.bytes);
+  messages.length = programChangeLength;
+  // With SYSTEM EXCLUSIVE off only the program change goes out.
+  if (!state.systemExclusive) return messages;
   buildWholeTone(state.edit, state.channel, messages.bytes + programChangeLength);
   messages.length = toneButtonMessageLength;
   return messages;

@@ -9,10 +9,11 @@ constexpr size_t programChangeLength = jx8p::programChangeLength;
 constexpr size_t wholeToneMessageLength = jx8p::wholeToneLength;
 constexpr size_t toneButtonMessageLength = programChangeLength + wholeToneMessageLength;
 
-// The bytes a tone button sends: program change, then the whole-tone message.
+// The bytes a tone button sends: program change, then (SYSTEM EXCLUSIVE on) the
+// whole-tone message.
 struct ToneButtonMessages {
   uint8_t bytes[toneButtonMessageLength];
-  size_t length;   // 0 when SYSTEM EXCLUSIVE is off and nothing goes out
+  size_t length;   // the program change alone when SYSTEM EXCLUSIVE is off
 };
 
 // Loads memory tone `number` (0..31) into the edit buffer, as pressing its

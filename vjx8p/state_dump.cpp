@@ -12,7 +12,7 @@ static std::string hex(const uint8_t* bytes, int count) {
   return text;
 }
 
-std::string stateJson(const Jx8pState& state) {
+std::string stateJson(const Jx8pState& state, const std::string& moreFields) {
   std::string json = "{\"channel\":" + std::to_string(state.channel);
   json += ",\"sysex\":";
   json += state.systemExclusive ? "true" : "false";
@@ -28,6 +28,8 @@ std::string stateJson(const Jx8pState& state) {
   json += "],\"counters\":{\"received\":" + std::to_string(c.received) + ",\"wholeTones\":" + std::to_string(c.wholeTones) +
           ",\"parameters\":" + std::to_string(c.parameters) + ",\"writes\":" + std::to_string(c.writes) +
           ",\"notes\":" + std::to_string(c.notes) + ",\"ignored\":" + std::to_string(c.ignored) +
-          ",\"malformed\":" + std::to_string(c.malformed) + "}}";
+          ",\"malformed\":" + std::to_string(c.malformed) + "}";
+  if (!moreFields.empty()) json += "," + moreFields;
+  json += "}";
   return json;
 }

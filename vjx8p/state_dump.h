@@ -5,4 +5,6 @@
 #include <string>
 #include "vjx8p/jx8p_state.h"
 
-std::string stateJson(const Jx8pState& state);
+// moreFields: further "name":value pairs put after the counters (the live
+// program's voices and audio figures).
+std::string stateJson(const Jx8pState& state, const std::string& moreFields = "");

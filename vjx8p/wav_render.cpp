@@ -4,9 +4,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <vector>
+#include "vjx8p/options.h"
+#include "vjx8p/safe_file.h"
+
+static const size_t maxEventFileBytes = 16 << 20;
 
 struct TimedBytes {
   double seconds;
@@ -14,11 +17,17 @@ struct TimedBytes {
 };
 
 static bool readEvents(const char* path, std::vector<TimedBytes>& events, std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
-    *error = std::string("cannot open event file ") + path;
+  std::string content;
+  std::string why;
+  if (!readRegularFile(path, maxEventFileBytes, content, &why)) {
+    *error = "event file: " + why;
     return false;
   }
+  if (content.size() > maxEventFileBytes) {
+    *error = std::string("event file ") + path + " is larger than " + std::to_string(maxEventFileBytes >> 20) + " MB";
+    return false;
+  }
+  std::istringstream in(content);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -28,6 +37,10 @@ static bool readEvents(const char* path, std::vector<TimedBytes>& events, std::s
     TimedBytes event;
     if (!(words >> event.seconds)) {
       *error = std::string(path) + " line " + std::to_string(number) + ": no time";
+      return false;
+    }
+    if (!(event.seconds >= 0 && event.seconds <= maxRenderSeconds)) {
+      *error = std::string(path) + " line " + std::to_string(number) + ": an event time is 0..600 seconds";
       return false;
     }
     std::string word;
@@ -99,18 +112,5 @@ bool writeWavFile(const char* path, const float* left, const float* right, size_
     std::memcpy(sample + 4, &right[i], 4);
     out.insert(out.end(), sample, sample + 8);
   }
-  std::string temp = std::string(path) + ".tmp";
-  FILE* file = std::fopen(temp.c_str(), "wb");
-  if (!file) {
-    *error = "cannot write " + temp + ": " + std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-  ok = std::fclose(file) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), path) != 0) {
-    std::remove(temp.c_str());
-    *error = std::string("cannot write ") + path;
-    return false;
-  }
-  return true;
+  return replaceFile(path, out.data(), out.size(), error);
 }

@@ -190,7 +190,7 @@ class Live(unittest.TestCase):
             wait_for(lambda: shown(b"TONE B1"), 5, "tone B1")
             os.write(master, b"3")          # tone B3, number 11
             wait_for(lambda: shown(b'"' + factory_tone(11)[7:17] + b'"'), 5, "tone 11's name")
-            os.write(master, b"x")          # SYSTEM EXCLUSIVE off: the button sends nothing
+            os.write(master, b"x")          # SYSTEM EXCLUSIVE off: the button sends its program change only
             wait_for(lambda: shown(b"SYSTEM EXCLUSIVE OFF"), 5, "the switch")
             os.write(master, b"4")
             wait_for(lambda: shown(b'"' + factory_tone(12)[7:17] + b'"'), 5, "tone 12's name")
@@ -205,7 +205,7 @@ class Live(unittest.TestCase):
             out = dump.communicate(timeout=10)[0]
         events = [line.split(":", 1)[1].split() for line in out.strip().split("\n") if ":" in line]
         got = [bytes(int(b, 16) for b in e if len(b) == 2 and all(c in "0123456789abcdef" for c in b)) for e in events]
-        self.assertEqual(got, [bytes([0xC0, 8]), factory_tone(9), bytes([0xC0, 10]), factory_tone(11)])
+        self.assertEqual(got, [bytes([0xC0, 8]), factory_tone(9), bytes([0xC0, 10]), factory_tone(11), bytes([0xC0, 11])])
 
 
 if __name__ == "__main__":

@@ -160,7 +160,7 @@ TEST(Receive, RunningStatusAndRealTimeInsideSystemExclusive) {
   EXPECT_EQ(state.counters.wholeTones, 1u);
 }
 
-TEST(Panel, ToneButtonLoadsTheToneAndSendsProgramChangeThenWholeTone) {
+TEST(Panel, ToneButtonLoadsTheToneAndSendsProgramChangeThenWholeToneOrProgramChangeOnly) {
   Jx8pState state;
   resetState(state);
   setChannel(state, 16);
@@ -171,7 +171,9 @@ TEST(Panel, ToneButtonLoadsTheToneAndSendsProgramChangeThenWholeTone) {
   EXPECT_EQ(Bytes(sent.bytes, sent.bytes + sent.length), expected);
   EXPECT_EQ(0, std::memcmp(state.edit.values, expected.data() + 9, toneValueCount));
   setSystemExclusive(state, false);
-  EXPECT_EQ(pressToneButton(state, 0).length, 0u);
+  // SYSTEM EXCLUSIVE off: the program change alone, as the instrument sends it.
+  sent = pressToneButton(state, 0);
+  EXPECT_EQ(Bytes(sent.bytes, sent.bytes + sent.length), (Bytes{0xCF, 0x00}));
   EXPECT_EQ(0, std::memcmp(state.edit.values, clearedTone().values, toneValueCount));
   setChannel(state, 17);
   EXPECT_EQ(state.channel, 1);

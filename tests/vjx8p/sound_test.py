@@ -194,5 +194,18 @@ class Output(unittest.TestCase):
                 worst = bend[i - 2:i + 480].max()
                 self.assertLess(worst, steady * 2.0, "vca mode %d start %.2f" % (vca_mode, start))
 
+
+class HeldNote(unittest.TestCase):
+    def test_hold_note_from_the_start_sounds_at_its_pitch(self):
+        events = [(0.0, whole_tone(plain_tone()))]
+        left, _ = render(events, 1.0, ["--hold", str(A4)])
+        steady = left[int(0.3 * RATE):]
+        level = np.sqrt(np.mean(steady ** 2))
+        self.assertGreater(level, 0.05)
+        self.assertLess(abs(cents(fundamental(steady, 400, 480), 440.0)), 5)
+        silent, _ = render(events, 1.0)
+        self.assertLess(np.abs(silent).max(), 1e-6)
+
+
 if __name__ == "__main__":
     unittest.main()
