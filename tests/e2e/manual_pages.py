@@ -117,8 +117,8 @@ check("syxdump(1) EXIT STATUS: every code the README names", codes and codes <= 
 # vjx8p: its usage text and the options its code compares with.
 page = sections("vjx8p")
 usage = usage_of([os.path.join(BUILD, "vjx8p", "vjx8p"), "--help"])
-from_usage = set(re.findall(r"(--[a-z][a-z-]*)", usage)) - {"--help"}
-from_code = set(re.findall(r'arg == "(--[a-z-]+)"', read("vjx8p", "options.cpp")))
+from_usage = set(re.findall(r"(--[a-z][a-z-]*)", usage))
+from_code = set(re.findall(r'"(--[a-z][a-z-]*)"', read("vjx8p", "options.cpp")))
 check("vjx8p: the usage text names every option the code takes", from_code and from_code == from_usage,
       from_code ^ from_usage)
 has_all("vjx8p(1) OPTIONS: every option", from_code | from_usage, page.get("OPTIONS", ""))
