@@ -100,8 +100,11 @@ TEST_F(AlsaCoderTest, ASystemExclusiveIsOneVariableEventOverTheMessage) {
   ASSERT_TRUE(alsaEventFromMessage(coder, tone, sizeof tone, event));
   EXPECT_EQ(event.type, SND_SEQ_EVENT_SYSEX);
   EXPECT_TRUE(snd_seq_ev_is_variable(&event));
-  EXPECT_EQ(event.data.ext.len, sizeof tone);
-  EXPECT_EQ(event.data.ext.ptr, static_cast<const void*>(tone));
+  // The event is packed: its fields are copied before a check binds them.
+  unsigned length = event.data.ext.len;
+  const void* data = event.data.ext.ptr;
+  EXPECT_EQ(length, sizeof tone);
+  EXPECT_EQ(data, static_cast<const void*>(tone));
   const uint8_t laterPiece[] = {0x10, 0x20, 0xF7};   // a long one's continuation
   ASSERT_TRUE(alsaEventFromMessage(coder, laterPiece, sizeof laterPiece, event));
   EXPECT_EQ(event.type, SND_SEQ_EVENT_SYSEX);
