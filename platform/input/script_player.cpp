@@ -25,7 +25,8 @@ constexpr int exitBadScript = 98;      // JXP_SCRIPT could not be loaded
 constexpr int exitIdleTimeout = 99;   // the program kept polling after the script ended, or an await timed out
 
 enum StepKind {
-  stepCodes, stepMove, stepMotion, stepPress, stepRelease, stepSnap, stepClose, stepSync, stepAwaitTrace, stepAwaitFile
+  stepCodes, stepMove, stepMotion, stepPress, stepRelease, stepSnap, stepClose, stepSync, stepAwaitTrace, stepAwaitFile,
+  stepAwaitInput
 };
 
 struct ScriptStep {
@@ -49,7 +50,7 @@ struct ScriptState {
   unsigned readsAtChange = 0;
   uint64_t changeMs = 0;
   uint64_t idleExitMs = 20000;
-  bool awaitSeen = false;      // the next step is an await trace, and its line came
+  bool awaitSeen = false;      // the next step is an await of the trace or input, and it came
   uint64_t awaitSinceMs = 0;   // host's steady clock: when the await came due, 0 before
 };
 
@@ -219,14 +220,17 @@ struct Parser {
       step.text = words[1];
       add(step, true);
     } else if (command == "await") {
-      // await [MS] trace TEXT | await [MS] file PATH
+      // await [MS] trace TEXT | await [MS] file PATH | await [MS] input
       size_t at = 1;
       step.a = awaitLimitMs;
       if (n > 1 && parseNumber(words[1], step.a)) at = 2;
-      if (step.a <= 0 || n < int(at) + 2 || (words[at] != "trace" && words[at] != "file"))
-        return reason = "await [MS] trace TEXT, or await [MS] file PATH", false;
-      step.kind = words[at] == "trace" ? stepAwaitTrace : stepAwaitFile;
-      if (step.kind == stepAwaitFile) {
+      bool input = n == int(at) + 1 && words[at] == "input";
+      if (step.a <= 0 || (!input && (n < int(at) + 2 || (words[at] != "trace" && words[at] != "file"))))
+        return reason = "await [MS] trace TEXT, file PATH or input", false;
+      step.kind = input ? stepAwaitInput : words[at] == "trace" ? stepAwaitTrace : stepAwaitFile;
+      if (step.kind == stepAwaitInput) {
+        step.text = "input";
+      } else if (step.kind == stepAwaitFile) {
         if (n != int(at) + 2) return reason = "await file needs one path", false;
         step.text = words[at + 1];
       } else {
@@ -296,6 +300,7 @@ void runStep(const ScriptStep& step, uint64_t now) {
     case stepSync: break;
     case stepAwaitTrace: break;
     case stepAwaitFile: break;
+    case stepAwaitInput: break;
   }
 }
 
@@ -305,11 +310,13 @@ uint64_t steadyMillis() {
   return uint64_t(at.tv_sec) * 1000 + uint64_t(at.tv_nsec) / 1000000;
 }
 
-bool isAwait(const ScriptStep& step) { return step.kind == stepAwaitTrace || step.kind == stepAwaitFile; }
+bool isAwait(const ScriptStep& step) {
+  return step.kind == stepAwaitTrace || step.kind == stepAwaitFile || step.kind == stepAwaitInput;
+}
 
 // Whether what an await step waits for is there.
 bool awaitMet(const ScriptStep& step) {
-  if (step.kind == stepAwaitTrace) return script.awaitSeen;
+  if (step.kind != stepAwaitFile) return script.awaitSeen;
   return access(step.text.c_str(), F_OK) == 0;
 }
 
@@ -321,8 +328,10 @@ void giveUp(const char* message) {
 
 void awaitTimedOut(const ScriptStep& step) {
   std::string message = "script gave up at line " + std::to_string(step.line) + ": no " +
-                        (step.kind == stepAwaitTrace ? "trace line with \"" : "file \"") + step.text + "\" within " +
-                        std::to_string(step.a) + " ms";
+                        (step.kind == stepAwaitTrace  ? "trace line with \"" + step.text + "\""
+                         : step.kind == stepAwaitFile ? "file \"" + step.text + "\""
+                                                      : std::string("look for a key")) +
+                        " within " + std::to_string(step.a) + " ms";
   giveUp(message.c_str());
 }
 
@@ -379,6 +388,11 @@ void scriptNoteTrace(const char* line) {
   if (step.kind == stepAwaitTrace && strstr(line, step.text.c_str())) script.awaitSeen = true;
 }
 
+void scriptNoteKeyWait() {
+  if (script.loaded && script.next < script.steps.size() && script.steps[script.next].kind == stepAwaitInput)
+    script.awaitSeen = true;
+}
+
 int scriptStepsLeft() { return script.loaded ? int(script.steps.size() - script.next) : 0; }
 
 void scriptSetIdleExit(int ms) { script.idleExitMs = ms > 0 ? uint64_t(ms) : 1; }
@@ -388,8 +402,10 @@ uint64_t scriptNextStepAt() {
   if (!script.started) return 0;
   const ScriptStep& step = script.steps[script.next];
   uint64_t due = script.lastStepMs + uint64_t(step.delay);
-  // A trace line comes from the program itself, which services the script next.
-  if (step.kind == stepAwaitTrace && script.awaitSinceMs != 0 && !script.awaitSeen) return UINT64_MAX;
+  // A trace line or a look for a key comes from the program itself, which services
+  // the script next.
+  if ((step.kind == stepAwaitTrace || step.kind == stepAwaitInput) && script.awaitSinceMs != 0 && !script.awaitSeen)
+    return UINT64_MAX;
   if (step.kind == stepAwaitFile && script.awaitSinceMs != 0) return platformMillis() + fileLookMs;
   return due;
 }

@@ -66,9 +66,10 @@ TEST_F(Script, BadLinesAreReportedWithTheirNumber) {
     {"code 256\n", "line 1: bad code 256"},
     {"snap\n", "line 1: snap needs one file name"},
     {"key a\njump 3\n", "line 2: unknown command jump"},
-    {"await trace\n", "line 1: await [MS] trace TEXT, or await [MS] file PATH"},
-    {"await 0 trace done\n", "line 1: await [MS] trace TEXT, or await [MS] file PATH"},
-    {"await 500 key done\n", "line 1: await [MS] trace TEXT, or await [MS] file PATH"},
+    {"await trace\n", "line 1: await [MS] trace TEXT, file PATH or input"},
+    {"await 0 trace done\n", "line 1: await [MS] trace TEXT, file PATH or input"},
+    {"await 500 key done\n", "line 1: await [MS] trace TEXT, file PATH or input"},
+    {"await input now\n", "line 1: await [MS] trace TEXT, file PATH or input"},
     {"await file a b\n", "line 1: await file needs one path"},
   };
   for (const auto& c : cases) {
@@ -263,6 +264,19 @@ TEST_F(Script, AwaitTraceCountsOnlyLinesAfterTheStepBeforeIt) {
   EXPECT_EQ(drainKeys(), std::vector<int>{'c'});
 }
 
+TEST_F(Script, AwaitInputWaitsForALookThatFindsNoKey) {
+  // A prompt that throws away waiting keys before it reads its answer: the answer
+  // must come after the program looked for a key and found none.
+  load("key S\nawait input\nkey Y\n");
+  runUntil(20);
+  EXPECT_EQ(readKey(), 'S');
+  runUntil(60);   // the program busy with what S started: no look for a key
+  EXPECT_TRUE(drainKeys().empty());
+  EXPECT_FALSE(keyWaiting()) << "the look that finds none does not bring the answer into it";
+  EXPECT_TRUE(keyWaiting());
+  EXPECT_EQ(readKey(), 'Y');
+}
+
 TEST_F(Script, AwaitFileGoesOnOnceTheFileIsThere) {
   std::string path = ::testing::TempDir() + "script_go";
   std::remove(path.c_str());
@@ -283,6 +297,7 @@ TEST_F(Script, AwaitThatIsNeverMetGivesUpAfterItsLimit) {
   struct { const char* text; const char* message; } cases[] = {
     {"key a\nawait 200 trace never\n", "script gave up at line 2: no trace line with \"never\" within 200 ms"},
     {"await 200 file /nonexistent/go\n", "script gave up at line 1: no file \"/nonexistent/go\" within 200 ms"},
+    {"await 200 input\n", "script gave up at line 1: no look for a key within 200 ms"},
   };
   for (const auto& c : cases) {
     load(c.text);
