@@ -12,7 +12,10 @@
 # seen what it wanted (a file the test makes): a client that is killed instead
 # holds this synchronous server's cycle for up to ten times its time limit.
 source "$(dirname "$0")/jacklib.sh"
-JACK_SYNC=1 jack_start   # every message is counted; a killed client leaves promptly
+# Every message is counted. jack_midi_dump killed in the middle of a stream now and
+# then does not close its client, and the synchronous server then holds its cycle
+# for ten times the client limit: a limit of 2 s keeps that to 20 s.
+JACK_SYNC=1 JACK_CLIENT_LIMIT=2000 jack_start
 FIXTURE="$TIMBRIX_FIXTURES/jx8p-factory-bank-1-32.syx"
 notesOff=32   # the editor's start-up messages
 
@@ -113,7 +116,7 @@ wait_lines "$DUMP_FILE" $((notesOff + 16))
 _jack_pids=("$EDITOR_PID")
 kill $DUMP_PID 2>/dev/null
 _jack_stop "$_jack_server"
-JACK_NO_AUDIO_RESERVATION=1 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime --sync -t 5000 -d dummy -r 48000 \
+JACK_NO_AUDIO_RESERVATION=1 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime --sync -t "$JACK_CLIENT_LIMIT" -d dummy -r 48000 \
   -p "$JACK_PERIOD" >"$E2E_TMP/jackd-again.log" 2>&1 &
 _jack_server=$!
 for _ in $(seq 100); do jack_ports >/dev/null && break; sleep 0.1; done
