@@ -1,4 +1,5 @@
 #include "editor/ui/action_trace.h"
+#include "platform/input/script_player.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,14 +20,17 @@ static void traceTime() {
   fprintf(stderr, "trace at %lld us\n", (long long)at.tv_sec * 1000000 + at.tv_nsec / 1000);
 }
 
+// Every line goes to the script player, for its await steps, whether the trace is
+// written or not.
 void traceAction(const char* event) {
+  scriptNoteTrace(event);
   if (!traceOn()) return;
   traceTime();
   fprintf(stderr, "trace: %s\n", event);
 }
 
 void traceActionNumber(const char* event, int number) {
-  if (!traceOn()) return;
-  traceTime();
-  fprintf(stderr, "trace: %s %d\n", event, number);
+  char line[200];
+  snprintf(line, sizeof line, "%s %d", event, number);
+  traceAction(line);
 }

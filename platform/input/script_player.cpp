@@ -1,11 +1,14 @@
 // The script player: parses the script into timed steps and runs them as their
 // time comes. Every step waits for the one before it; a step's delay counts from
-// the moment the step before it ran.
+// the moment the step before it ran. An await step holds the ones after it until
+// the program has written a trace line with its text, or until a file is there.
 #include "platform/input/script_player.h"
 #include "platform/machine/clock.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse.h"
 #include "platform/input/open_presenter.h"
+
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -19,16 +22,19 @@
 namespace {
 
 constexpr int exitBadScript = 98;      // JXP_SCRIPT could not be loaded
-constexpr int exitIdleTimeout = 99;   // the program kept polling after the script ended
+constexpr int exitIdleTimeout = 99;   // the program kept polling after the script ended, or an await timed out
 
-enum StepKind { stepCodes, stepMove, stepMotion, stepPress, stepRelease, stepSnap, stepClose, stepSync };
+enum StepKind {
+  stepCodes, stepMove, stepMotion, stepPress, stepRelease, stepSnap, stepClose, stepSync, stepAwaitTrace, stepAwaitFile,
+  stepAwaitInput
+};
 
 struct ScriptStep {
   StepKind kind = stepCodes;
   int64_t delay = 0;  // ms after the step before it ran
   int line = 0;
-  int a = 0, b = 0;   // coordinates, motion or button mask
-  std::string text;   // key codes, or the snapshot file
+  int a = 0, b = 0;   // coordinates, motion, button mask, or an await's limit (ms)
+  std::string text;   // key codes, the snapshot file, or what an await waits for
 };
 
 struct ScriptState {
@@ -44,6 +50,8 @@ struct ScriptState {
   unsigned readsAtChange = 0;
   uint64_t changeMs = 0;
   uint64_t idleExitMs = 20000;
+  bool awaitSeen = false;      // the next step is an await of the trace or input, and it came
+  uint64_t awaitSinceMs = 0;   // host's steady clock: when the await came due, 0 before
 };
 
 ScriptState script;
@@ -54,6 +62,10 @@ bool timeKeys = false;   // JXP_SCRIPT_KEY_TIMES: each key step's moment to stan
 // longer than this, in case the program is reading only the keyboard.
 constexpr uint64_t buttonSeenLimitMs = 100;
 constexpr int clickHoldMs = 60;
+// An await gives up after this long unless its line says otherwise; a file await
+// looks for its file this often.
+constexpr int awaitLimitMs = 30000;
+constexpr uint64_t fileLookMs = 10;
 
 struct KeyName {
   const char* name;
@@ -103,6 +115,17 @@ bool appendKey(const std::string& word, std::string& codes) {
     return true;
   }
   return false;
+}
+
+// The line after its first count words, as it stands but for the blanks before it.
+std::string textAfterWords(const std::string& text, size_t count) {
+  size_t at = 0;
+  for (size_t i = 0; i < count; i++) {
+    at = text.find_first_not_of(" \t", at);
+    at = text.find_first_of(" \t", at);
+  }
+  at = text.find_first_not_of(" \t", at);
+  return at == std::string::npos ? std::string() : text.substr(at);
 }
 
 bool parseButton(const std::vector<std::string>& words, size_t at, int fallback, int& mask) {
@@ -196,6 +219,24 @@ struct Parser {
       step.kind = stepSnap;
       step.text = words[1];
       add(step, true);
+    } else if (command == "await") {
+      // await [MS] trace TEXT | await [MS] file PATH | await [MS] input
+      size_t at = 1;
+      step.a = awaitLimitMs;
+      if (n > 1 && parseNumber(words[1], step.a)) at = 2;
+      bool input = n == int(at) + 1 && words[at] == "input";
+      if (step.a <= 0 || (!input && (n < int(at) + 2 || (words[at] != "trace" && words[at] != "file"))))
+        return reason = "await [MS] trace TEXT, file PATH or input", false;
+      step.kind = input ? stepAwaitInput : words[at] == "trace" ? stepAwaitTrace : stepAwaitFile;
+      if (step.kind == stepAwaitInput) {
+        step.text = "input";
+      } else if (step.kind == stepAwaitFile) {
+        if (n != int(at) + 2) return reason = "await file needs one path", false;
+        step.text = words[at + 1];
+      } else {
+        step.text = textAfterWords(text, at + 1);
+      }
+      add(step, false);
     } else if (command == "close" || command == "sync") {
       if (n != 1) return reason = command + " takes nothing", false;
       step.kind = command == "close" ? stepClose : stepSync;
@@ -257,13 +298,41 @@ void runStep(const ScriptStep& step, uint64_t now) {
       break;
     case stepClose: inputRequestClose(); break;
     case stepSync: break;
+    case stepAwaitTrace: break;
+    case stepAwaitFile: break;
+    case stepAwaitInput: break;
   }
+}
+
+uint64_t steadyMillis() {
+  timespec at;
+  clock_gettime(CLOCK_MONOTONIC, &at);
+  return uint64_t(at.tv_sec) * 1000 + uint64_t(at.tv_nsec) / 1000000;
+}
+
+bool isAwait(const ScriptStep& step) {
+  return step.kind == stepAwaitTrace || step.kind == stepAwaitFile || step.kind == stepAwaitInput;
+}
+
+// Whether what an await step waits for is there.
+bool awaitMet(const ScriptStep& step) {
+  if (step.kind != stepAwaitFile) return script.awaitSeen;
+  return access(step.text.c_str(), F_OK) == 0;
 }
 
 void giveUp(const char* message) {
   fflush(stdout);
   fprintf(stderr, "%s\n", message);
   exit(exitIdleTimeout);
+}
+
+void awaitTimedOut(const ScriptStep& step) {
+  std::string message = "script gave up at line " + std::to_string(step.line) + ": no " +
+                        (step.kind == stepAwaitTrace  ? "trace line with \"" + step.text + "\""
+                         : step.kind == stepAwaitFile ? "file \"" + step.text + "\""
+                                                      : std::string("look for a key")) +
+                        " within " + std::to_string(step.a) + " ms";
+  giveUp(message.c_str());
 }
 
 }  // namespace
@@ -313,6 +382,17 @@ bool scriptRunning() {
   return script.loaded && script.next < script.steps.size();
 }
 
+void scriptNoteTrace(const char* line) {
+  if (!script.loaded || script.next >= script.steps.size()) return;
+  const ScriptStep& step = script.steps[script.next];
+  if (step.kind == stepAwaitTrace && strstr(line, step.text.c_str())) script.awaitSeen = true;
+}
+
+void scriptNoteKeyWait() {
+  if (script.loaded && script.next < script.steps.size() && script.steps[script.next].kind == stepAwaitInput)
+    script.awaitSeen = true;
+}
+
 int scriptStepsLeft() { return script.loaded ? int(script.steps.size() - script.next) : 0; }
 
 void scriptSetIdleExit(int ms) { script.idleExitMs = ms > 0 ? uint64_t(ms) : 1; }
@@ -320,7 +400,14 @@ void scriptSetIdleExit(int ms) { script.idleExitMs = ms > 0 ? uint64_t(ms) : 1; 
 uint64_t scriptNextStepAt() {
   if (!script.loaded || script.next >= script.steps.size()) return UINT64_MAX;
   if (!script.started) return 0;
-  return script.lastStepMs + uint64_t(script.steps[script.next].delay);
+  const ScriptStep& step = script.steps[script.next];
+  uint64_t due = script.lastStepMs + uint64_t(step.delay);
+  // A trace line or a look for a key comes from the program itself, which services
+  // the script next.
+  if ((step.kind == stepAwaitTrace || step.kind == stepAwaitInput) && script.awaitSinceMs != 0 && !script.awaitSeen)
+    return UINT64_MAX;
+  if (step.kind == stepAwaitFile && script.awaitSinceMs != 0) return platformMillis() + fileLookMs;
+  return due;
 }
 
 bool scriptServiceStep() {
@@ -347,7 +434,15 @@ bool scriptServiceStep() {
       blockedOnSync = true;
       break;
     }
+    if (isAwait(step) && !awaitMet(step)) {
+      uint64_t steady = steadyMillis();
+      if (script.awaitSinceMs == 0) script.awaitSinceMs = steady;
+      if (steady - script.awaitSinceMs >= uint64_t(step.a)) awaitTimedOut(step);
+      break;
+    }
     runStep(step, now);
+    script.awaitSeen = false;
+    script.awaitSinceMs = 0;
     buttonsChanged |= buttonStep;
     ran = true;
     script.lastStepMs = now;

@@ -14,6 +14,11 @@ bool scriptLoadFile(const char* path, std::string& error);
 void scriptStop();               // no script any more (tests)
 bool scriptRunning();            // a script is loaded and has steps left
 int scriptStepsLeft();
+// A line of the program's trace (what JXP_TRACE=1 writes after "trace: "), written
+// or not: an "await trace" step waiting for a text in it lets the script go on.
+void scriptNoteTrace(const char* line);
+// The program looked for a key and found none: it waits for input ("await input").
+void scriptNoteKeyWait();
 void scriptSetIdleExit(int ms);  // tests; normally JXP_SCRIPT_IDLE_EXIT
 
 // Runs the steps that are due. True when any step ran.

@@ -105,7 +105,9 @@ bool keyWaiting() {
     // The terminal was just read: what the wait sees on it is a new key.
     if (keysBuffered() == 0) serviceStep(true, keyInputFd());
   }
-  return keysBuffered() > 0;
+  if (keysBuffered() > 0) return true;
+  scriptNoteKeyWait();
+  return false;
 }
 
 int readKey() {

@@ -29,29 +29,34 @@ run_editor() {
 # 1. Loads and the restore.
 mkdir -p "$E2E_TMP/restore/syx"
 cp "$FIXTURE" "$E2E_TMP/restore/syx/FACTORY.syx"
-script='wait 1500
+# Each step waits for the editor to get there: a trace line, or its next look for
+# a key once what the key before started is done.
+script='await trace main menu ready
 key L
-wait 800
+await trace load tone listing
 key B
-wait 800
+await trace bank page
 key L
-wait 500
+await trace bank tone load
+await input
 key Down Down Down Down Right
-wait 1200
+await input
 key L
-wait 500
+await trace bank tone load
+await input
 key Down Down Down Right Right
-wait 1200
+await input
 key L
-wait 500
+await trace bank tone load
+await input
 key S
-wait 800
+await input
 key Y
-wait 6000
+await trace bank restore done
 key Esc
-wait 500
+await input
 key Esc
-wait 500
+await input
 key Q'
 run_editor restore "mpu401 midi=\"jack:$JACK_DUMP_PORT|\"" "$script" || fail "restore: timbrix exit code $?"
 grep -q "trace: bank restore done 32" "$E2E_TMP/restore/timbrix.log" || fail "restore: not all 32 tones sent"
@@ -90,8 +95,11 @@ PY
 # 2. The capture, from a peer named after this test's server.
 peer="bankpeer"
 cat >"$E2E_TMP/peer.py" <<'PY'
-import os, random, sys, time
+import os, random, signal, sys, time
 import rtmidi
+# Stopped by the test: the port closes on the way out, since a client that dies
+# holds the synchronous server's cycle.
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
 fixture, ready, go = sys.argv[1:4]
 bank = open(fixture, "rb").read()
 out = rtmidi.MidiOut(rtapi=rtmidi.API_UNIX_JACK, name="bankpeer")
@@ -106,7 +114,11 @@ for slot in order + [order[0]]:   # the first slot a second time at the end
     out.send_message([0xC0, slot])
     out.send_message(list(bank[78 * slot:78 * slot + 67]))
     time.sleep(0.25)
-time.sleep(60)   # stays until the test stops it
+try:
+    time.sleep(60)   # stays until the test stops it
+finally:
+    out.close_port()
+    del out
 PY
 /usr/bin/python3 "$E2E_TMP/peer.py" "$FIXTURE" "$E2E_TMP/peer.ready" "$E2E_TMP/peer.go" >"$E2E_TMP/peer.log" 2>&1 &
 _jack_pids+=($!)
@@ -115,23 +127,26 @@ jack_wait_port "^$peer:out\$"
 
 mkdir -p "$E2E_TMP/capture/syx"
 # K on the file page: a new bank named NEW, whose page opens; C captures into it.
-script='wait 1500
+# The capture ends with the slot that came twice, the peer's last message.
+script='await trace main menu ready
 key L
-wait 800
+await trace load tone listing
 key K
-wait 800
+await input
 keys NEW
-wait 300
+await input
 key Enter
-wait 1500
+await trace bank page
 key C
-wait 14000
+await trace bank capture start
+await 60000 trace bank capture again
 key Esc
-wait 500
+await trace bank capture saved
+await input
 key Esc
-wait 500
+await input
 key Esc
-wait 500
+await input
 key Q'
 run_editor capture "mpu401 midi=\"jack:|$peer:out\"" "$script" &
 editor=$!

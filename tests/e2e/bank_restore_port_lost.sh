@@ -7,9 +7,15 @@
 #   3. the server is stopped once 8 tones have arrived and started again at once,
 #      with the dump under its old name: the editor takes the port back, and
 #      nothing more of the restore goes out.
-# Each fault is set off by what the dump received, never by a time.
+# Each fault is set off by what the dump received, never by a time. The editor's
+# script goes on as the editor gets there (await), and it quits when the test has
+# seen what it wanted (a file the test makes): a client that is killed instead
+# holds this synchronous server's cycle for up to ten times its time limit.
 source "$(dirname "$0")/jacklib.sh"
-JACK_SYNC=1 jack_start   # every message is counted; a killed client leaves promptly
+# Every message is counted. jack_midi_dump killed in the middle of a stream now and
+# then does not close its client, and the synchronous server then holds its cycle
+# for ten times the client limit: a limit of 2 s keeps that to 20 s.
+JACK_SYNC=1 JACK_CLIENT_LIMIT=2000 jack_start
 FIXTURE="$TIMBRIX_FIXTURES/jx8p-factory-bank-1-32.syx"
 notesOff=32   # the editor's start-up messages
 
@@ -41,18 +47,28 @@ wait_lines() {
 }
 
 # start_editor NAME PORT: timbrix on the bank page of the factory bank, which S
-# and Y restore; it then stays on the page until the test stops it. Sets EDITOR_LOG.
+# and Y restore; it then stays on the page until stop_editor. Sets EDITOR_LOG.
 start_editor() {
   local work="$E2E_TMP/$1"
   mkdir -p "$work/syx"
   cp "$FIXTURE" "$work/syx/FACTORY.syx"
-  printf '%s\n' 'wait 1500' 'key L' 'wait 800' 'key B' 'wait 800' 'key S' 'wait 800' 'key Y' 'wait 120000' 'key Q' \
+  printf '%s\n' 'await trace main menu ready' 'key L' 'await trace load tone listing' 'key B' 'await trace bank page' \
+    'key S' 'await input' 'key Y' 'await 120000 file quit' 'key Esc' 'await input' 'key Esc' 'await input' 'key Q' \
     >"$work/script.txt"
+  EDITOR_WORK=$work
   EDITOR_LOG="$work/timbrix.log"
   (cd "$work" && exec env JXP_VIDEO=headless JXP_SCRIPT=script.txt JXP_TRACE=1 JXP_MACHINE="mpu401 midi=\"jack:$2|\"" \
     timeout 150 "$TIMBRIX_BUILD_DIR/timbrix" -Psyx/ </dev/null >timbrix.log 2>&1) &
   EDITOR_PID=$!
   jack_client $EDITOR_PID
+}
+
+# stop_editor CASE: lets the editor's script go on to quit, and waits until it has.
+stop_editor() {
+  touch "$EDITOR_WORK/quit"
+  for _ in $(seq 600); do _jack_gone "$EDITOR_PID" && break; sleep 0.05; done
+  _jack_gone "$EDITOR_PID" || fail "$1: the editor did not quit"
+  wait "$EDITOR_PID" || fail "$1: timbrix exit code $?"
 }
 
 # restore_ends: the restore's last trace line, once there (60 s at most).
@@ -83,7 +99,7 @@ wait_lines "$DUMP_FILE" $((notesOff + 16))
 kill $DUMP_PID
 expect_lost peer-killed "$DUMP_FILE"
 [ "$(wc -l <"$DUMP_FILE")" = $((notesOff + 16)) ] || fail "peer-killed: the dump got more than 8 tones"
-_jack_stop $EDITOR_PID
+stop_editor peer-killed
 
 # 2. The peer killed before S.
 start_dump lostB
@@ -91,7 +107,7 @@ start_editor peer-gone lostB:input
 wait_lines "$DUMP_FILE" $notesOff
 kill $DUMP_PID
 expect_lost peer-gone "$DUMP_FILE"
-_jack_stop $EDITOR_PID
+stop_editor peer-gone
 
 # 3. The server stopped once 8 tones arrived, then started again with the dump.
 start_dump lostC
@@ -100,7 +116,7 @@ wait_lines "$DUMP_FILE" $((notesOff + 16))
 _jack_pids=("$EDITOR_PID")
 kill $DUMP_PID 2>/dev/null
 _jack_stop "$_jack_server"
-JACK_NO_AUDIO_RESERVATION=1 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime --sync -t 5000 -d dummy -r 48000 \
+JACK_NO_AUDIO_RESERVATION=1 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime --sync -t "$JACK_CLIENT_LIMIT" -d dummy -r 48000 \
   -p "$JACK_PERIOD" >"$E2E_TMP/jackd-again.log" 2>&1 &
 _jack_server=$!
 for _ in $(seq 100); do jack_ports >/dev/null && break; sleep 0.1; done
@@ -113,3 +129,4 @@ done
 jack_ports -c | grep -A1 '^TIMBRIX:out$' | grep -q "lostC:input" || fail "server-restarted: the port did not come back"
 [ ! -s "$DUMP_FILE" ] || fail "server-restarted: the restore went on after the port came back: $(cat "$DUMP_FILE")"
 echo "ok: server-restarted: the port came back and the restore did not go on"
+stop_editor server-restarted

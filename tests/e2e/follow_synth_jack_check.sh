@@ -5,14 +5,18 @@ source "$(dirname "$0")/lib/follow_synth.sh"
 
 # 3. The other outcomes of the check, side by side: a program change only, a tone cut
 #    short, a MIDI THRU loop, nothing at all.
-CHECK="wait 1500
+# Each step waits for the editor to get there: a trace line, then its next look for
+# a key with the screen drawn; the report comes when the check has listened its time.
+CHECK="await trace main menu ready
 key T
-wait 1000
+await trace connection check
+await input
 snap listening.png
-wait 16000
+await 60000 trace check tone
+await input
 snap report.png
 key x
-wait 800
+await input
 key q"
 for p in pc cut loop quiet; do peer_start $p; done
 peer_say loop echo on

@@ -6,17 +6,24 @@ source "$(dirname "$0")/lib/follow_synth.sh"
 # 1. Virtual ports: not connected, then connected by hand while the menu waits; the
 #    check finds the tone on channel 5 and U takes the channel over.
 peer_start jx8p
-editor_start virtual 'mpu401 midi=jack:virtual' "wait 1500
+# Each step waits for the editor to get there: a trace line, then its next look for
+# a key with the screen drawn.
+editor_start virtual 'mpu401 midi=jack:virtual' "await trace main menu ready
+await input
 snap virtual.png
-wait 5000
+await trace midi line MIDI: jx8p-in:in (JACK)
+await input
 snap connected.png
 key T
-wait 1500
+await trace connection check
+await input
 snap listening.png
-wait 3000
+await trace check tone
+await input
 snap check-tone.png
 key u
-wait 800
+await trace midi channel 5
+await input
 key q"
 wait_file "$E2E_TMP/virtual/virtual.png"
 timeout 5 jack_connect TIMBRIX:out jx8p-in:in && timeout 5 jack_connect jx8p:out TIMBRIX:in || fail "jack_connect failed"
@@ -33,11 +40,14 @@ only_line_differs "$E2E_TMP/virtual/connected.png"
 echo "ok: virtual ports not connected, then connected; the check finds channel 5 and U takes it"
 
 # 2. A named port lost while the menu waits, and back.
-editor_start named "$NAMED" "wait 1500
+editor_start named "$NAMED" "await trace main menu ready
+await input
 snap named.png
-wait 5000
+await trace midi line MIDI port lost - reconnecting
+await input
 snap lost.png
-wait 6000
+await trace midi line MIDI: jx8p-in:in (JACK)
+await input
 snap back.png
 key q"
 wait_file "$E2E_TMP/named/named.png"

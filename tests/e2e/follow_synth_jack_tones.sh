@@ -13,30 +13,40 @@ peer_start jx8p
 #    tone. Nothing is sent back.
 peer_say jx8p echo off
 : >"$E2E_TMP/jx8p.received"
-editor_start follow "$NAMED" "wait 1500
+# The script waits for the editor to get somewhere (a trace line, then its next look
+# for a key with the screen drawn); only the program change, which must do
+# nothing, gets a time.
+editor_start follow "$NAMED" "await trace main menu ready
+await input
 snap menu.png
 wait 1500
 snap after-program.png
-wait 2000
+await trace edit tone
+await input
 snap edit-tone5.png
-wait 1500
+await trace mismatch line JX-8P sends on channel 2
+await input
 snap edit-param.png
-wait 1500
+await trace C(ancel), S(ave), G(et Tone)
+await input
 snap warning.png
 key c
-wait 1000
+await trace arrived tone declined
+await input
 snap declined.png
-wait 1500
+await trace C(ancel), S(ave), G(et Tone)
+await input
 key g
-wait 1500
+await trace arrived tone channel 1
+await input
 snap edit-tone8.png
 key Enter
-wait 800
+await input
 key s
-wait 800
+await input
 keys GOT8
 key Enter
-wait 1500
+await input
 key q"
 wait_file "$E2E_TMP/follow/menu.png"
 peer_say jx8p program 4 1
@@ -69,27 +79,32 @@ echo "ok: tones and parameters from the synthesizer followed; a program change a
 
 # 5. A tone arriving in the main menu while the tone is unsaved: the warning; any
 #    other key keeps the menu as it was; G takes the tone, which QUIT then warns about.
-editor_start unsaved "$NAMED" "wait 1500
+editor_start unsaved "$NAMED" "await trace main menu ready
 key e
-wait 800
+await input
 key Up
-wait 300
+await input
 key Enter
-wait 1000
+await input
 snap menu-modified.png
-wait 1500
+await trace C(ancel), S(ave), G(et Tone)
+await input
 snap menu-warning.png
 key x
-wait 1000
+await trace arrived tone declined
+await input
 snap menu-declined.png
-wait 1500
+await trace C(ancel), S(ave), G(et Tone)
+await input
 key G
-wait 1500
+await trace edit tone
+await input
 snap edit-tone3.png
 key Enter
-wait 800
+await input
 key q
-wait 800
+await trace C(ancel), S(ave), Q(uit)
+await input
 key q"
 wait_file "$E2E_TMP/unsaved/menu-modified.png"
 peer_say jx8p tone 3 1

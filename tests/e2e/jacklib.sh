@@ -144,8 +144,10 @@ jack_start() {
   # every event of a long stream and ends its clients cleanly sets JACK_SYNC=1:
   # the server then waits for a late client instead (but for a client that was
   # killed, too, up to the time limit each cycle).
-  export JACK_PERIOD=${JACK_PERIOD:-1024}
-  JACK_NO_AUDIO_RESERVATION=1 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime ${JACK_SYNC:+--sync} -t 5000 \
+  # JACK_CLIENT_LIMIT (ms, default 5000) is that time limit. A synchronous server
+  # whose client dies without closing holds its cycle for ten times the limit.
+  export JACK_PERIOD=${JACK_PERIOD:-1024} JACK_CLIENT_LIMIT=${JACK_CLIENT_LIMIT:-5000}
+  JACK_NO_AUDIO_RESERVATION=1 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime ${JACK_SYNC:+--sync} -t "$JACK_CLIENT_LIMIT" \
     -d dummy -r 48000 -p "$JACK_PERIOD" \
     >"$E2E_TMP/jackd.log" 2>&1 &
   _jack_server=$!

@@ -69,8 +69,11 @@ class EditorState(unittest.TestCase):
         for n in range(1, 33):
             with open(os.path.join(self.syx, "f%02d.syx" % n), "wb") as f:
                 f.write(factory_tone(n))
-        # A second between loads, for the check of each tone before the next one comes.
-        script = "key L\nsync\nwait 800\n" + "key L Right\nwait 1000\n" * 32 + "key Esc\nwait 500\nkey Q\n"
+        # Each load waits until the test has checked the tone before it (a file the
+        # test makes in the editor's folder).
+        script = ("key L\nawait trace load tone listing\n" +
+                  "".join("key L Right\nawait 60000 file checked-%02d\n" % n for n in range(1, 33)) +
+                  "key Esc\nawait input\nkey Q\n")
         editor = run_editor(self.work, script, self.syx, wait=False)
         try:
             for n in range(1, 33):
@@ -80,6 +83,7 @@ class EditorState(unittest.TestCase):
                 # The browser sends the new-tone patch settings after a foreign tone.
                 state = synth.wait_state(lambda s: s["counters"]["parameters"] >= 7 * n, 5, "patch %d" % n)
                 self.assertEqual(state["patch"], NEW_TONE_PATCH)
+                open(os.path.join(self.work, "checked-%02d" % n), "w").close()
         finally:
             editor.wait(60)
         self.assertEqual(editor.returncode, 0)

@@ -1,5 +1,6 @@
 // Scripted input under the virtual clock: parsing, timing, button pacing, sync,
-// snapshots, the close request, the idle exit and the text screen's key wait.
+// snapshots, the close request, the idle exit, await steps and the text screen's
+// key wait.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -65,6 +66,11 @@ TEST_F(Script, BadLinesAreReportedWithTheirNumber) {
     {"code 256\n", "line 1: bad code 256"},
     {"snap\n", "line 1: snap needs one file name"},
     {"key a\njump 3\n", "line 2: unknown command jump"},
+    {"await trace\n", "line 1: await [MS] trace TEXT, file PATH or input"},
+    {"await 0 trace done\n", "line 1: await [MS] trace TEXT, file PATH or input"},
+    {"await 500 key done\n", "line 1: await [MS] trace TEXT, file PATH or input"},
+    {"await input now\n", "line 1: await [MS] trace TEXT, file PATH or input"},
+    {"await file a b\n", "line 1: await file needs one path"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -234,6 +240,91 @@ TEST_F(Script, SyncThatNeverEndsStallsOut) {
         for (;;) platformService(true);
       },
       ::testing::ExitedWithCode(99), "script stalled at line 2");
+}
+
+TEST_F(Script, AwaitTraceHoldsTheStepsAfterItUntilItsLineComes) {
+  load("key a\nawait trace bank restore done 32\nwait 20\nkey b\n");
+  runUntil(50);
+  EXPECT_EQ(drainKeys(), std::vector<int>{'a'});
+  scriptNoteTrace("bank restore done 3");   // another line, and a text it only begins
+  scriptNoteTrace("bank restore tone 31");
+  runUntil(100);
+  EXPECT_TRUE(drainKeys().empty());
+  scriptNoteTrace("x bank restore done 32");
+  platformService(true);
+  EXPECT_TRUE(drainKeys().empty()) << "the wait after the await counts from when it was met";
+  uint64_t met = monotonicMillis();
+  runUntil(met + 25);
+  EXPECT_EQ(drainKeys(), std::vector<int>{'b'});
+}
+
+TEST_F(Script, AwaitTraceCountsOnlyLinesAfterTheStepBeforeIt) {
+  // A line from before the step that comes before the await does not let it go.
+  load("wait 30\nkey a\nawait trace ready\nkey b\n");
+  scriptNoteTrace("ready");
+  runUntil(50);
+  EXPECT_EQ(drainKeys(), std::vector<int>{'a'});
+  runUntil(80);
+  EXPECT_TRUE(drainKeys().empty());
+  scriptNoteTrace("ready");
+  platformService(true);
+  EXPECT_EQ(drainKeys(), std::vector<int>{'b'});
+  // Two awaits of the same text need two lines.
+  load("await trace tick\nawait trace tick\nkey c\n");
+  scriptNoteTrace("tick");
+  runUntil(monotonicMillis() + 20);
+  EXPECT_TRUE(drainKeys().empty());
+  scriptNoteTrace("tick");
+  platformService(true);
+  EXPECT_EQ(drainKeys(), std::vector<int>{'c'});
+}
+
+TEST_F(Script, AwaitInputWaitsForALookThatFindsNoKey) {
+  // A prompt that throws away waiting keys before it reads its answer: the answer
+  // must come after the program looked for a key and found none.
+  load("key S\nawait input\nkey Y\n");
+  runUntil(20);
+  EXPECT_EQ(readKey(), 'S');
+  runUntil(60);   // the program busy with what S started: no look for a key
+  EXPECT_TRUE(drainKeys().empty());
+  EXPECT_FALSE(keyWaiting()) << "the look that finds none does not bring the answer into it";
+  EXPECT_TRUE(keyWaiting());
+  EXPECT_EQ(readKey(), 'Y');
+}
+
+TEST_F(Script, AwaitFileGoesOnOnceTheFileIsThere) {
+  std::string path = ::testing::TempDir() + "script_go";
+  std::remove(path.c_str());
+  load(("await file " + path + "\nkey a\n").c_str());
+  runUntil(50);
+  EXPECT_TRUE(drainKeys().empty());
+  FILE* file = fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  fclose(file);
+  runUntil(monotonicMillis() + 20);
+  EXPECT_EQ(drainKeys(), std::vector<int>{'a'});
+  std::remove(path.c_str());
+}
+
+TEST_F(Script, AwaitThatIsNeverMetGivesUpAfterItsLimit) {
+  // The limit is the host's time, not the virtual clock's: what is awaited may come
+  // from outside, which the virtual clock does not wait for.
+  struct { const char* text; const char* message; } cases[] = {
+    {"key a\nawait 200 trace never\n", "script gave up at line 2: no trace line with \"never\" within 200 ms"},
+    {"await 200 file /nonexistent/go\n", "script gave up at line 1: no file \"/nonexistent/go\" within 200 ms"},
+    {"await 200 input\n", "script gave up at line 1: no look for a key within 200 ms"},
+  };
+  for (const auto& c : cases) {
+    load(c.text);
+    EXPECT_EXIT(
+        {
+          for (;;) {
+            platformService(true);
+            usleep(1000);
+          }
+        },
+        ::testing::ExitedWithCode(99), c.message);
+  }
 }
 
 TEST_F(Script, BlankLinesOfAnyWhitespaceAndHugeWaitsLoad) {
