@@ -111,7 +111,9 @@ void drawLogoLook(bool held) {
 void stepSoundCheckNow() {
   if (!soundCheckRunning()) return;
   stepSoundCheck(monotonicMillis());
-  if (!soundCheckRunning()) drawLogoLook(false);
+  if (soundCheckRunning()) return;
+  drawLogoLook(false);
+  traceAction("sound check end");
 }
 
 void followWhileWaiting() {
@@ -126,6 +128,22 @@ void stopSoundCheckNow() {
   if (!soundCheckRunning()) return;
   stopSoundCheck();
   drawLogoLook(false);
+  traceAction("sound check end");
+}
+
+// Space: the audition note on, or off again.
+void toggleAuditionNow() {
+  stopSoundCheckNow();
+  toggleAuditionNote();
+  traceAction(auditionNoteHeld() ? "audition note on" : "audition note off");
+}
+
+// Every note the screen started ends: before a channel change and on leaving.
+void releaseNotesNow() {
+  const bool held = auditionNoteHeld();
+  stopSoundCheckNow();
+  releaseEditToneNotes();
+  if (held) traceAction("audition note off");
 }
 
 void drawBlinkStep(int control, int colour) { drawControl(colour, screenEditTone, control); }
@@ -316,8 +334,10 @@ int actOnControl(int current, int previous, const InputEvent& e, int key) {
       return firstControl;
     case controlLogo:
       if (!mpu.noMidi && e.buttons != 0) {
-        startSoundCheck(e.buttons, monotonicMillis());   // a second click starts it again
+        releaseNotesNow();   // a second click starts the check again
+        startSoundCheck(e.buttons, monotonicMillis());
         drawLogoLook(true);
+        traceAction("sound check start");
       }
       return current;
     default:
@@ -384,12 +404,11 @@ void editTone() {
     // out of the screen ever starts from the compared tone.
     if (!isCompareKey(e.key)) leaveCompare();
     if (e.key == keyAuditionNote) {
-      toggleAuditionNote();
+      toggleAuditionNow();
       continue;
     }
     if (isTakeChannelKey(mismatchOnEditTone, e.key) && channelMismatchShown()) {
-      stopSoundCheckNow();
-      releaseEditToneNotes();   // they end on the channel they started on
+      releaseNotesNow();   // they end on the channel they started on
       takeSynthChannel();   // the line goes in the next wait
     } else if (isHistoryKey(e.key)) {
       int previous = current;
@@ -402,8 +421,7 @@ void editTone() {
     waitButtonsUp();
     mouseShow();
     if (current == controlOk) {
-      stopSoundCheckNow();
-      releaseEditToneNotes();   // no note outlives the screen
+      releaseNotesNow();   // no note outlives the screen
       followSynth();   // nothing that arrived is left behind
       pressButton(drawButton, controlOk);
       return;
