@@ -315,7 +315,9 @@ int actOnControl(int current, int previous, const InputEvent& e, int key) {
     }
     return current;
   }
-  if (current != controlLogo) stopSoundCheckNow();   // a button's dialog takes the wait
+  // A button's dialog takes the wait.
+  if (current == controlPatch || current == controlHelp || current == controlRandom || current == controlClear)
+    stopSoundCheckNow();
   switch (current) {
     case controlPatch:
       clickButton(drawButton, controlPatch);

@@ -4,7 +4,10 @@
 #include "edit_screen_harness.h"
 #include "editor/screens/edit_control_rects.h"
 #include "editor/screens/edit_screen_draw.h"
+#include "editor/midi/incoming_messages.h"
+#include "editor/screens/channel_mismatch.h"
 #include "editor/screens/edit_tone.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/tone/param_catalogue.h"
 #include "editor/ui/input.h"
 #include "platform/input/keyboard.h"
@@ -392,6 +395,27 @@ TEST_F(EditToneRun, SpaceHoldsANoteUntilSomethingLetsItGo) {
     EXPECT_EQ(k.expected, notesAndEdits(run(k.script)));
     EXPECT_EQ(1, tone.slots[28]);
   }
+}
+
+// J takes the JX-8P's channel while the mismatch line shows: the held note ends
+// on the channel it started on before the channel changes.
+TEST_F(EditToneRun, TakingTheSynthChannelLetsTheHeldNoteGoFirst) {
+  editorSettings.midiChannel = 1;
+  IncomingReader reader;
+  incomingReaderReset(reader);
+  IncomingMessage m;
+  for (uint8_t b : Bytes{0xC4, 3})   // a program change on channel 5
+    if (incomingReaderFeed(reader, b, m)) synthMessageHeard(m);
+  Bytes sent = notesAndEdits(run("key Space\nkey m\nkey Up\nwait 200\nkey J\nwait 200"));
+  Bytes first = joined({noteOn(60), edited, noteOff(60)});
+  ASSERT_GE(sent.size(), first.size());
+  EXPECT_EQ(first, Bytes(sent.begin(), sent.begin() + long(first.size())));
+  for (size_t i = first.size(); i + 2 < sent.size(); i += 3)
+    EXPECT_EQ(0x7B, sent[i + 1]) << "only all notes off after the note's own note off";
+  EXPECT_EQ(5, editorSettings.midiChannel);
+  for (uint8_t b : Bytes{0xC0, 3})   // agreed again for the tests after this one
+    if (incomingReaderFeed(reader, b, m)) synthMessageHeard(m);
+  editorSettings.midiChannel = 1;
 }
 
 TEST_F(EditToneRun, NoMidiSendsNothingWhileEditingWorks) {
