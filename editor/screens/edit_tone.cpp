@@ -3,6 +3,7 @@
 // into the tone record at once and out to the synthesizer.
 #include "editor/screens/edit_tone.h"
 #include "editor/ui/action_trace.h"
+#include "editor/screens/audition_notes.h"
 #include "editor/screens/channel_mismatch.h"
 #include "editor/tone/editor_settings.h"
 #include "editor/screens/synth_follower.h"
@@ -34,7 +35,8 @@ namespace {
 
 constexpr int blinkStepMillis = 125;
 constexpr int fineRepeatMillis = 50;
-constexpr int soundCheckNoteMillis = 700;
+// What Space comes back as from the screen's wait: it holds the audition note.
+constexpr int keyAuditionNote = 0x100 + ' ';
 // The first control of each group, where its shortcut key leads.
 constexpr int dco1Range = 11;   // also where the screen starts and Esc leads
 constexpr int dco2Range = 16;
@@ -98,9 +100,50 @@ void followSynth() {
   mouseShow();
 }
 
+void drawLogoLook(bool held) {
+  mouseHide();
+  drawPanel(202, 182, 299, 228, held ? panelPressed : panelRaised, panelGrey, panelPlain);
+  drawLogo(209, 193, held ? logoHeld : logoAtRest);
+  mouseShow();
+}
+
+// The sound check's steps whose moment has come; the logo goes back at its end.
+void stepSoundCheckNow() {
+  if (!soundCheckRunning()) return;
+  stepSoundCheck(monotonicMillis());
+  if (soundCheckRunning()) return;
+  drawLogoLook(false);
+  traceAction("sound check end");
+}
+
 void followWhileWaiting() {
+  stepSoundCheckNow();
   followSynth();
   watchMismatchLine(mismatchOnEditTone);
+}
+
+// Before a dialog or another screen takes over the wait: the check cannot be
+// stepped there, so it ends now.
+void stopSoundCheckNow() {
+  if (!soundCheckRunning()) return;
+  stopSoundCheck();
+  drawLogoLook(false);
+  traceAction("sound check end");
+}
+
+// Space: the audition note on, or off again.
+void toggleAuditionNow() {
+  stopSoundCheckNow();
+  toggleAuditionNote();
+  traceAction(auditionNoteHeld() ? "audition note on" : "audition note off");
+}
+
+// Every note the screen started ends: before a channel change and on leaving.
+void releaseNotesNow() {
+  const bool held = auditionNoteHeld();
+  stopSoundCheckNow();
+  releaseEditToneNotes();
+  if (held) traceAction("audition note off");
 }
 
 void drawBlinkStep(int control, int colour) { drawControl(colour, screenEditTone, control); }
@@ -108,8 +151,11 @@ void drawBlinkStep(int control, int colour) { drawControl(colour, screenEditTone
 // Blinks the current control (OK does not blink) until a key or a button arrives,
 // following the synthesizer as its messages arrive.
 InputEvent waitForEvent(int current, BlinkState& blink) {
-  const BlinkLoop loop = {blinkStepMillis, current != controlOk ? drawBlinkStep : nullptr, current,
-                          stepEndsOnKeyOrButton, followerInputWaiting, followWhileWaiting, false};
+  const BlinkLoop loop = {blinkStepMillis,        current != controlOk ? drawBlinkStep : nullptr,
+                          current,                stepEndsOnKeyOrButton,
+                          followerInputWaiting,   followWhileWaiting,
+                          false,                  soundCheckNextMoment,
+                          keyAuditionNote};
   return blinkUntilEvent(loop, blink);
 }
 
@@ -234,6 +280,7 @@ int chooseByKeyOrMouse(InputEvent& e, int current) {
     case 'E': return env2Attack;
     case 'P': case 'p': return controlPatch;
     case 'N': case 'n':
+      stopSoundCheckNow();
       toneNameEditor();
       return firstNameCell;
     case keyEsc: return firstControl;
@@ -259,6 +306,7 @@ int actOnControl(int current, int previous, const InputEvent& e, int key) {
       case slider: actOnSlider(current, e, key); break;
       case nameCell:
         if (e.buttons != 0) {
+          stopSoundCheckNow();
           toneNameEditor();
           return firstNameCell;
         }
@@ -267,6 +315,9 @@ int actOnControl(int current, int previous, const InputEvent& e, int key) {
     }
     return current;
   }
+  // A button's dialog takes the wait.
+  if (current == controlPatch || current == controlHelp || current == controlRandom || current == controlClear)
+    stopSoundCheckNow();
   switch (current) {
     case controlPatch:
       clickButton(drawButton, controlPatch);
@@ -284,7 +335,12 @@ int actOnControl(int current, int previous, const InputEvent& e, int key) {
       clearToneAction();
       return firstControl;
     case controlLogo:
-      if (!mpu.noMidi && e.buttons != 0) soundCheck(e.buttons);
+      if (!mpu.noMidi && e.buttons != 0) {
+        releaseNotesNow();   // a second click starts the check again
+        startSoundCheck(e.buttons, monotonicMillis());
+        drawLogoLook(true);
+        traceAction("sound check start");
+      }
       return current;
     default:
       return current;
@@ -339,37 +395,9 @@ int previousInFocusCycle(int control) {
   return firstNameCell;   // from outside the ring: the member just before its start
 }
 
-void soundCheck(int buttons) {
-  uint16_t n = uint16_t(editorSettings.midiChannel - 1);
-  uint16_t toneAfterTouchMode = uint16_t(tone.slots[patchAfterTouchSlot] & 0xFF);
-  bool left = buttons == 1;
-  mouseHide();
-  drawPanel(202, 182, 299, 228, panelPressed, panelGrey, panelPlain);
-  drawLogo(209, 193, logoHeld);
-  sendAfterTouchMode(1);
-  sendNoteOn(n, 60, 127);
-  waitMillis(soundCheckNoteMillis);
-  sendNoteOn(n, left ? 64 : 63, 127);
-  sendAfterTouchMode(2);
-  waitMillis(soundCheckNoteMillis);
-  sendAfterTouchMode(4);
-  sendNoteOn(n, left ? 67 : 68, 127);
-  waitMillis(soundCheckNoteMillis);
-  sendAfterTouchMode(1);
-  sendNoteOn(n, 72, 127);
-  waitMillis(soundCheckNoteMillis);
-  sendAfterTouchMode(2);
-  waitMillis(soundCheckNoteMillis);
-  sendAfterTouchMode(4);
-  waitMillis(soundCheckNoteMillis);
-  sendAfterTouchMode(toneAfterTouchMode);
-  allNotesOff(n);
-  drawPanel(202, 182, 299, 228, panelRaised, panelGrey, panelPlain);
-  drawLogo(209, 193, logoAtRest);
-}
-
 void editTone() {
   int current = firstControl;
+  forgetSoundCheckChord();
   BlinkState blink = {0, 0};
   for (;;) {
     mouseShow();
@@ -377,7 +405,12 @@ void editTone() {
     // Any event but X first brings the edited tone back, so that no edit and no way
     // out of the screen ever starts from the compared tone.
     if (!isCompareKey(e.key)) leaveCompare();
+    if (e.key == keyAuditionNote) {
+      toggleAuditionNow();
+      continue;
+    }
     if (isTakeChannelKey(mismatchOnEditTone, e.key) && channelMismatchShown()) {
+      releaseNotesNow();   // they end on the channel they started on
       takeSynthChannel();   // the line goes in the next wait
     } else if (isHistoryKey(e.key)) {
       int previous = current;
@@ -390,6 +423,7 @@ void editTone() {
     waitButtonsUp();
     mouseShow();
     if (current == controlOk) {
+      releaseNotesNow();   // no note outlives the screen
       followSynth();   // nothing that arrived is left behind
       pressButton(drawButton, controlOk);
       return;

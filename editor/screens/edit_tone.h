@@ -7,7 +7,8 @@
 void editToneScreen();
 
 // The Edit Tone screen's event loop on a screen already drawn: runs until OK (Enter
-// or a click on OK), leaving OK drawn pressed.
+// or a click on OK), leaving OK drawn pressed. The logo's sound check and the
+// audition note (Space) sound while it runs (audition_notes.h); none outlives it.
 void editTone();
 
 // The ring that Tab and Right walk forward and Left backward: the first name cell
@@ -19,8 +20,3 @@ extern const int8_t editFocusCycle[editFocusCycleLength];
 // outside sat between the two.
 int nextInFocusCycle(int control);
 int previousInFocusCycle(int control);
-
-// The logo's sound check, about 4.2 s: four notes while the after-touch mode is
-// switched through 1, 2, 4, then the tone's own mode back and all notes off.
-// buttons 1 plays keys 60, 64, 67, 72; any other 60, 63, 68, 72.
-void soundCheck(int buttons);

@@ -29,7 +29,7 @@ const CardRow groupKeys[] = {
 };
 
 const CardRow navigationKeys[] = {
-    {100, false, "TAB", "Jump to next item"},     {130, false, "RIGHT", "Jump to next item"},
+    {100, false, "TAB RIGHT", "Jump to next item"}, {130, false, "SPACE", "Hold a note / off"},
     {160, false, "LEFT", "Jump to previous item"}, {190, false, "UP      +", "Item value +1"},
     {220, false, "DOWN    -", "Item value -1"},    {250, false, "PAGE UP", "Item value +16"},
     {280, false, "PAGE DOWN", "Item value -16"},   {310, false, "HOME", "Max item value"},

@@ -2,6 +2,8 @@
 // place of the editor's screens that hands the platform an idle step.
 #include "editor/ui/events.h"
 
+#include <algorithm>
+
 #include "editor/ui/colours.h"
 #include "editor/ui/input.h"
 #include "platform/runtime/service.h"
@@ -90,23 +92,27 @@ void waitForNewPressUntil(uint64_t end, bool held) {
 InputEvent blinkUntilEvent(const BlinkLoop& loop, BlinkState& state) {
   InputEvent e{noKey, 0, 0, 0};
   const bool blinks = loop.drawStep != nullptr;
-  // Input cuts a wait short without ending the step: the step's end is kept.
-  uint64_t stepEnd = loop.inputWaiting ? monotonicMillis() : 0;
+  // Input or the screen's own moment cuts a wait short without ending the step:
+  // the step's end is kept.
+  const bool keepsPace = loop.inputWaiting || loop.wakeAt;
+  uint64_t stepEnd = keepsPace ? monotonicMillis() : 0;
   for (;;) {
     if (loop.eachTurn) loop.eachTurn();
-    e.key = keyIfWaiting();
+    const bool keyRead = keyWaiting();
+    e.key = keyRead ? readKey() : noKey;
+    if (keyRead && e.key == ' ') e.key = loop.spaceKey;
     // A key that ends a step takes the next step at once.
     const bool keyEndsStep = loop.stepEnds == stepEndsOnKeyOrButton && e.key != noKey;
-    if (blinks && (!loop.inputWaiting || keyEndsStep || monotonicMillis() >= stepEnd)) {
+    if (blinks && (!keepsPace || keyEndsStep || monotonicMillis() >= stepEnd)) {
       loop.drawStep(loop.target, blinkColours[state.phase]);
       state.phase = (state.phase + 1) % blinkColourCount;
-      if (loop.inputWaiting || !keyEndsStep) stepEnd = monotonicMillis() + uint64_t(loop.stepMillis);
+      if (keepsPace || !keyEndsStep) stepEnd = monotonicMillis() + uint64_t(loop.stepMillis);
     }
     if (blinks && !keyEndsStep && !(loop.inputWaiting && loop.inputWaiting())) {
       if (loop.stepEnds == stepEndsOnNewPress)
         waitForNewPressUntil(stepEnd, state.lastButtons != 0);
       else
-        blinkWaitUntil(stepEnd, loop.inputWaiting);
+        blinkWaitUntil(loop.wakeAt ? std::min(stepEnd, loop.wakeAt()) : stepEnd, loop.inputWaiting);
     }
     if (loop.showPointer) mouseShow();
     mouseRead(e.x, e.y, e.buttons);

@@ -70,6 +70,13 @@ struct BlinkLoop {
   bool (*inputWaiting)();
   void (*eachTurn)();   // null: nothing
   bool showPointer;     // the pointer is shown before every mouse reading
+  // The moment (monotonicMillis) the screen has something of its own to do: a
+  // wait ends then too, so that eachTurn runs on time, and the blink keeps its
+  // pace. Null: none.
+  uint64_t (*wakeAt)() = nullptr;
+  // What a Space read comes back as: noKey (the default) throws it away, as it
+  // cannot be told from no key.
+  int spaceKey = noKey;
 };
 
 // The blink's phase and the buttons of the latest reading: kept by the screen

@@ -4,7 +4,10 @@
 #include "edit_screen_harness.h"
 #include "editor/screens/edit_control_rects.h"
 #include "editor/screens/edit_screen_draw.h"
+#include "editor/midi/incoming_messages.h"
+#include "editor/screens/channel_mismatch.h"
 #include "editor/screens/edit_tone.h"
+#include "editor/tone/editor_settings.h"
 #include "editor/tone/param_catalogue.h"
 #include "editor/ui/input.h"
 #include "platform/input/keyboard.h"
@@ -311,22 +314,108 @@ TEST_F(EditToneKinds, DraggedPointerStaysOnTheKnob) {
 
 // ---- the logo's sound check ----
 
-TEST_F(EditToneRun, SoundCheckPlaysItsNotesAndRestoresAfterTouch) {
+Bytes noteOff(int key) { return {0x90, uint8_t(key), 0x00}; }
+
+// The tone-parameter messages of an edit, each run of them as one mark, so that
+// a run shows where an edit went out among the notes.
+constexpr uint8_t editMark = 0xEE;
+const Bytes edited = {editMark};
+
+Bytes notesAndEdits(const Bytes& sent) {
+  Bytes out;
+  for (size_t i = 0; i < sent.size(); i++) {
+    if (sent[i] == 0xF0 && i + 9 < sent.size() && sent[i + 5] == 0x20) {
+      if (out.empty() || out.back() != editMark) out.push_back(editMark);
+      i += 9;
+      continue;
+    }
+    out.push_back(sent[i]);
+  }
+  return out;
+}
+
+Bytes soundCheckBytes(int second, int third, int toneMode) {
+  return joined({afterTouch(1), noteOn(60), noteOn(second), afterTouch(2), afterTouch(4), noteOn(third), afterTouch(1),
+                 noteOn(72), afterTouch(2), afterTouch(4), afterTouch(toneMode), allOff()});
+}
+
+TEST_F(EditToneRun, SoundCheckPlaysItsStepsWhileTheScreenWaits) {
   struct Case { const char* click; int second, third; } cases[] = {{"click 250 200 left", 64, 67},
                                                                   {"click 250 200 right", 63, 68}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.click);
     SetUp();
     tone.slots[69] = 2;
-    uint64_t start = monotonicMillis();
-    Bytes sent = run(c.click);
-    EXPECT_EQ(joined({afterTouch(1), noteOn(60), noteOn(c.second), afterTouch(2), afterTouch(4), noteOn(c.third),
-                      afterTouch(1), noteOn(72), afterTouch(2), afterTouch(4), afterTouch(2), allOff()}),
-              sent);
+    Bytes sent = run(std::string(c.click) + "\nwait 4300");
+    EXPECT_EQ(soundCheckBytes(c.second, c.third, 2), sent);
     EXPECT_EQ(2, tone.slots[69]);
-    EXPECT_GE(monotonicMillis() - start, 4200u);
     EXPECT_FALSE(editorState.toneModified);
   }
+}
+
+// The check no longer holds the screen: a key during it acts at once, between its
+// steps, and leaving the screen ends it with the tone's mode back and notes off.
+TEST_F(EditToneRun, KeysDuringTheSoundCheckActAtOnce) {
+  tone.slots[28] = 10;
+  uint64_t start = monotonicMillis();
+  Bytes sent = run("click 250 200 left\nwait 300\nkey m\nkey Up");
+  EXPECT_LT(monotonicMillis() - start, 700u) << "Enter left before the check's second step";
+  EXPECT_EQ(joined({afterTouch(1), noteOn(60), edited, afterTouch(0), allOff()}), notesAndEdits(sent));
+  EXPECT_EQ(11, tone.slots[28]);
+}
+
+TEST_F(EditToneRun, ASecondClickStartsTheSoundCheckAgain) {
+  Bytes sent = run("click 250 200 left\nwait 800\nclick 250 200 right\nwait 4300");
+  EXPECT_EQ(joined({afterTouch(1), noteOn(60), noteOn(64), afterTouch(2), afterTouch(0), allOff(),
+                    soundCheckBytes(63, 68, 0)}),
+            sent);
+}
+
+
+// Space holds the audition note (middle C, or the last sound check's chord) and
+// every way of ending it sends its note offs; a slider moved meanwhile goes out
+// while it sounds.
+TEST_F(EditToneRun, SpaceHoldsANoteUntilSomethingLetsItGo) {
+  const Bytes c = noteOn(60), slider = edited;
+  struct Case { const char* name; const char* script; Bytes expected; } cases[] = {
+      {"Space again", "key Space\nkey m\nkey Up\nkey Space", joined({c, slider, noteOff(60)})},
+      {"leaving the screen", "key Space\nkey m\nkey Up", joined({c, slider, noteOff(60)})},
+      {"the logo's sound check", "key Space\nkey m\nkey Up\nwait 100\nclick 250 200 left\nwait 4300",
+       joined({c, slider, noteOff(60), soundCheckBytes(64, 67, 0)})},
+      {"the chord of the check before it", "click 250 200 right\nwait 4300\nkey Space\nkey m\nkey Up",
+       joined({soundCheckBytes(63, 68, 0), noteOn(60), noteOn(63), noteOn(68), noteOn(72), slider, noteOff(60),
+               noteOff(63), noteOff(68), noteOff(72)})},
+      {"Space during the sound check", "click 250 200 left\nwait 100\nkey Space\nkey m\nkey Up",
+       joined({afterTouch(1), noteOn(60), afterTouch(0), allOff(), noteOn(60), noteOn(64), noteOn(67), noteOn(72), slider,
+               noteOff(60), noteOff(64), noteOff(67), noteOff(72)})},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    SetUp();
+    EXPECT_EQ(k.expected, notesAndEdits(run(k.script)));
+    EXPECT_EQ(1, tone.slots[28]);
+  }
+}
+
+// J takes the JX-8P's channel while the mismatch line shows: the held note ends
+// on the channel it started on before the channel changes.
+TEST_F(EditToneRun, TakingTheSynthChannelLetsTheHeldNoteGoFirst) {
+  editorSettings.midiChannel = 1;
+  IncomingReader reader;
+  incomingReaderReset(reader);
+  IncomingMessage m;
+  for (uint8_t b : Bytes{0xC4, 3})   // a program change on channel 5
+    if (incomingReaderFeed(reader, b, m)) synthMessageHeard(m);
+  Bytes sent = notesAndEdits(run("key Space\nkey m\nkey Up\nwait 200\nkey J\nwait 200"));
+  Bytes first = joined({noteOn(60), edited, noteOff(60)});
+  ASSERT_GE(sent.size(), first.size());
+  EXPECT_EQ(first, Bytes(sent.begin(), sent.begin() + long(first.size())));
+  for (size_t i = first.size(); i + 2 < sent.size(); i += 3)
+    EXPECT_EQ(0x7B, sent[i + 1]) << "only all notes off after the note's own note off";
+  EXPECT_EQ(5, editorSettings.midiChannel);
+  for (uint8_t b : Bytes{0xC0, 3})   // agreed again for the tests after this one
+    if (incomingReaderFeed(reader, b, m)) synthMessageHeard(m);
+  editorSettings.midiChannel = 1;
 }
 
 TEST_F(EditToneRun, NoMidiSendsNothingWhileEditingWorks) {
