@@ -14,6 +14,7 @@
 #include "editor/screens/random_clear_tone.h"
 #include "editor/screens/tone_name_editor.h"
 #include "editor/screens/tone_undo.h"
+#include "editor/screens/value_readout.h"
 #include "editor/tone/editor_state.h"
 #include "editor/tone/param_catalogue.h"
 #include "editor/midi/synth_messages.h"
@@ -69,6 +70,7 @@ void drawMoved(const bool moved[lastToneParameterSlot + 1]) {
     if (toneParamCatalogue[p].kind == slider) drawKnobAt(p);
     drawControl(controlNormalLook, screenEditTone, p);
   }
+  refreshEditValue();
 }
 
 // Everything the synthesizer sent while the screen waited: a whole tone replaces the
@@ -154,6 +156,7 @@ void actOnSemitoneBox(int control, int key, int buttons) {
 void stepDrawSend(int control, ParamStep s) {
   step(control, s);
   drawControl(controlNormalLook, screenEditTone, control);
+  showEditValue(control);
   sendCurrent(control);
 }
 
@@ -196,6 +199,7 @@ void moveKnob(int control, int dy, int pointerX) {
   mouseSetPos(pointerX, knobTop + 10);
   sendCurrent(control);
   drawControl(controlNormalLook, screenEditTone, control);
+  showEditValue(control);
 }
 
 void actOnSlider(int control, const InputEvent& e, int key) {
@@ -371,6 +375,7 @@ void soundCheck(int buttons) {
 void editTone() {
   int current = firstControl;
   BlinkState blink = {0, 0};
+  showEditValue(current);
   for (;;) {
     mouseShow();
     InputEvent e = waitForEvent(current, blink);
@@ -387,6 +392,7 @@ void editTone() {
       current = actOnEvent(e, current);
     }
     drawControl(controlNormalLook, screenEditTone, current);
+    showEditValue(current);
     waitButtonsUp();
     mouseShow();
     if (current == controlOk) {
