@@ -219,6 +219,7 @@ void redrawWholeScreen() {
   clearScreen();
   drawEditScreen(editScreenWhole);
   drawControl(controlNormalLook, screenEditTone, controlAll);
+  refreshEditValue();
 }
 
 // The key as read, or the mouse, chooses the current control.
