@@ -135,6 +135,55 @@ wait 1000
 key q
 EOF
 
+# The value readout: the tone at PIANO 1's place in the listing (ORGAN 2, now that
+# MYPIANO is saved), its cutoff chosen by F and Right, then dragged down by its
+# knob (pictured while the button is held); the PATCH dialog's portamento time
+# dragged up the same way.
+session values <<EOF
+wait 1500
+key l
+wait 800
+${rights:+key $rights}
+key L
+wait 800
+key Enter
+wait 800
+key e
+wait 800
+pace 50
+key f
+key Right
+pace 0
+wait 300
+snap edit-tone-value.png
+move 420 93
+press left
+wait 20
+motion 0 30
+wait 20
+snap edit-tone-value-drag.png
+release
+wait 300
+key p
+wait 600
+snap patch-setup-value.png
+move 190 295
+press left
+wait 20
+motion 0 -60
+wait 20
+snap patch-setup-value-drag.png
+release
+wait 300
+key Enter
+wait 800
+key Enter
+wait 800
+key q
+wait 400
+key q
+EOF
+
 session edit-dialogs <<'EOF'
 wait 1500
 key n
@@ -646,6 +695,7 @@ fi
 
 
 for png in main-menu check-nothing "${jack_pictures[@]}" edit-tone-new edit-tone-piano1 edit-tone-compare \
+           edit-tone-value edit-tone-value-drag patch-setup-value patch-setup-value-drag \
            patch-setup tone-name save-empty save-name save-overwrite replace-random replace-clear load-tone \
            load-tone-help load-tone-refused help-1 help-2 help-3 help-4 help-5 help-info help-info-xdg shortcut-card \
            get-tone-console get-tone-first-run bank-files bank-tone-names bank-page bank-write bank-restore \

@@ -15,6 +15,7 @@
 #include "editor/screens/random_clear_tone.h"
 #include "editor/screens/tone_name_editor.h"
 #include "editor/screens/tone_undo.h"
+#include "editor/screens/value_readout.h"
 #include "editor/tone/editor_state.h"
 #include "editor/tone/param_catalogue.h"
 #include "editor/midi/synth_messages.h"
@@ -71,6 +72,7 @@ void drawMoved(const bool moved[lastToneParameterSlot + 1]) {
     if (toneParamCatalogue[p].kind == slider) drawKnobAt(p);
     drawControl(controlNormalLook, screenEditTone, p);
   }
+  refreshEditValue();
 }
 
 // Everything the synthesizer sent while the screen waited: a whole tone replaces the
@@ -200,6 +202,7 @@ void actOnSemitoneBox(int control, int key, int buttons) {
 void stepDrawSend(int control, ParamStep s) {
   step(control, s);
   drawControl(controlNormalLook, screenEditTone, control);
+  showEditValue(control);
   sendCurrent(control);
 }
 
@@ -242,6 +245,7 @@ void moveKnob(int control, int dy, int pointerX) {
   mouseSetPos(pointerX, knobTop + 10);
   sendCurrent(control);
   drawControl(controlNormalLook, screenEditTone, control);
+  showEditValue(control);
 }
 
 void actOnSlider(int control, const InputEvent& e, int key) {
@@ -261,6 +265,7 @@ void redrawWholeScreen() {
   clearScreen();
   drawEditScreen(editScreenWhole);
   drawControl(controlNormalLook, screenEditTone, controlAll);
+  refreshEditValue();
 }
 
 // The key as read, or the mouse, chooses the current control.
@@ -399,6 +404,7 @@ void editTone() {
   int current = firstControl;
   forgetSoundCheckChord();
   BlinkState blink = {0, 0};
+  showEditValue(current);
   for (;;) {
     mouseShow();
     InputEvent e = waitForEvent(current, blink);
@@ -420,6 +426,7 @@ void editTone() {
       current = actOnEvent(e, current);
     }
     drawControl(controlNormalLook, screenEditTone, current);
+    showEditValue(current);
     waitButtonsUp();
     mouseShow();
     if (current == controlOk) {

@@ -92,6 +92,7 @@ const PageText page4Texts[] = {
     {235, styleLine, 1, colourBlack, 0, "  to about +/- 10"},
     {260, styleLine, 1, colourBlack, 0, "* Then Switch CHORUS to 1."},
     {275, styleLine, 1, colourBlack, 0, "  (Best results if have full Stereo sound)."},
+    {292, styleLine, 1, colourBlack, 0, "* The value you set shows above the TIMBRIX logo."},
     {310, styleLine, 1, colourBlack, 0, "* Now raise VCF LFO to 60 and LFO Rate to 50"},
     {325, styleLine, 1, colourBlack, 0, "  and switch the LFO to Sine WAVEFORM"},
     {350, styleLine, 1, colourBlack, 0, "* At least Lower the VCF Cutoff to 50."},

@@ -5,6 +5,7 @@
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/screens/patch_control_rects.h"
 #include "editor/screens/patch_setup_parts.h"
+#include "editor/screens/value_readout.h"
 #include "editor/midi/synth_messages.h"
 #include "editor/tone/tone_record.h"
 #include "editor/ui/drawing_toolkit.h"
@@ -68,6 +69,7 @@ void stepSlider(int control, int delta) {
   settingOf(control) = int16_t(limited(settingOf(control) + delta));
   sendPatchSetting(control);
   drawControl(controlNormalLook, screenPatchSetup, control);
+  showPatchValue(control);
 }
 
 // Two motion units move the value by one; the pointer rides on the knob's middle.
@@ -79,6 +81,7 @@ void moveKnob(int control, int dy, int pointerX) {
   mouseSetPos(pointerX, r.bottom - 10 - knobRaise(control));
   sendPatchSetting(control);
   drawControl(controlNormalLook, screenPatchSetup, control);
+  showPatchValue(control);
 }
 
 void actOnSlider(int control, int key, int x, int y, int buttons) {
@@ -97,6 +100,7 @@ void actOnSlider(int control, int key, int x, int y, int buttons) {
 void stepDetune(int, int delta) {
   settingOf(patchDetuneBox) = int16_t(limited(settingOf(patchDetuneBox) + delta));
   drawControl(controlNormalLook, screenPatchSetup, patchDetuneBox);
+  showPatchValue(patchDetuneBox);
   sendPatchSetting(patchDetuneBox);
 }
 

@@ -6,6 +6,7 @@
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/screens/patch_setup_parts.h"
 #include "editor/screens/tone_undo.h"
+#include "editor/screens/value_readout.h"
 #include "editor/tone/editor_state.h"
 #include "editor/tone/tone_history.h"
 #include "editor/ui/drawing_toolkit.h"
@@ -52,7 +53,9 @@ int handleHistoryKey(const InputEvent& e, int selection) {
   int changed = undoUnderDialog(isRedoKey(e.key));
   if (changed < 0) return selection;
   drawControl(controlNormalLook, screenPatchSetup, controlAll);
-  return changed > 0 ? changed : selection;
+  int shown = changed > 0 ? changed : selection;
+  showPatchValue(shown);
+  return shown;
 }
 
 // One event, handled to its end; returns the selection it leaves.
@@ -77,6 +80,7 @@ int handleEvent(InputEvent& e, int selection) {
     patchEdited();
     sendPatchSetting(selection);
   }
+  showPatchValue(selection);
   recordToneStep(stepValues);   // one event is one step
   waitButtonsUp();
   mouseShow();
@@ -129,6 +133,7 @@ void patchSetupDialog() {
   drawPatchSetupPicture();
   int selection = patchTimeSlider;
   BlinkState blink = {0, 0};
+  showPatchValue(selection);
   while (selection != patchOkButton) {
     InputEvent e = waitForEvent(selection, blink);
     selection = handleEvent(e, selection);
