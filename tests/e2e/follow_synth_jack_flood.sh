@@ -16,11 +16,11 @@ flood() {
   local mib=$1 name=flood$1 sent taken
   /usr/bin/python3 - "$E2E_TMP/$name.syx" "$mib" <<'PY'
 import random, sys
-rng = random.Random(30)
+rng, seven_bits = random.Random(30), bytes(range(128)) * 2
 chunk = 1000
 data = bytearray()
 while len(data) < int(sys.argv[2]) << 20:
-    data += b"\xF0\x7D" + bytes(rng.randrange(128) for _ in range(chunk - 3)) + b"\xF7"
+    data += b"\xF0\x7D" + rng.randbytes(chunk - 3).translate(seven_bits) + b"\xF7"
 open(sys.argv[1], "wb").write(data)
 PY
   editor_start "$name" "$NAMED" "await trace main menu ready
