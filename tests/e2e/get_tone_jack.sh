@@ -24,8 +24,11 @@ FIXTURE="$TIMBRIX_FIXTURES/jx8p-factory-bank-1-32.syx"
 # byte, and from then on what arrives is kept, so the peer watches the sysex
 # directory for that file.
 cat >"$E2E_TMP/synth.py" <<'PY'
-import os, subprocess, sys, time
+import os, signal, subprocess, sys, time
 import rtmidi
+# Stopped by the test: the client closes on the way out, since one that vanishes
+# keeps the server waiting out its client timeout (5 s).
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
 mode, number, fixture, ready, syx_dir = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
 bank = open(fixture, "rb").read()
 tone = bank[78 * (number - 1):78 * (number - 1) + 67]
@@ -56,7 +59,11 @@ if mode == "patch":
     out.send_message(list(patch))
 if mode in ("tone", "patch"):
     out.send_message(list(tone))
-time.sleep(60)    # stays until the test stops it
+try:
+    time.sleep(60)    # stays until the test stops it
+finally:
+    out.close_port()
+    del out
 PY
 
 SYNTH_PID=
