@@ -5,7 +5,7 @@
 #      the bank file byte for byte, paced at 50 ms a message at least (as far as
 #      the dump's timestamps can tell on a busy host);
 #   2. a peer playing the synthesizer (program change, then the tone, for all 32
-#      slots in a shuffled order, 250 ms apart, then one slot again) fills a new
+#      slots in a shuffled order, 100 ms apart, then one slot again) fills a new
 #      bank made with K by capture, which Esc saves: the file is the factory bank
 #      byte for byte.
 source "$(dirname "$0")/jacklib.sh"
@@ -58,7 +58,12 @@ await input
 key Esc
 await input
 key Q'
-run_editor restore "mpu401 midi=\"jack:$JACK_DUMP_PORT|\"" "$script" || fail "restore: timbrix exit code $?"
+# The restore runs beside the capture below: the two editors share the server, not
+# their ports.
+run_editor restore "mpu401 midi=\"jack:$JACK_DUMP_PORT|\"" "$script" &
+restore_editor=$!
+check_restore() {
+wait $restore_editor || fail "restore: timbrix exit code $?"
 grep -q "trace: bank restore done 32" "$E2E_TMP/restore/timbrix.log" || fail "restore: not all 32 tones sent"
 # 32 notes off at start, 3 loads of 8 messages, 64 restore messages.
 jack_dump_wait $((32 + 24 + 64)) 20
@@ -91,6 +96,7 @@ assert sum(gaps) >= 63 * 50, "the restore took only %.0f ms from first to last m
 assert min(gaps) >= 50 - 2 * cycle, "only %.1f ms from one message to the next" % min(gaps)
 print("ok: restore byte for byte, %.0f ms from first to last message, least gap %.1f ms" % (sum(gaps), min(gaps)))
 PY
+}
 
 # 2. The capture, from a peer named after this test's server.
 peer="bankpeer"
@@ -113,7 +119,7 @@ random.Random(1985).shuffle(order)
 for slot in order + [order[0]]:   # the first slot a second time at the end
     out.send_message([0xC0, slot])
     out.send_message(list(bank[78 * slot:78 * slot + 67]))
-    time.sleep(0.25)
+    time.sleep(0.1)
 try:
     time.sleep(60)   # stays until the test stops it
 finally:
@@ -154,6 +160,7 @@ for _ in $(seq 200); do grep -q "trace: bank capture start" "$E2E_TMP/capture/ti
 grep -q "trace: bank capture start" "$E2E_TMP/capture/timbrix.log" || { kill $editor; fail "capture: did not start"; }
 touch "$E2E_TMP/peer.go"
 wait $editor || fail "capture: timbrix exit code $?"
+check_restore
 log="$E2E_TMP/capture/timbrix.log"
 cp "$log" "$E2E_TMP/capture-timbrix.log"   # shown by fail
 [ "$(grep -c 'trace: bank capture tone' "$log")" = 32 ] || fail "capture: not 32 tones captured"

@@ -18,7 +18,7 @@ snap report.png
 key x
 await input
 key q"
-for p in pc cut loop quiet; do peer_start $p; done
+peer_start pc cut loop quiet
 peer_say loop echo on
 for p in pc cut loop quiet; do editor_start check-$p "mpu401 midi=\"jack:$p-in:in|$p:out\"" "$CHECK"; done
 wait_file "$E2E_TMP/check-pc/listening.png"

@@ -1,10 +1,10 @@
 # After a flood of foreign input the editor hears the synthesizer again within a
 # second: 1 MiB and 16 MiB of foreign system exclusive (F0 7D ... F7 in 1000-byte
-# messages, sent at 1 MB/s by tests/tools/jack_feed into the editor's input beside
+# messages, sent at 2 MB/s by tests/tools/jack_feed into the editor's input beside
 # the "synthesizer"), then a tone from the synthesizer, taken in the main menu within
 # 1 s of its sending: the peer's moment of sending against the editor's trace time,
 # both on CLOCK_MONOTONIC.
-JACK_PERIOD=512   # 10.7 ms: at 1 MB/s 11 KB a period, well inside a MIDI port's buffer
+JACK_PERIOD=256   # 5.3 ms: at 2 MB/s 11 KB a period, well inside a MIDI port's buffer
 source "$(dirname "$0")/lib/follow_synth.sh"
 export JXP_TRACE_TIMES=1
 FEED="$TIMBRIX_BUILD_DIR/tests/jack_feed"
@@ -16,20 +16,21 @@ flood() {
   local mib=$1 name=flood$1 sent taken
   /usr/bin/python3 - "$E2E_TMP/$name.syx" "$mib" <<'PY'
 import random, sys
-rng = random.Random(30)
+rng, seven_bits = random.Random(30), bytes(range(128)) * 2
 chunk = 1000
 data = bytearray()
 while len(data) < int(sys.argv[2]) << 20:
-    data += b"\xF0\x7D" + bytes(rng.randrange(128) for _ in range(chunk - 3)) + b"\xF7"
+    data += b"\xF0\x7D" + rng.randbytes(chunk - 3).translate(seven_bits) + b"\xF7"
 open(sys.argv[1], "wb").write(data)
 PY
-  editor_start "$name" "$NAMED" "wait 1500
+  editor_start "$name" "$NAMED" "await trace main menu ready
+await input
 snap ready.png
 wait 110000
 key q"
   wait_file "$E2E_TMP/$name/ready.png" 30
   rm -f "$E2E_TMP/go"
-  "$FEED" feed "$E2E_TMP/$name.syx" 1000000 "$E2E_TMP/go" >"$E2E_TMP/feed-$name.log" 2>&1 &
+  "$FEED" feed "$E2E_TMP/$name.syx" 2000000 "$E2E_TMP/go" >"$E2E_TMP/feed-$name.log" 2>&1 &
   local feeder=$!
   jack_client "$feeder"
   jack_wait_port '^feed:out$'

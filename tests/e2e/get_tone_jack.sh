@@ -24,8 +24,11 @@ FIXTURE="$TIMBRIX_FIXTURES/jx8p-factory-bank-1-32.syx"
 # byte, and from then on what arrives is kept, so the peer watches the sysex
 # directory for that file.
 cat >"$E2E_TMP/synth.py" <<'PY'
-import os, subprocess, sys, time
+import os, signal, subprocess, sys, time
 import rtmidi
+# Stopped by the test: the client closes on the way out, since one that vanishes
+# keeps the server waiting out its client timeout (5 s).
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
 mode, number, fixture, ready, syx_dir = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
 bank = open(fixture, "rb").read()
 tone = bank[78 * (number - 1):78 * (number - 1) + 67]
@@ -56,7 +59,11 @@ if mode == "patch":
     out.send_message(list(patch))
 if mode in ("tone", "patch"):
     out.send_message(list(tone))
-time.sleep(60)    # stays until the test stops it
+try:
+    time.sleep(60)    # stays until the test stops it
+finally:
+    out.close_port()
+    del out
 PY
 
 SYNTH_PID=
@@ -246,15 +253,17 @@ grep -q "Thank you for using TIMBRIX" "$WORK/timbrix.log" || fail "missing: the 
 echo "ok: a missing utility is reported and the key goes to the main menu"
 
 # 6. Virtual ports, connected to the synthesizer only after the editor started: the
-# utility listens to what they are connected to when GET TONE starts. On the real
-# clock, so that the connection surely comes before G.
+# utility listens to what they are connected to when GET TONE starts. The script
+# holds G until the connection is made.
 synth_start tone 12 virtual
 (for _ in $(seq 100); do
-  jack_ports | grep -q '^TIMBRIX:in$' && { timeout 5 jack_connect synth:out TIMBRIX:in; exit; }
+  jack_ports | grep -q '^TIMBRIX:in$' &&
+    { timeout 5 jack_connect synth:out TIMBRIX:in && touch "$E2E_TMP/virtual.connected"; exit; }
   sleep 0.05
 done) &
 connector=$!
-MACHINE='mpu401 midi=jack:virtual' CLOCK_SETTING= run_editor virtual "$(fetch_and_save 1500 5000)"
+MACHINE='mpu401 midi=jack:virtual' run_editor virtual "await 60000 file $E2E_TMP/virtual.connected
+$FETCH_AND_SAVE"
 wait "$connector"
 grep -q "Data saved in file" "$WORK/console.txt" || fail "virtual: the utility saved nothing: $(cat "$WORK/console.txt")"
 [ "$(file_values "$WORK/syx/GOT1.syx")" = "$(tone_values 12)" ] || fail "virtual: the saved tone is not factory tone 12"

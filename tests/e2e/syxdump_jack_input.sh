@@ -5,13 +5,13 @@
 #   the factory bank, sent by python3-rtmidi, arrives byte for byte through a
 #   Sound Blaster, polled (its status reads answered from the bus while nothing
 #   waits) and by interrupt;
-#   16 MiB sent at 2 MB/s in messages under 16 KiB (by tests/tools/jack_feed, each
+#   16 MiB sent at 4 MB/s in messages under 16 KiB (by tests/tools/jack_feed, each
 #   message whole in one period) arrive byte for byte, with the MPU by interrupt
 #   and polled.
 source "$(dirname "$0")/jacklib.sh"
 bank="$TIMBRIX_FIXTURES/jx8p-factory-bank-1-32.syx"
-# A period of 10.7 ms: 21 KB at 2 MB/s, well inside what one period of a MIDI port holds.
-JACK_PERIOD=512 jack_start
+# A period of 5.3 ms: 21 KB at 4 MB/s, well inside what one period of a MIDI port holds.
+JACK_PERIOD=256 jack_start
 
 mkdir -p "$E2E_TMP/bin" "$E2E_TMP/work"
 cp "$TIMBRIX_BUILD_DIR/syxdump" "$E2E_TMP/bin/" || fail "syxdump not built"
@@ -30,15 +30,15 @@ if mode == "cut":
 elif mode == "bank":   # every message of the bank, as a synthesizer's dump sends them
     data = open(bank, "rb").read()
     messages = [m + b"\xF7" for m in data.split(b"\xF7") if m]
-else:   # "flood": 16 MiB in sysex messages of 2..16000 bytes, at 2 MB/s, by jack_feed
-    total, rng = 16 << 20, random.Random(17)
+else:   # "flood": 16 MiB in sysex messages of 2..16000 bytes, at 4 MB/s, by jack_feed
+    total, rng, seven_bits = 16 << 20, random.Random(17), bytes(range(128)) * 2
     messages, size = [], 0
     while size < total:
         n = max(2, min(rng.randint(2, 16000), total - size))
-        messages.append(b"\xF0" + bytes(rng.randrange(128) for _ in range(n - 2)) + b"\xF7")
+        messages.append(b"\xF0" + rng.randbytes(n - 2).translate(seven_bits) + b"\xF7")
         size += n
     open(expected, "wb").write(b"".join(messages))
-    os.execv(sys.argv[5], [sys.argv[5], "feed", expected, "2000000", trigger])
+    os.execv(sys.argv[5], [sys.argv[5], "feed", expected, "4000000", trigger])
 out = rtmidi.MidiOut(rtapi=rtmidi.API_UNIX_JACK, name="feed")
 out.open_virtual_port("out")
 open(expected, "wb").write(b"".join(messages))
@@ -58,12 +58,13 @@ print("sent %d bytes in %.1f s" % (sent, time.time() - start))
 PY
 
 # receive MODE IRQ NAME [CARD]: the peer in MODE, syxdump receiving into NAME.SYX with
-# Irq=IRQ through CARD (mpu401 at 330h unless sb at 220h).
+# Irq=IRQ through CARD (mpu401 at 330h unless sb at 220h), ending $TIMEOUT ms after
+# the last byte.
 receive() {
   local mode=$1 irq=$2 name=$3 card=${4:-mpu401} feeder receiver interface=MPU port=0x330
   [ "$card" = sb ] && interface=SB port=0x220
   rm -f "$E2E_TMP/go"
-  sed -i "s/^Irq=.*/Irq=$irq/; s/^Interface=.*/Interface=$interface/; s/^Port=.*/Port=$port/" \
+  sed -i "s/^Irq=.*/Irq=$irq/; s/^Interface=.*/Interface=$interface/; s/^Port=.*/Port=$port/; s/^Timeout=[0-9]*/Timeout=$TIMEOUT/" \
     "$E2E_TMP/bin/syxdump.ini"
   /usr/bin/python3 "$E2E_TMP/feed.py" "$mode" "$bank" "$E2E_TMP/go" "$E2E_TMP/expected.syx" \
     "$TIMBRIX_BUILD_DIR/tests/jack_feed" >"$E2E_TMP/feed.log" 2>&1 &
@@ -87,6 +88,9 @@ receive() {
   for _ in $(seq 50); do jack_ports | grep -q '^feed:' || break; sleep 0.1; done
 }
 
+# The short dumps end 300 ms after their last byte; the floods keep the default
+# second, so a stall of the loaded machine inside the stream does not end them.
+TIMEOUT=300
 receive cut 2 CUT
 /usr/bin/cmp CUT.SYX "$E2E_TMP/expected.syx" || fail "the cut-off dump is not kept as it came"
 grep -q "Received bytes:     77" "$E2E_TMP/CUT.log" || fail "total of the cut-off dump"
@@ -107,6 +111,7 @@ done
 # still copies it, or leaves the peer's buffer too full for its next message, which
 # JACK then drops ("ReserveEvent"); a run short or different after XRuns is tried
 # again, twice at most.
+TIMEOUT=1000
 xruns() { grep -c XRun "$E2E_TMP/jackd.log"; }
 for irq in 2 -1; do
   for attempt in 1 2 3; do
@@ -123,6 +128,6 @@ for irq in 2 -1; do
     [ "$(xruns)" -gt "$before" ] && [ "$attempt" -lt 3 ] || fail "16 MiB with Irq=$irq: $what"
     echo "retry: $what, after $(($(xruns) - before)) XRuns of the server"
   done
-  echo "ok: 16 MiB at 2 MB/s byte for byte, Irq=$irq ($(tail -n 1 "$E2E_TMP/feed.log"))"
+  echo "ok: 16 MiB at 4 MB/s byte for byte, Irq=$irq ($(tail -n 1 "$E2E_TMP/feed.log"))"
   rm -f FLOOD.SYX
 done

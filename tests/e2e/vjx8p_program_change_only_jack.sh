@@ -1,7 +1,8 @@
 # vjx8p with SYSTEM EXCLUSIVE off, as the instrument: a tone button sends its program
 # change and nothing else, and the editor's connection check (T) says "Program change
 # only". The editor runs headless on the real clock against vjx8p on a private JACK
-# server; the button is pressed once the check listens (its snapshot is there).
+# server; the button is pressed once the check listens (its snapshot is there); each step
+# waits for the editor to get there.
 source "$(dirname "$0")/lib/follow_synth.sh"
 
 VJX8P_CMD="$E2E_TMP/vjx8p.cmd"
@@ -12,14 +13,16 @@ jack_client $!
 exec 7>"$VJX8P_CMD"   # vjx8p's commands; held open for the whole test
 jack_wait_port '^vjx8p:out$' 30
 
-CHECK="wait 1500
+CHECK="await trace main menu ready
 key T
-wait 1000
+await trace connection check
+await input
 snap listening.png
-wait 16000
+await 60000 trace check tone
+await input
 snap report.png
 key x
-wait 800
+await input
 key q"
 editor_start check 'mpu401 midi="jack:vjx8p:in|vjx8p:out"' "$CHECK"
 wait_file "$E2E_TMP/check/listening.png"

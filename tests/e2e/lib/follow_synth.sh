@@ -10,17 +10,21 @@ mkdir -p "$BIN"
 cp "$TIMBRIX_BUILD_DIR/timbrix" "$BIN/" || fail "timbrix not built"
 
 declare -A PEER_PID
-peer_start() {   # NAME
-  local name=$1
-  mkdir -p "$E2E_TMP/$name.cmd"
-  rm -f "$E2E_TMP/$name.ready"
-  /usr/bin/python3 "$PEER" "$name" "$E2E_TMP/$name.cmd" "$FIXTURE" "$E2E_TMP/$name.received" \
-    "$E2E_TMP/$name.ready" >"$E2E_TMP/peer-$name.log" 2>&1 &
-  PEER_PID[$name]=$!
-  jack_client "${PEER_PID[$name]}"
-  for _ in $(seq 100); do [ -f "$E2E_TMP/$name.ready" ] && break; sleep 0.1; done
-  jack_wait_port "^$name:out\$" 30
-  jack_wait_port "^$name-in:in\$" 30
+peer_start() {   # NAME...: starts them all, then waits for each one's ports
+  local name
+  for name in "$@"; do
+    mkdir -p "$E2E_TMP/$name.cmd"
+    rm -f "$E2E_TMP/$name.ready"
+    /usr/bin/python3 "$PEER" "$name" "$E2E_TMP/$name.cmd" "$FIXTURE" "$E2E_TMP/$name.received" \
+      "$E2E_TMP/$name.ready" >"$E2E_TMP/peer-$name.log" 2>&1 &
+    PEER_PID[$name]=$!
+    jack_client "${PEER_PID[$name]}"
+  done
+  for name in "$@"; do
+    for _ in $(seq 100); do [ -f "$E2E_TMP/$name.ready" ] && break; sleep 0.1; done
+    jack_wait_port "^$name:out\$" 30
+    jack_wait_port "^$name-in:in\$" 30
+  done
 }
 peer_stop() {   # NAME
   _jack_stop "${PEER_PID[$1]}"

@@ -12,6 +12,7 @@
 # began sending is logged to standard output: "sent <command> at N us" (CLOCK_MONOTONIC).
 #   /usr/bin/python3 jx8p_peer.py NAME COMMAND_DIR FIXTURE RECEIVED_LOG READY_FILE
 import os
+import signal
 import sys
 import time
 
@@ -57,6 +58,19 @@ def received(event, _):
         out.send_message(message)
 
 
+# Stopped by the test (SIGTERM): the JACK clients close before the process ends. A
+# client that just vanishes keeps the server busy for its client timeout (5 s) at
+# the next graph change and at its own shutdown.
+def stop(*_):
+    inp.cancel_callback()
+    inp.close_port()
+    out.close_port()
+    inp.delete()
+    out.delete()
+    os._exit(0)
+
+
+signal.signal(signal.SIGTERM, stop)
 inp.set_callback(received)
 open(ready, "w").close()
 
