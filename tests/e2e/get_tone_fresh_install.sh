@@ -7,6 +7,7 @@
 # $XDG_CONFIG_HOME/timbrix/ (the folder made), the utility's line names that path,
 # and the next GET TONE reads them from there.
 source "$(dirname "$0")/jacklib.sh"
+source "$(dirname "$0")/lib/get_tone.sh"
 jack_start
 FIXTURE="$TIMBRIX_FIXTURES/jx8p-factory-bank-1-32.syx"
 [ -x "$TIMBRIX_BUILD_DIR/vjx8p/vjx8p" ] || fail "vjx8p not built"
@@ -21,25 +22,6 @@ bounded "$TIMBRIX_BUILD_DIR/vjx8p/vjx8p" --bank "$FIXTURE" --no-audio-connect \
 jack_client $!
 exec 3>"$E2E_TMP/vjx8p.commands"
 jack_wait_port '^vjx8p:out$' 30
-
-# press_when_listening NUMBER SYX: tone button NUMBER is pressed once the utility
-# listens (it has made the empty temporary file of the hand-over file in SYX) and
-# its input is connected to vjx8p:out.
-press_when_listening() {
-  local number=$1 syx=$2
-  (
-    for _ in $(seq 3000); do
-      if ls -A "$syx" | grep -qi '^\.jxptmp-getsysex\.syx-' &&
-         [ -z "$(find "$syx" -maxdepth 1 -iname '.jxptmp-getsysex.syx-*' -size +0c)" ] &&
-         jack_ports -c vjx8p:out | grep -q SYXDUMP; then
-        echo "tone $number" >&3
-        exit 0
-      fi
-      sleep 0.02
-    done
-  ) &
-  jack_client $!
-}
 
 # install NAME: the programs side by side in $E2E_TMP/NAME/bin, as installed.
 install() {

@@ -8,6 +8,7 @@
 # run (it writes its settings file with the editor's card and goes on) are handled
 # as the editor promises.
 source "$(dirname "$0")/jacklib.sh"
+source "$(dirname "$0")/lib/get_tone.sh"
 jack_start
 
 # The install layout: both programs side by side (copied, so that nothing is
@@ -99,18 +100,7 @@ vjx8p_start() {
   exec 3>"$E2E_TMP/vjx8p.commands"
   jack_wait_port '^vjx8p:out$' 30
   PEER_OUT=vjx8p:out
-  (
-    for _ in $(seq 3000); do
-      if ls -A "$syx" | grep -qi '^\.jxptmp-getsysex\.syx-' &&
-         [ -z "$(find "$syx" -maxdepth 1 -iname '.jxptmp-getsysex.syx-*' -size +0c)" ] &&
-         jack_ports -c vjx8p:out | grep -q SYXDUMP; then
-        echo "tone $number" >&3
-        exit 0
-      fi
-      sleep 0.02
-    done
-  ) &
-  jack_client $!
+  press_when_listening "$number" "$syx"
 }
 
 PEER_OUT=synth:out
