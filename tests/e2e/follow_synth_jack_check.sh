@@ -7,20 +7,9 @@ source "$(dirname "$0")/lib/follow_synth.sh"
 #    short, a MIDI THRU loop, nothing at all.
 # Each step waits for the editor to get there: a trace line, then its next look for
 # a key with the screen drawn; the report comes when the check has listened its time.
-CHECK="await trace main menu ready
-key T
-await trace connection check
-await input
-snap listening.png
-await 60000 trace check tone
-await input
-snap report.png
-key x
-await input
-key q"
 peer_start pc cut loop quiet
 peer_say loop echo on
-for p in pc cut loop quiet; do editor_start check-$p "mpu401 midi=\"jack:$p-in:in|$p:out\"" "$CHECK"; done
+for p in pc cut loop quiet; do editor_start check-$p "mpu401 midi=\"jack:$p-in:in|$p:out\"" "$CONNECTION_CHECK_SCRIPT"; done
 wait_file "$E2E_TMP/check-pc/listening.png"
 peer_say pc program 3 1
 wait_file "$E2E_TMP/check-cut/listening.png"

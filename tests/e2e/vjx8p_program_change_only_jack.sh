@@ -13,18 +13,7 @@ jack_client $!
 exec 7>"$VJX8P_CMD"   # vjx8p's commands; held open for the whole test
 jack_wait_port '^vjx8p:out$' 30
 
-CHECK="await trace main menu ready
-key T
-await trace connection check
-await input
-snap listening.png
-await 60000 trace check tone
-await input
-snap report.png
-key x
-await input
-key q"
-editor_start check 'mpu401 midi="jack:vjx8p:in|vjx8p:out"' "$CHECK"
+editor_start check 'mpu401 midi="jack:vjx8p:in|vjx8p:out"' "$CONNECTION_CHECK_SCRIPT"
 wait_file "$E2E_TMP/check/listening.png"
 echo "tone 4" >&7
 editor_end check

@@ -9,6 +9,21 @@ BIN="$E2E_TMP/bin"
 mkdir -p "$BIN"
 cp "$TIMBRIX_BUILD_DIR/timbrix" "$BIN/" || fail "timbrix not built"
 
+# The editor's input for one connection check (T): a snapshot of the panel while it
+# listens (listening.png) and of its report (report.png), each once the editor waits
+# for a key with the screen drawn; then X and QUIT.
+CONNECTION_CHECK_SCRIPT="await trace main menu ready
+key T
+await trace connection check
+await input
+snap listening.png
+await 60000 trace check tone
+await input
+snap report.png
+key x
+await input
+key q"
+
 declare -A PEER_PID
 peer_start() {   # NAME...: starts them all, then waits for each one's ports
   local name
