@@ -2,12 +2,14 @@
 # dump does nothing, any other key then ends the wait.
 import os
 import pty
-import select
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from terminal_output import read_for  # noqa: E402
 
 BUILD = os.environ.get("TIMBRIX_BUILD_DIR", "build")
 tmp = tempfile.mkdtemp(prefix="syxdump-ctrlc-")
@@ -20,19 +22,6 @@ def check(name, condition, detail=""):
         failures.append(name)
 
 
-def read_for(fd, seconds, until=None):
-    text, end = b"", time.time() + seconds
-    while time.time() < end and not (until and until in text):
-        ready, _, _ = select.select([fd], [], [], 0.05)
-        if ready:
-            try:
-                chunk = os.read(fd, 4096)
-            except OSError:
-                break
-            if not chunk:
-                break
-            text += chunk
-    return text
 
 
 try:

@@ -7,15 +7,15 @@
 import os
 import pty
 import re
-import select
 import shutil
 import subprocess
 import sys
-import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../vjx8p/lib"))
 from vjx8p_live import FACTORY_BANK, JackServer, ports, temp_dir, wait_for  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from terminal_output import read_for  # noqa: E402
 
 BUILD = os.environ.get("TIMBRIX_BUILD_DIR", "build")
 WAITING = b"Waiting for a connection to SYXDUMP:in/out (JACK) - press any key to quit"
@@ -28,19 +28,6 @@ def check(name, condition, detail=""):
         failures.append(name)
 
 
-def read_for(fd, seconds, until):
-    text, end = b"", time.time() + seconds
-    while time.time() < end and until not in text:
-        ready, _, _ = select.select([fd], [], [], 0.05)
-        if ready:
-            try:
-                chunk = os.read(fd, 4096)
-            except OSError:
-                break
-            if not chunk:
-                break
-            text += chunk
-    return text
 
 
 def start_utility(work, syxdump, env):
