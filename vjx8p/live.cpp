@@ -112,9 +112,11 @@ static void save(Live& live, const std::string& given) {
 }
 
 static std::string liveStateJson(const InstrumentView& v) {
+  char level[16];
+  std::snprintf(level, sizeof level, "%.4f", static_cast<double>(v.level));
   std::string more = "\"voices\":" + std::to_string(v.activeVoices) + ",\"held\":" + std::to_string(v.heldNote) +
-                     ",\"audio\":{\"periods\":" + std::to_string(v.periods) + ",\"late\":" + std::to_string(v.latePeriods) +
-                     ",\"longestMicros\":" + std::to_string(v.longestMicros) + "}";
+                     ",\"level\":" + level + ",\"audio\":{\"periods\":" + std::to_string(v.periods) +
+                     ",\"late\":" + std::to_string(v.latePeriods) + ",\"longestMicros\":" + std::to_string(v.longestMicros) + "}";
   return stateJson(v.state, more);
 }
 
@@ -326,6 +328,7 @@ int runLive(Instrument& instrument, const Options& options, const std::string& s
       closeJackHost(live.host);
       live.jackRunning = false;
       live.host.serverGone = false;
+      live.handover->meter = LevelMeter();   // nothing plays without a server
       lastTry = Clock::now();
       tell(live, "the JACK server went away (" + live.host.shutdownReason + "); memory kept, trying again every 2 s");
     }
