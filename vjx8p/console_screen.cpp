@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include "vjx8p/commands.h"
+#include "vjx8p/level_meter.h"
 
 static const char* const blankLine = "\x1b[K\r\n";
 
@@ -32,6 +33,12 @@ static std::string noteName(int note) {
   return names[note % 12] + std::to_string(note / 12 - 1);
 }
 
+// "-12", "0"; "-inf" for silence.
+static std::string levelText(float level) {
+  int decibels = levelDecibels(level);
+  return decibels == levelSilent ? "-inf" : std::to_string(decibels);
+}
+
 std::string consoleScreenText(const ScreenFacts& f) {
   const Jx8pState& s = f.state;
   std::string text = "\x1b[H";
@@ -39,7 +46,7 @@ std::string consoleScreenText(const ScreenFacts& f) {
   text += blankLine;
   text += line("  TONE %c%d  (%2d)   \"%s\"", 'A' + s.currentTone / 8, s.currentTone % 8 + 1, s.currentTone + 1,
                toneName(s.memory[s.currentTone]).c_str());
-  text += line("  EDIT BUFFER       \"%s\"", toneName(s.edit).c_str());
+  text += line("  EDIT BUFFER       \"%s\"   LEVEL %4s dB", toneName(s.edit).c_str(), levelText(f.level).c_str());
   text += line("  MIDI CHANNEL %-2d   SYSTEM EXCLUSIVE %s   VOICES %d/6   KEYS FROM %-3s  HELD %s", s.channel,
                s.systemExclusive ? "ON " : "OFF", f.activeVoices, noteName(f.octaveBase).c_str(), noteName(f.heldNote).c_str());
   text += blankLine;

@@ -48,6 +48,7 @@ void publishView(Handover& handover, const Instrument& instrument) {
   view.periods = handover.periods;
   view.latePeriods = handover.latePeriods;
   view.longestMicros = handover.longestMicros;
+  view.level = handover.meter.level;
   views.back = views.middle.exchange(views.back | freshBit, std::memory_order_acq_rel) & indexMask;
 }
 

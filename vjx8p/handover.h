@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include "vjx8p/instrument.h"
+#include "vjx8p/level_meter.h"
 
 enum PanelActionKind {
   actionTone,          // number 0..31: press that tone button
@@ -43,6 +44,7 @@ struct InstrumentView {
   uint32_t periods;        // process periods run
   uint32_t latePeriods;    // periods whose work took longer than the period
   uint32_t longestMicros;  // the longest period's work
+  float level;             // the outputs' peak meter (vjx8p/level_meter.h)
 };
 
 struct ViewExchange {
@@ -57,6 +59,7 @@ struct Handover {
   ViewExchange views;
   uint32_t actionsTaken = 0;   // owned by whoever applies actions
   uint32_t periods = 0, latePeriods = 0, longestMicros = 0;
+  LevelMeter meter;            // fed by whoever renders
 };
 
 // Console side. False when the queue is full (the action is dropped).

@@ -35,6 +35,7 @@ static int process(jack_nframes_t frames, void* arg) {
     instrumentReceive(instrument, event.buffer, event.size);
   }
   if (done < frames) instrumentRender(instrument, left + done, right + done, static_cast<int>(frames - done));
+  meterBlock(handover.meter, left, right, static_cast<int>(frames), instrument.synth.sampleRate);
   for (int m = 0; m < instrument.outgoingCount; m++) {
     if (jack_midi_event_write(out, 0, instrument.outgoing[m].bytes, instrument.outgoing[m].length) != 0) {
       instrument.outgoingDropped++;

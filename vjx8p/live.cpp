@@ -112,9 +112,11 @@ static void save(Live& live, const std::string& given) {
 }
 
 static std::string liveStateJson(const InstrumentView& v) {
+  char level[16];
+  std::snprintf(level, sizeof level, "%.4f", static_cast<double>(v.level));
   std::string more = "\"voices\":" + std::to_string(v.activeVoices) + ",\"held\":" + std::to_string(v.heldNote) +
-                     ",\"audio\":{\"periods\":" + std::to_string(v.periods) + ",\"late\":" + std::to_string(v.latePeriods) +
-                     ",\"longestMicros\":" + std::to_string(v.longestMicros) + "}";
+                     ",\"level\":" + level + ",\"audio\":{\"periods\":" + std::to_string(v.periods) +
+                     ",\"late\":" + std::to_string(v.latePeriods) + ",\"longestMicros\":" + std::to_string(v.longestMicros) + "}";
   return stateJson(v.state, more);
 }
 
@@ -209,6 +211,7 @@ static void redraw(Live& live) {
   facts.state = v.state;
   facts.activeVoices = v.activeVoices;
   facts.heldNote = v.heldNote;
+  facts.level = v.level;
   facts.octaveBase = live.octaveBase;
   facts.jackRunning = live.jackRunning;
   facts.client = live.options->name;
@@ -320,12 +323,13 @@ int runLive(Instrument& instrument, const Options& options, const std::string& s
   LineReader reader;
   Clock::time_point nextStep = Clock::now(), lastTry = Clock::now(), lastDraw = Clock::now() - std::chrono::seconds(1);
   uint32_t drawnChanges = ~0u, drawnReceived = ~0u;
-  int drawnVoices = -1, drawnHeld = -2, drawnOctave = -1;
+  int drawnVoices = -1, drawnHeld = -2, drawnOctave = -1, drawnLevel = levelSilent - 1;
   while (!live.quit && !quitSignal) {
     if (live.host.serverGone) {
       closeJackHost(live.host);
       live.jackRunning = false;
       live.host.serverGone = false;
+      live.handover->meter = LevelMeter();   // nothing plays without a server
       lastTry = Clock::now();
       tell(live, "the JACK server went away (" + live.host.shutdownReason + "); memory kept, trying again every 2 s");
     }
@@ -370,12 +374,14 @@ int runLive(Instrument& instrument, const Options& options, const std::string& s
       uint32_t changes = v.state.toneChanges + v.state.memoryChanges;
       uint32_t received = v.state.counters.received + v.state.counters.ignored + v.state.counters.malformed;
       if (changes != drawnChanges || received != drawnReceived || v.activeVoices != drawnVoices ||
-          v.heldNote != drawnHeld || live.octaveBase != drawnOctave || live.statusChanged) {
+          v.heldNote != drawnHeld || live.octaveBase != drawnOctave || levelDecibels(v.level) != drawnLevel ||
+          live.statusChanged) {
         drawnChanges = changes;
         drawnReceived = received;
         drawnVoices = v.activeVoices;
         drawnHeld = v.heldNote;
         drawnOctave = live.octaveBase;
+        drawnLevel = levelDecibels(v.level);
         redraw(live);
         live.statusChanged = false;
         lastDraw = Clock::now();

@@ -1,7 +1,8 @@
 """Hearing edits on the Edit Tone screen, through a private JACK server with
-vjx8p as the synthesizer: Space holds a note that vjx8p sounds while a slider
-moves and that ends on leaving the screen; the logo's sound check leaves the
-screen taking keys (one acts within 50 ms) and a second click starts it again."""
+vjx8p as the synthesizer: Space holds a note that vjx8p sounds (its voices and
+its output level) while a slider moves and that ends on leaving the screen; the
+logo's sound check leaves the screen taking keys (one acts within 50 ms) and a
+second click starts it again."""
 import os
 import shutil
 import sys
@@ -10,9 +11,11 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 import vjx8p_live  # noqa: E402
-from vjx8p_live import JackServer, Vjx8p, run_editor, temp_dir, wait_for  # noqa: E402
+from vjx8p_live import JackServer, Vjx8p, factory_tone, run_editor, temp_dir, wait_for  # noqa: E402
 
 MIXER_DCO1 = 28
+SUSTAINED_TONE = 11   # PIPE ORGAN of the factory bank
+HEARD_LEVEL = 0.02    # -34 dB of full scale
 KEY_LIMIT_US = 50000
 
 
@@ -72,19 +75,34 @@ class Audition(unittest.TestCase):
         self.assertEqual(self.editor.wait(60), 0, self.log()[-2000:])
 
     def test_space_holds_a_note_heard_while_a_slider_moves_and_leaving_ends_it(self):
-        script = ("await input\nkey e\nawait trace edit tone\nkey Space\nawait trace audition note on\n"
+        # A tone that sounds as long as its key is held, loaded first: the editor's
+        # new tone is silent (its VCA level is 0).
+        with open(os.path.join(self.syx, "pipe-organ.syx"), "wb") as f:
+            f.write(factory_tone(SUSTAINED_TONE))
+        script = ("await input\nkey L\nawait trace load tone listing\nkey L\nawait trace load tone read\n"
+                  "key Enter\nawait trace load tone ok\nawait input\nkey e\nawait trace edit tone\n"
+                  "await 30000 file loaded-seen\nkey Space\nawait trace audition note on\n"
                   "await 30000 file held-seen\nkey m\nkey Up Up Up Up Up Up Up Up Up Up\n"
                   "await 30000 file moved-seen\nkey Enter\nawait trace audition note off\nawait input\nkey q\n"
                   "await trace C(ancel), S(ave), Q(uit)\nawait input\nkey q\n")
         self.editor = run_editor(self.work, script, self.syx, wait=False)
-        held = self.synth.wait_state(lambda s: s["voices"] >= 1, 20, "the held note sounding")
+        loaded = self.synth.wait_state(lambda s: s["edit"] == factory_tone(SUSTAINED_TONE)[7:66].hex(), 20,
+                                       "the loaded tone in the edit buffer")
+        self.assertEqual((loaded["voices"], loaded["level"]), (0, 0), "silence before the note")
+        self.mark("loaded-seen")
+        held = self.synth.wait_state(lambda s: s["voices"] >= 1 and s["level"] >= HEARD_LEVEL, 20,
+                                     "the held note sounding")
         before = slot(held, MIXER_DCO1)
         self.mark("held-seen")
         moved = self.synth.wait_state(lambda s: slot(s, MIXER_DCO1) == min(127, before + 10), 20,
                                       "the slider's moves in the edit buffer")
         self.assertGreaterEqual(moved["voices"], 1, "the note went on sounding while the slider moved")
+        self.assertGreaterEqual(moved["level"], HEARD_LEVEL, "and was heard")
         self.mark("moved-seen")
-        self.synth.wait_state(lambda s: s["voices"] == 0, 20, "the note ended on leaving the screen")
+        ended = self.synth.wait_state(lambda s: s["voices"] == 0, 20, "the note ended on leaving the screen")
+        silent = self.synth.wait_state(lambda s: s["level"] == 0, 20, "silence on the outputs")
+        print("level held %.4f, while the slider moved %.4f, when the voices ended %.4f, then %.4f" %
+              (held["level"], moved["level"], ended["level"], silent["level"]), file=sys.stderr)
         self.finish()
 
     def test_the_sound_check_takes_keys_at_once_and_a_second_click_restarts_it(self):

@@ -4,6 +4,7 @@ computer keyboard."""
 import json
 import os
 import pty
+import re
 import select
 import shutil
 import subprocess
@@ -203,8 +204,10 @@ class Notes(unittest.TestCase):
         console = Console(["--bank", FACTORY_BANK])
         console.wait_shown(b"KEYS FROM C4   HELD -", "the console screen")
         self.assertIn(b"f g h j k l ; ' notes C..C  t y i o p sharps  [ ] octave  space hold", console.screen)
+        self.assertIn(b"LEVEL -inf dB", console.screen, "silence before a note")
         console.key(b"k")                          # G4, for a moment
         console.wait_shown(b"VOICES 1/6", "the note sounding")
+        wait_for(lambda: console.shown(b"") and re.search(rb"LEVEL +-\d+ dB", console.screen), 10, "the note's level")
         console.wait_shown(b"VOICES 0/6", "the note ended")
         console.key(b"]")
         console.wait_shown(b"KEYS FROM C5", "an octave up")
@@ -217,6 +220,7 @@ class Notes(unittest.TestCase):
         console.key(b" ")
         console.wait_shown(b"HELD -", "the note released")
         console.wait_shown(b"VOICES 0/6", "silence")
+        console.wait_shown(b"LEVEL -inf dB", "silence on the outputs")
         self.assertEqual(console.quit(), 0)
 
     def test_hold_from_the_start_and_by_command(self):
