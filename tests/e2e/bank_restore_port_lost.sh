@@ -1,5 +1,5 @@
 # The bank page's restore (S) when the MIDI port goes away, through a private JACK
-# server with jack_midi_dump as the synthesizer: the restore stops at the first
+# server with a python3-rtmidi peer as the synthesizer: the restore stops at the first
 # tone that did not arrive and says "MIDI port lost at tone N of 32 - restore
 # incomplete", N being one more than the tones the dump received whole:
 #   1. the dump is killed once 8 tones have arrived;
@@ -12,29 +12,30 @@
 # seen what it wanted (a file the test makes): a client that is killed instead
 # holds this synchronous server's cycle for up to ten times its time limit.
 source "$(dirname "$0")/jacklib.sh"
-# Every message is counted. jack_midi_dump killed in the middle of a stream now and
-# then does not close its client, and the synchronous server then holds its cycle
-# for ten times the client limit: a limit of 2 s keeps that to 20 s.
+# Every message is counted: a synchronous server.
 JACK_SYNC=1 JACK_CLIENT_LIMIT=2000 jack_start
 FIXTURE="$TIMBRIX_FIXTURES/jx8p-factory-bank-1-32.syx"
 notesOff=32   # the editor's start-up messages
 
-# start_dump NAME [FILE]: jack_midi_dump on NAME:input, into FILE (default NAME.txt);
-# sets DUMP_PID and DUMP_FILE.
-# jack_midi_dump sometimes never gets its port up: one more try after 5 s.
+# start_dump NAME [FILE]: a python3-rtmidi peer as the synthesizer, its input
+# NAME-in:in logging each message as a line into FILE (default NAME.txt); sets
+# DUMP_PID and DUMP_FILE. Killed (SIGTERM), it closes its client, so the port is gone
+# at once and the synchronous server is never held waiting for a client that died.
 start_dump() {
   DUMP_FILE="$E2E_TMP/${2:-$1.txt}"
-  for _ in 1 2; do
-    stdbuf -oL jack_midi_dump "$1" >>"$DUMP_FILE" 2>>"$E2E_TMP/jack_midi_dump.log" &
-    DUMP_PID=$!
-    jack_client $DUMP_PID
-    for _ in $(seq 50); do
-      jack_ports | grep -Eq "^$1:input\$" && return 0
-      sleep 0.1
-    done
-    _jack_stop $DUMP_PID
+  local commands="$E2E_TMP/$1-commands" ready="$E2E_TMP/$1-ready"
+  mkdir -p "$commands"
+  rm -f "$ready"
+  /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/lib/jx8p_peer.py" "$1" "$commands" "$FIXTURE" "$DUMP_FILE" "$ready" \
+    >>"$E2E_TMP/peer.log" 2>&1 &
+  DUMP_PID=$!
+  jack_client $DUMP_PID
+  for _ in $(seq 300); do
+    [ -e "$ready" ] && jack_ports | grep -Eq "^$1-in:in\$" && return 0
+    _jack_gone "$DUMP_PID" && break
+    sleep 0.05
   done
-  fail "jack_midi_dump did not open $1:input"
+  fail "the peer did not open $1-in:in: $(cat "$E2E_TMP/peer.log")"
 }
 
 # wait_lines FILE COUNT: until FILE has COUNT lines (30 s at most); looks every 10 ms.
@@ -94,7 +95,7 @@ expect_lost() {
 
 # 1. The peer killed once 8 tones arrived: the next message is sent some 70 ms later.
 start_dump lostA
-start_editor peer-killed lostA:input
+start_editor peer-killed lostA-in:in
 wait_lines "$DUMP_FILE" $((notesOff + 16))
 kill $DUMP_PID
 expect_lost peer-killed "$DUMP_FILE"
@@ -103,7 +104,7 @@ stop_editor peer-killed
 
 # 2. The peer killed before S.
 start_dump lostB
-start_editor peer-gone lostB:input
+start_editor peer-gone lostB-in:in
 wait_lines "$DUMP_FILE" $notesOff
 kill $DUMP_PID
 expect_lost peer-gone "$DUMP_FILE"
@@ -111,10 +112,10 @@ stop_editor peer-gone
 
 # 3. The server stopped once 8 tones arrived, then started again with the dump.
 start_dump lostC
-start_editor server-restarted lostC:input
+start_editor server-restarted lostC-in:in
 wait_lines "$DUMP_FILE" $((notesOff + 16))
 _jack_pids=("$EDITOR_PID")
-kill $DUMP_PID 2>/dev/null
+_jack_stop "$DUMP_PID"   # gone, its client closed, before the server stops
 _jack_stop "$_jack_server"
 JACK_NO_AUDIO_RESERVATION=1 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime --sync -t "$JACK_CLIENT_LIMIT" -d dummy -r 48000 \
   -p "$JACK_PERIOD" >"$E2E_TMP/jackd-again.log" 2>&1 &
@@ -123,10 +124,10 @@ for _ in $(seq 100); do jack_ports >/dev/null && break; sleep 0.1; done
 expect_lost server-restarted "$DUMP_FILE"
 start_dump lostC lostC-again.txt
 for _ in $(seq 100); do
-  jack_ports -c | grep -A1 '^TIMBRIX:out$' | grep -q "lostC:input" && break
+  jack_ports -c | grep -A1 '^TIMBRIX:out$' | grep -q "lostC-in:in" && break
   sleep 0.1
 done
-jack_ports -c | grep -A1 '^TIMBRIX:out$' | grep -q "lostC:input" || fail "server-restarted: the port did not come back"
+jack_ports -c | grep -A1 '^TIMBRIX:out$' | grep -q "lostC-in:in" || fail "server-restarted: the port did not come back"
 [ ! -s "$DUMP_FILE" ] || fail "server-restarted: the restore went on after the port came back: $(cat "$DUMP_FILE")"
 echo "ok: server-restarted: the port came back and the restore did not go on"
 stop_editor server-restarted
