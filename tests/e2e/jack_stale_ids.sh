@@ -31,6 +31,8 @@ for case in "child sleep" "child ignoring TERM" "stranger sleep" "stranger ignor
       reused=$client
       ;;
   esac
+  # A forked shell becomes the sleep when it gets to its exec: looked for, 5 s at most.
+  for _ in $(seq 100); do [ "$(ps -o comm= -p "$client")" = sleep ] && break; sleep 0.05; done
   [ "$reused" = "$client" ] && [ "$(ps -o comm= -p "$client")" = sleep ] ||
     fail "$case: id $client was not given again (got $reused)"
   survivors+=("$client")
