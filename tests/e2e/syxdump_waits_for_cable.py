@@ -2,11 +2,10 @@
 # hardware port: its own virtual ports SYXDUMP:in/out) sending the factory bank,
 # on a real terminal (a pseudo-terminal): it says in one line that it waits for a
 # connection and sends nothing; a key ends the wait with exit code 1; and when a
-# peer (jack_midi_dump) is connected to its port while it waits, the bank arrives
-# there whole.
+# peer (python3-rtmidi, tests/e2e/lib/jx8p_peer.py) is connected to its port while
+# it waits, the bank arrives there whole.
 import os
 import pty
-import re
 import shutil
 import subprocess
 import sys
@@ -16,6 +15,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 from vjx8p_live import FACTORY_BANK, JackServer, ports, temp_dir, wait_for  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from terminal_output import read_for  # noqa: E402
+
+PEER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib", "jx8p_peer.py")
 
 BUILD = os.environ.get("TIMBRIX_BUILD_DIR", "build")
 WAITING = b"Waiting for a connection to SYXDUMP:in/out (JACK) - press any key to quit"
@@ -73,27 +74,27 @@ try:
 
     # A peer is connected while it waits: the bank arrives whole.
     dump_file = os.path.join(tmp, "dump.txt")
-    with open(dump_file, "w") as f:
-        dump = subprocess.Popen(["stdbuf", "-oL", "jack_midi_dump", "waits-dump"], stdout=f,
-                                stderr=subprocess.DEVNULL)
-    wait_for(lambda: "waits-dump:input" in ports(), 20, "jack_midi_dump's port")
+    commands, ready = os.path.join(tmp, "peer-commands"), os.path.join(tmp, "peer-ready")
+    os.mkdir(commands)
+    dump = subprocess.Popen(["/usr/bin/python3", PEER, "waits-dump", commands, FACTORY_BANK, dump_file, ready],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for(lambda: os.path.exists(ready) and "waits-dump-in:in" in ports(), 20, "the peer's port")
     pid, master = start_utility(tmp, syxdump, env)
     out = read_for(master, 20, WAITING)
     check("it waits again", WAITING in out, out)
     wait_for(lambda: "SYXDUMP:out" in ports(), 10, "the utility's port")
-    subprocess.run(["timeout", "10", "jack_connect", "SYXDUMP:out", "waits-dump:input"], check=True)
+    subprocess.run(["timeout", "10", "jack_connect", "SYXDUMP:out", "waits-dump-in:in"], check=True)
     out += read_for(master, 30, b"Bytes sent:   2496")
     code = exit_code(pid)
     check("once connected it sends the bank, exit code 0", code == 0 and b"Bytes sent:   2496" in out, (code, out))
 
     def dumped():
-        with open(dump_file) as f:
-            # "<time>: <hex bytes> <description>"
-            return bytes(int(h, 16) for line in f
-                         for h in re.match(r"\s*\d+:((?:\s[0-9a-f]{2})*)", line).group(1).split())
+        with open(dump_file) as f:   # a message a line, in hex
+            lines = f.read().split("\n")[:-1]   # whole lines only
+        return bytes.fromhex(" ".join(lines))
     with open(FACTORY_BANK, "rb") as f:
         bank = f.read()
-    wait_for(lambda: len(dumped()) >= len(bank), 10, "the bank at jack_midi_dump")
+    wait_for(lambda: len(dumped()) >= len(bank), 10, "the bank at the peer")
     check("the bank arrived byte for byte", dumped() == bank, dumped().hex())
     os.close(master)
 finally:
