@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: once normally, once with
-# AddressSanitizer and UndefinedBehaviorSanitizer (clang), then the fuzz targets briefly.
+# AddressSanitizer and UndefinedBehaviorSanitizer (clang), and the fuzz targets briefly beside the second.
 # A test that was skipped fails the run (scripts/run-tests.sh), and so does anything
 # the run left in /tmp: all it makes stays in build/ and build-fuzz/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-# The tests wait on servers and clocks far more than they compute, and each has its
-# own JACK server, display and folder: twelve at a time.
-jobs=${TIMBRIX_TEST_JOBS:-12}
+# The tests wait on servers and clocks far more than they compute (a whole pass keeps
+# about one and a half cores busy), and each has its own JACK server, display and
+# folder: 32 at a time, so a pass takes about as long as its slowest test.
+jobs=${TIMBRIX_TEST_JOBS:-32}
 if [ "${1:-}" != --private-tmp ]; then
   bash "$top/scripts/deps.sh" test
   bash "$top/scripts/check-layering.sh"
@@ -46,7 +47,7 @@ trap 'left_behind "$@"' EXIT
 bash "$top/scripts/build.sh" "$top/build" -DBUILD_TESTING=ON
 
 # The sanitizer build is clang's with the fuzz targets: one build serves the tests
-# under AddressSanitizer and UBSan and the fuzzing after them. It is made while the
+# under AddressSanitizer and UBSan and the fuzzing beside them. It is made while the
 # first build's tests run: they are made to pass on a machine kept busy.
 sanitizer_log="$top/build/sanitizer-build.log"
 (CC=clang CXX=clang++ bash "$top/scripts/build.sh" "$top/build-fuzz" -DBUILD_TESTING=ON -DTIMBRIX_FUZZ=ON \
@@ -61,6 +62,16 @@ if ! wait "$sanitizer_build"; then
 fi
 [ "$tests" -eq 0 ] || exit "$tests"
 
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 bash "$top/scripts/run-tests.sh" "$top/build-fuzz" -j"$jobs"
-
-FUZZ_BUILD_DIR="$top/build-fuzz" bash "$top/scripts/fuzz.sh"
+# The fuzz targets run beside the sanitizer pass, on the cores its waiting tests leave
+# free, and at the lowest priority: a JACK test's server never waits for a fuzzer.
+fuzz_log="$top/build-fuzz/fuzz.log"
+(FUZZ_BUILD_DIR="$top/build-fuzz" nice -n 19 bash "$top/scripts/fuzz.sh" >"$fuzz_log" 2>&1) &
+fuzzing=$!
+sanitized=0
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 bash "$top/scripts/run-tests.sh" "$top/build-fuzz" -j"$jobs" || sanitized=$?
+fuzzed=0
+wait "$fuzzing" || fuzzed=$?
+cat "$fuzz_log"
+[ "$fuzzed" -eq 0 ] || echo "fuzzing failed"
+[ "$sanitized" -eq 0 ] || exit "$sanitized"
+exit "$fuzzed"
