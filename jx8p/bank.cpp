@@ -101,6 +101,12 @@ void appendEntry(std::vector<uint8_t>& bytes, const uint8_t* values, int slot, u
 
 }  // namespace
 
+SlotName slotName(int slot) {
+  if (slot < 0 || slot >= memoryToneCount) return {{'-', '-', '\0'}};
+  constexpr int tonesPerBank = 8;
+  return {{char('A' + slot / tonesPerBank), char('1' + slot % tonesPerBank), '\0'}};
+}
+
 bool isToneBank(const uint8_t* bytes, size_t size) {
   if (size == 0) return false;
   if (isCartridgeImage(bytes, size)) return true;

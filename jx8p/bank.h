@@ -43,6 +43,14 @@ struct ToneBank {
   uint8_t outOfOrder;                // tone numbers not in the order 0, 1, 2, ...
 };
 
+// A memory slot 0..31 as the instrument names it: the bank letter A..D, then the
+// tone number 1..8 ("A1" for 0, "A8" for 7, "B1" for 8, "D8" for 31); "--" for a
+// number that is no slot.
+struct SlotName {
+  char text[3];
+};
+SlotName slotName(int slot);
+
 // True when the bytes are a bank in one of the layouts.
 bool isToneBank(const uint8_t* bytes, size_t size);
 // Reads the bank out of the bytes. False when they are no bank.

@@ -72,6 +72,15 @@ TEST(Jx8pBank, WhatIsNotSoundIsCounted) {
   EXPECT_EQ(0, memcmp(bank.tones[3].values, toneValues(1).data(), 59)) << "the first tone keeps its slot";
 }
 
+// Slots as the instrument names them: bank letter, then tone number.
+TEST(Jx8pBank, SlotNames) {
+  struct {
+    int slot;
+    const char* name;
+  } cases[] = {{0, "A1"}, {7, "A8"}, {8, "B1"}, {17, "C2"}, {24, "D1"}, {31, "D8"}, {32, "--"}, {-1, "--"}};
+  for (const auto& c : cases) EXPECT_STREQ(c.name, jx8p::slotName(c.slot).text) << c.slot;
+}
+
 TEST(Jx8pBank, WhatIsABank) {
   Bytes one = entry(1, 0);
   Bytes cartridge(2048, 0x00);
