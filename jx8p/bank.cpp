@@ -59,11 +59,13 @@ void parseMessages(const uint8_t* b, size_t size, ToneBank& bank) {
     int slot = toneNumberSlot(b, size, after);
     if (slot != noSlot) {
       after += toneNumberLength;
-      if (slot <= lastNumber) bank.outOfOrder = 1;   // a gap is an empty slot, not disorder
-      lastNumber = slot;
-      if (bank.tones[slot].filled) {
+      if (bank.tones[slot].filled) {   // left out, and told as such rather than as disorder
         bank.takenTwiceCount++;
+        bank.takenTwiceSlots |= uint32_t(1) << slot;
         slot = noSlot;
+      } else {
+        if (slot <= lastNumber) bank.outOfOrder = 1;   // a gap is an empty slot, not disorder
+        lastNumber = slot;
       }
     } else {
       bank.unnumberedCount++;

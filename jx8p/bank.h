@@ -39,8 +39,9 @@ struct ToneBank {
   int cutCount;                      // whole-tone messages cut short (or carrying a status byte)
   int leftOutCount;                  // sound tones with no free slot (a 33rd tone, say)
   int takenTwiceCount;               // tones naming a slot an earlier tone already filled
+  uint32_t takenTwiceSlots;          // bit s: slot s was named again by a later tone
   int unnumberedCount;               // tones without a tone-number message after them
-  uint8_t outOfOrder;                // tone numbers not in the order 0, 1, 2, ...
+  uint8_t outOfOrder;                // tone numbers of the tones kept not in the order 0, 1, 2, ...
 };
 
 // A memory slot 0..31 as the instrument names it: the bank letter A..D, then the
