@@ -29,6 +29,7 @@ constexpr int statusWidth = 630;
 constexpr int textSize = 5;
 constexpr int legendSize = 6;
 constexpr EmbossStyle titleStyle = {12, colourLightCyan, colourDarkGrey, colourCyan};  // the browser's title
+const char* const noNameText = "(no name)";
 
 int cellLeft(int slot) { return 4 + cellPitchX * (slot % bankCellColumns); }
 int cellTop(int slot) { return cellsTop + cellPitchY * (slot / bankCellColumns); }
@@ -85,10 +86,8 @@ void drawBankCell(int slot, int pressed) {
   int x = cellLeft(slot), y = cellTop(slot);
   drawOutlinedPanel(cellBox(slot), pressed);
   if (pressed) return;   // a pressed cell is blank, as a pressed file slot is
-  char number[12];
-  snprintf(number, sizeof number, "%d", slot + 1);
-  drawShadowText(x + 18, y + cellHeight / 2, number, colourDarkGrey, colourWhite, fontSmall, textSize, justifyCentreH,
-                 justifyCentreV);
+  drawShadowText(x + 18, y + cellHeight / 2, slotName(slot).text, colourDarkGrey, colourWhite, fontSmall, textSize,
+                 justifyCentreH, justifyCentreV);
   char name[bankNameLength + 1];
   bankToneName(bankPage.bank, slot, name, sizeof name);
   int face = colourWhite, shadow = colourBlack;
@@ -98,12 +97,16 @@ void drawBankCell(int slot, int pressed) {
     case bankCellSending: face = colourYellow; shadow = colourBrown; break;
     default: break;
   }
+  const char* shown = name;
   if (!bankPage.bank.tones[slot].filled) {
-    strcpy(name, "- empty -");
-    face = colourDarkGrey;
-    shadow = colourLightGrey;
+    shown = "- empty -";
+    face = dimTextFace;
+    shadow = dimTextShadow;
+  } else if (!name[0]) {   // a tone without a name, in the look of the moment if it has one
+    shown = noNameText;
+    if (bankPage.look[slot] == bankCellPlain) face = dimTextFace, shadow = dimTextShadow;
   }
-  drawShadowText(x + 88, y + cellHeight / 2, name, face, shadow, fontSmall, textSize, justifyCentreH, justifyCentreV);
+  drawShadowText(x + 88, y + cellHeight / 2, shown, face, shadow, fontSmall, textSize, justifyCentreH, justifyCentreV);
   if (bankPage.look[slot] == bankCellAgain)
     drawShadowText(x + cellWidth - 12, y + cellHeight / 2, "2x", colourLightRed, colourRed, fontSmall, textSize,
                    justifyCentreH, justifyCentreV);
