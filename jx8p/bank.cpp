@@ -59,11 +59,13 @@ void parseMessages(const uint8_t* b, size_t size, ToneBank& bank) {
     int slot = toneNumberSlot(b, size, after);
     if (slot != noSlot) {
       after += toneNumberLength;
-      if (slot <= lastNumber) bank.outOfOrder = 1;   // a gap is an empty slot, not disorder
-      lastNumber = slot;
-      if (bank.tones[slot].filled) {
+      if (bank.tones[slot].filled) {   // left out, and told as such rather than as disorder
         bank.takenTwiceCount++;
+        bank.takenTwiceSlots |= uint32_t(1) << slot;
         slot = noSlot;
+      } else {
+        if (slot <= lastNumber) bank.outOfOrder = 1;   // a gap is an empty slot, not disorder
+        lastNumber = slot;
       }
     } else {
       bank.unnumberedCount++;
@@ -100,6 +102,12 @@ void appendEntry(std::vector<uint8_t>& bytes, const uint8_t* values, int slot, u
 }
 
 }  // namespace
+
+SlotName slotName(int slot) {
+  if (slot < 0 || slot >= memoryToneCount) return {{'-', '-', '\0'}};
+  constexpr int tonesPerBank = 8;
+  return {{char('A' + slot / tonesPerBank), char('1' + slot % tonesPerBank), '\0'}};
+}
 
 bool isToneBank(const uint8_t* bytes, size_t size) {
   if (size == 0) return false;

@@ -39,9 +39,18 @@ struct ToneBank {
   int cutCount;                      // whole-tone messages cut short (or carrying a status byte)
   int leftOutCount;                  // sound tones with no free slot (a 33rd tone, say)
   int takenTwiceCount;               // tones naming a slot an earlier tone already filled
+  uint32_t takenTwiceSlots;          // bit s: slot s was named again by a later tone
   int unnumberedCount;               // tones without a tone-number message after them
-  uint8_t outOfOrder;                // tone numbers not in the order 0, 1, 2, ...
+  uint8_t outOfOrder;                // tone numbers of the tones kept not in the order 0, 1, 2, ...
 };
+
+// A memory slot 0..31 as the instrument names it: the bank letter A..D, then the
+// tone number 1..8 ("A1" for 0, "A8" for 7, "B1" for 8, "D8" for 31); "--" for a
+// number that is no slot.
+struct SlotName {
+  char text[3];
+};
+SlotName slotName(int slot);
 
 // True when the bytes are a bank in one of the layouts.
 bool isToneBank(const uint8_t* bytes, size_t size);

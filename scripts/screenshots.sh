@@ -397,6 +397,39 @@ wait 800
 key q
 EOF
 
+# A bank whose C2 holds a tone without a name (as a RANDOM tone written there
+# leaves it) and a bank that names A1 twice, in a sysex directory of their own.
+named=$work/NAMED
+mkdir -p "$named"
+python3 - "$fixture" "$named" <<'PY'
+import sys
+bank = bytearray(open(sys.argv[1], "rb").read())
+entry = lambda slot: bytes(bank[78 * slot:78 * slot + 78])
+open(sys.argv[2] + "/TWICE.syx", "wb").write(entry(0) + entry(1) + entry(2) + entry(0))
+bank[78 * 17 + 7:78 * 17 + 17] = b" " * 10
+open(sys.argv[2] + "/NAMELESS.syx", "wb").write(bank)
+PY
+SESSION_SYX=$named session named <<'EOF'
+wait 1500
+key l
+wait 800
+key B
+wait 800
+snap bank-nameless.png
+key Esc
+wait 600
+key Right
+wait 400
+key B
+wait 800
+snap bank-named-twice.png
+key Esc
+wait 600
+key Esc
+wait 800
+key q
+EOF
+
 # A capture in progress, on the real clock: twelve tones, one of them twice, reach
 # the editor once it has started the capture into a new bank made with K.
 capture_in=$tmp/capture.in
@@ -699,7 +732,7 @@ for png in main-menu check-nothing "${jack_pictures[@]}" edit-tone-new edit-tone
            patch-setup tone-name save-empty save-name save-overwrite replace-random replace-clear load-tone \
            load-tone-help load-tone-refused help-1 help-2 help-3 help-4 help-5 help-info help-info-xdg shortcut-card \
            get-tone-console get-tone-first-run bank-files bank-tone-names bank-page bank-write bank-restore \
-           bank-restoring bank-damaged bank-capture "${capture_pictures[@]}"; do
+           bank-restoring bank-damaged bank-nameless bank-named-twice bank-capture "${capture_pictures[@]}"; do
   [ -s "$shots/$png.png" ] || { echo "screenshots: no picture $png.png" >&2; exit 1; }
   cp "$shots/$png.png" "$images/$png.png"
   echo "docs/images/$png.png"

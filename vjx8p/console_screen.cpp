@@ -2,6 +2,7 @@
 #include "vjx8p/console_screen.h"
 #include <cstdarg>
 #include <cstdio>
+#include "jx8p/bank.h"
 #include "vjx8p/commands.h"
 #include "vjx8p/level_meter.h"
 
@@ -44,7 +45,7 @@ std::string consoleScreenText(const ScreenFacts& f) {
   std::string text = "\x1b[H";
   text += line("vjx8p - a JX-8P on JACK   client %s   %s", f.client.c_str(), f.jackRunning ? "running" : "NO JACK SERVER");
   text += blankLine;
-  text += line("  TONE %c%d  (%2d)   \"%s\"", 'A' + s.currentTone / 8, s.currentTone % 8 + 1, s.currentTone + 1,
+  text += line("  TONE %s  (%2d)   \"%s\"", jx8p::slotName(s.currentTone).text, s.currentTone + 1,
                toneName(s.memory[s.currentTone]).c_str());
   text += line("  EDIT BUFFER       \"%s\"   LEVEL %4s dB", toneName(s.edit).c_str(), levelText(f.level).c_str());
   text += line("  MIDI CHANNEL %-2d   SYSTEM EXCLUSIVE %s   VOICES %d/6   KEYS FROM %-3s  HELD %s", s.channel,

@@ -62,10 +62,10 @@ void takeFileName(const char* path) {
 }
 
 void showDamageOrHint() {
-  char text[200];
+  char text[260];
   describeBankDamage(bankPage.bank, text, sizeof text);
   if (text[0]) {
-    char line[240];
+    char line[300];
     snprintf(line, sizeof line, "Not all of this file is sound: %s.", text);
     drawBankStatus(line, statusTrouble);
   } else {
@@ -133,9 +133,10 @@ void writeCurrentSlot() {
   memcpy(memory.tones[0].values, values, bankValueCount);
   char incoming[24], replaced[24], line1[160], line2[160];
   bankToneName(memory, 0, incoming, sizeof incoming);
-  if (!incoming[0]) snprintf(incoming, sizeof incoming, "the nameless tone");
+  const bool named = incoming[0] != '\0';
+  if (!named) snprintf(incoming, sizeof incoming, "the nameless tone");
   nameOf(slot, replaced, sizeof replaced);
-  snprintf(line1, sizeof line1, "Write %s (the tone in memory) into slot %d?", incoming, slot + 1);
+  snprintf(line1, sizeof line1, "Write %s (the tone in memory) into slot %s?", incoming, slotName(slot).text);
   snprintf(line2, sizeof line2, "It replaces %s in %s.", replaced, bankFileName);
   if (!askYes(line1, line2, "")) {
     traceAction("bank write declined");
@@ -151,7 +152,8 @@ void writeCurrentSlot() {
   }
   readToneBank(bankPage.path, bankPage.bank);
   drawBankCell(slot, panelRaised);
-  snprintf(result, sizeof result, "%s written into slot %d of %s.", incoming, slot + 1, bankFileName);
+  snprintf(result, sizeof result, "%s written into slot %s of %s.", named ? incoming : "The nameless tone",
+           slotName(slot).text, bankFileName);
   traceActionNumber("bank write", slot);
   drawBankStatus(result, statusProgress);
 }
@@ -185,7 +187,7 @@ void restoreBank() {
     if (!bankPage.bank.tones[s].filled) continue;
     char name[24];
     nameOf(s, name, sizeof name);
-    snprintf(status, sizeof status, "Sending tone %d of %d: %s into slot %d.   Esc stops.", sent + 1, count, name, s + 1);
+    snprintf(status, sizeof status, "Sending %s (%d of %d): %s.   Esc stops.", slotName(s).text, sent + 1, count, name);
     drawBankStatus(status, statusProgress);
     bankPage.look[s] = bankCellSending;
     drawBankCell(s, panelRaised);
@@ -198,14 +200,15 @@ void restoreBank() {
     drawBankCell(s, panelRaised);
     if (!arrivedSinceMark(mark)) {
       // Stops here: what follows would reach a port that came back in the middle.
-      snprintf(status, sizeof status, "MIDI port lost at tone %d of %d - restore incomplete", sent + 1, count);
+      snprintf(status, sizeof status, "MIDI port lost at %s (%d of %d) - restore incomplete", slotName(s).text, sent + 1,
+               count);
       traceActionNumber("bank restore lost at", sent + 1);
       drawBankStatus(status, statusTrouble);
       return;
     }
     sent++;
     if (sent < count && escTyped()) {
-      snprintf(status, sizeof status, "Stopped: %d of %d tones sent.", sent, count);
+      snprintf(status, sizeof status, "Stopped after %s: %d of %d tones sent.", slotName(s).text, sent, count);
       traceActionNumber("bank restore stopped", sent);
       drawBankStatus(status, statusTrouble);
       return;
@@ -260,7 +263,8 @@ void captureBank() {
       drawBankCursorFrame(slot, captureFrameColour);   // steady: the tone that came last
       traceActionNumber(e == captureToneAgain ? "bank capture again" : "bank capture tone", slot);
       char note[80] = "";
-      if (e == captureToneAgain) snprintf(note, sizeof note, "slot %d came twice: the later tone kept.", slot + 1);
+      if (e == captureToneAgain)
+        snprintf(note, sizeof note, "slot %s came twice: the later tone kept.", slotName(slot).text);
       captureStatus(capture, note);
     }
     while (keyWaiting())

@@ -4,6 +4,7 @@
 #include "editor/screens/bank_page_parts.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "editor/screens/load_tone_parts.h"
@@ -24,11 +25,19 @@ constexpr int cellHeight = 34;
 constexpr int cellPitchX = 158;
 constexpr int cellPitchY = 40;
 constexpr int cellsTop = 80;
-constexpr int statusY = 414;
+constexpr int statusY = 414;        // a status of one line
+constexpr int statusTop = 396;      // the strip between the cells (394) and the buttons (430),
+constexpr int statusBottom = 428;   // their outlines kept
+constexpr int statusFirstLineY = 403;   // a status of two lines
+constexpr int statusLinePitch = 14;
 constexpr int statusWidth = 630;
 constexpr int textSize = 5;
 constexpr int legendSize = 6;
 constexpr EmbossStyle titleStyle = {12, colourLightCyan, colourDarkGrey, colourCyan};  // the browser's title
+constexpr int titleCentreY = 28;
+constexpr int titleWidth = 536;     // inside the title's panel, 40..600
+constexpr int titleSmallestSize = 8;
+const char* const noNameText = "(no name)";
 
 int cellLeft(int slot) { return 4 + cellPitchX * (slot % bankCellColumns); }
 int cellTop(int slot) { return cellsTop + cellPitchY * (slot / bankCellColumns); }
@@ -37,17 +46,59 @@ Box cellBox(int slot) {
           int16_t(cellTop(slot) + cellHeight)};
 }
 
-void spacedTitle(const char* path, char* title, int capacity) {
+// The file's name up to its first dot, upper-cased, letters spaced when given.
+void titleText(const char* path, bool spaced, char* title, int capacity) {
   const char* base = path;
   for (const char* p = path; *p; p++)
     if (*p == '/' || *p == '\\') base = p + 1;
   int n = 0;
   for (const char* p = base; *p && *p != '.' && n + 3 < capacity; p++) {
-    if (n) title[n++] = ' ';
+    if (spaced && n) title[n++] = ' ';
     char c = *p;
     title[n++] = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
   }
   title[n] = '\0';
+}
+
+bool titleFits(const char* title, int size) {
+  setTextStyle(fontSmall, size);
+  return textWidth(title) <= titleWidth;
+}
+
+// The title as wide as its panel holds: spaced as the browser's, else close, else
+// smaller, else cut with "..." at the smallest size. Returns the size.
+int fitTitle(const char* path, char* title, int capacity) {
+  titleText(path, true, title, capacity);
+  if (titleFits(title, titleStyle.size)) return titleStyle.size;
+  titleText(path, false, title, capacity);
+  for (int size = titleStyle.size; size >= titleSmallestSize; size--)
+    if (titleFits(title, size)) return size;
+  const char* ellipsis = "...";
+  int n = int(strlen(title));
+  char cut[sizeof bankPage.title];
+  do {
+    n--;
+    snprintf(cut, sizeof cut, "%.*s%s", n, title, ellipsis);
+  } while (n > 0 && !titleFits(cut, titleSmallestSize));
+  snprintf(title, size_t(capacity), "%s", cut);
+  return titleSmallestSize;
+}
+
+// Where text breaks into two lines: at the blank nearest its middle, one after a
+// ':' or ',' when both lines fit at the cells' size; -1 for no blank.
+int statusBreak(const char* text) {
+  int length = int(strlen(text)), any = -1, mark = -1;
+  auto nearer = [length](int i, int best) { return best < 0 || abs(2 * i - length) < abs(2 * best - length); };
+  char first[300];
+  setTextStyle(fontSmall, textSize);
+  for (int i = 1; i < length && i < int(sizeof first); i++) {
+    if (text[i] != ' ') continue;
+    if (nearer(i, any)) any = i;
+    if (text[i - 1] != ':' && text[i - 1] != ',') continue;
+    snprintf(first, sizeof first, "%.*s", i, text);
+    if (textWidth(first) <= statusWidth && textWidth(text + i + 1) <= statusWidth && nearer(i, mark)) mark = i;
+  }
+  return mark >= 0 ? mark : any;
 }
 
 }  // namespace
@@ -85,10 +136,8 @@ void drawBankCell(int slot, int pressed) {
   int x = cellLeft(slot), y = cellTop(slot);
   drawOutlinedPanel(cellBox(slot), pressed);
   if (pressed) return;   // a pressed cell is blank, as a pressed file slot is
-  char number[12];
-  snprintf(number, sizeof number, "%d", slot + 1);
-  drawShadowText(x + 18, y + cellHeight / 2, number, colourDarkGrey, colourWhite, fontSmall, textSize, justifyCentreH,
-                 justifyCentreV);
+  drawShadowText(x + 18, y + cellHeight / 2, slotName(slot).text, colourDarkGrey, colourWhite, fontSmall, textSize,
+                 justifyCentreH, justifyCentreV);
   char name[bankNameLength + 1];
   bankToneName(bankPage.bank, slot, name, sizeof name);
   int face = colourWhite, shadow = colourBlack;
@@ -98,12 +147,16 @@ void drawBankCell(int slot, int pressed) {
     case bankCellSending: face = colourYellow; shadow = colourBrown; break;
     default: break;
   }
+  const char* shown = name;
   if (!bankPage.bank.tones[slot].filled) {
-    strcpy(name, "- empty -");
-    face = colourDarkGrey;
-    shadow = colourLightGrey;
+    shown = "- empty -";
+    face = dimTextFace;
+    shadow = dimTextShadow;
+  } else if (!name[0]) {   // a tone without a name, in the look of the moment if it has one
+    shown = noNameText;
+    if (bankPage.look[slot] == bankCellPlain) face = dimTextFace, shadow = dimTextShadow;
   }
-  drawShadowText(x + 88, y + cellHeight / 2, name, face, shadow, fontSmall, textSize, justifyCentreH, justifyCentreV);
+  drawShadowText(x + 88, y + cellHeight / 2, shown, face, shadow, fontSmall, textSize, justifyCentreH, justifyCentreV);
   if (bankPage.look[slot] == bankCellAgain)
     drawShadowText(x + cellWidth - 12, y + cellHeight / 2, "2x", colourLightRed, colourRed, fontSmall, textSize,
                    justifyCentreH, justifyCentreV);
@@ -131,26 +184,43 @@ void drawBankButton(int hit, int pressed) {
                    justifyLeft);
 }
 
-// A line too long for the page (a long reason of the system's) is drawn smaller.
+// A line too wide for the page goes into two, broken at a blank; what two lines
+// cannot hold at the cells' size (a long reason of the system's) is drawn smaller.
 void drawBankStatus(const char* text, int colour) {
   setFillColour(colourLightGrey);
-  fillBar(2, statusY - 8, 637, statusY + 8);
+  fillBar(2, statusTop, 637, statusBottom);
   if (!text[0]) return;
+  char first[300];
+  const char* lines[2] = {text, ""};
+  int cut = statusBreak(text);
+  setTextStyle(fontSmall, textSize);
+  if (textWidth(text) > statusWidth && cut >= 0) {
+    snprintf(first, sizeof first, "%.*s", cut, text);
+    lines[0] = first;
+    lines[1] = text + cut + 1;
+  }
   int size = textSize;
   for (; size > 1; size--) {
     setTextStyle(fontSmall, size);
-    if (textWidth(text) <= statusWidth) break;
+    if (textWidth(lines[0]) <= statusWidth && textWidth(lines[1]) <= statusWidth) break;
   }
-  drawShadowText(320, statusY, text, colour, colour == colourWhite ? colourBlack : colourDarkGrey, fontSmall, size,
-                 justifyCentreH, justifyCentreV);
+  int shadow = colour == colourWhite ? colourBlack : colourDarkGrey;
+  if (!lines[1][0]) {
+    drawShadowText(320, statusY, text, colour, shadow, fontSmall, size, justifyCentreH, justifyCentreV);
+    return;
+  }
+  for (int i = 0; i < 2; i++)
+    drawShadowText(320, statusFirstLineY + statusLinePitch * i, lines[i], colour, shadow, fontSmall, size,
+                   justifyCentreH, justifyCentreV);
 }
 
 void drawBankPageScreen() {
   mouseHide();
   drawGreyPage(0);
-  spacedTitle(bankPage.path, bankPage.title, sizeof bankPage.title);
+  EmbossStyle title = titleStyle;
+  title.size = fitTitle(bankPage.path, bankPage.title, sizeof bankPage.title);
   drawOutlinedPanel(40, 10, 600, 56, panelRaised);
-  drawEmbossedCentred(bankPage.title, 320, 28, titleStyle);
+  drawEmbossedCentred(bankPage.title, 320, titleCentreY, title);
   const char* legend[] = {"", "L", " : load   ", "W", " : write   ", "S", " : send bank   ", "C", " : capture   ",
                           "Esc", " : back"};
   drawKeyLine(legend, "pkpkpkpkpkp", 66, legendSize);

@@ -26,7 +26,7 @@ enum BankCellLook : uint8_t {
 
 struct BankPageState {
   char path[600];                   // the bank file
-  char title[32];                   // its name, letters spaced as the browser's title
+  char title[96];                   // its name as the title shows it, fitted to the title's panel
   ToneBank bank;
   uint8_t look[bankToneCount];
   int cursor;                       // 0..31 a cell, 32..36 as the hit table

@@ -75,7 +75,7 @@ void drawLoadSlotName(int slot) {
   const LoadListEntry* e = listingEntry(n);
   if (!e) return;   // an empty entry's eight blanks leave nothing on the panel
   bool current = isCurrentListEntry(*e);
-  int face = current ? colourWhite : colourDarkGrey, shadow = current ? colourBlack : colourLightGrey;
+  int face = current ? colourWhite : dimTextFace, shadow = current ? colourBlack : dimTextShadow;
   if (listEntryIsBank(n)) {
     face = bankNameFace;
     shadow = bankNameShadow;

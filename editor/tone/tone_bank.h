@@ -22,6 +22,7 @@ using jx8p::bankLayoutCartridge;
 using jx8p::bankLayoutMessages;
 using jx8p::BankTone;
 using jx8p::ToneBank;
+using jx8p::slotName;
 
 using jx8p::bankEntryMessages;
 using jx8p::bankMessagesBytes;
@@ -31,8 +32,12 @@ using jx8p::parseToneBank;
 bool readToneBank(const char* path, ToneBank& bank);
 
 int filledToneCount(const ToneBank& bank);
-// One line about what of the file was not sound, "" for a sound bank.
+// What of the file was not sound, as the parts of one sentence ("slot A1 named
+// twice (the later tone left out), 29 slots empty"), "" for a sound bank.
 void describeBankDamage(const ToneBank& bank, char* text, int capacity);
+// The slots whose bits are set (bit s: slot s), named as the instrument does, runs
+// of neighbours as their ends: "A1, B3-B5, D8"; "" for none.
+void describeSlots(uint32_t slots, char* text, int capacity);
 // The tone's name as its ten characters stand, blanks at both ends removed; "" for
 // an empty slot.
 void bankToneName(const ToneBank& bank, int slot, char* name, int capacity);

@@ -2,6 +2,7 @@
 // not sound.
 #include "editor/tone/tone_bank.h"
 
+#include <bitset>
 #include <cstdio>
 #include <cstring>
 
@@ -34,15 +35,26 @@ int filledToneCount(const ToneBank& bank) {
 void describeBankDamage(const ToneBank& bank, char* text, int capacity) {
   text[0] = '\0';
   if (capacity <= 1) return;
-  char part[80];
+  char part[160];
   int empty = bankToneCount - filledToneCount(bank);
   if (bank.cutCount) {
     snprintf(part, sizeof part, "%d tone%s cut short", bank.cutCount, plural(bank.cutCount));
     appendText(text, capacity, part);
   }
-  if (bank.leftOutCount + bank.takenTwiceCount) {
-    int n = bank.leftOutCount + bank.takenTwiceCount;
-    snprintf(part, sizeof part, "%d tone%s beyond 32 slots left out", n, plural(n));
+  if (bank.takenTwiceCount) {
+    char slots[100];
+    describeSlots(bank.takenTwiceSlots, slots, sizeof slots);
+    int named = int(std::bitset<bankToneCount>(bank.takenTwiceSlots).count());
+    const char* how = bank.takenTwiceCount > named ? "more than once" : "twice";
+    if (bank.takenTwiceCount == 1)
+      snprintf(part, sizeof part, "slot %s named %s (the later tone left out)", slots, how);
+    else
+      snprintf(part, sizeof part, "slot%s %s named %s (%d later tones left out)", plural(named), slots, how,
+               bank.takenTwiceCount);
+    appendText(text, capacity, part);
+  }
+  if (bank.leftOutCount) {
+    snprintf(part, sizeof part, "%d tone%s beyond 32 slots left out", bank.leftOutCount, plural(bank.leftOutCount));
     appendText(text, capacity, part);
   }
   // A file of tones without any tone number is whole; only a mixture says something is missing.
@@ -54,6 +66,22 @@ void describeBankDamage(const ToneBank& bank, char* text, int capacity) {
   if (empty) {
     snprintf(part, sizeof part, "%d slot%s empty", empty, plural(empty));
     appendText(text, capacity, part);
+  }
+}
+
+void describeSlots(uint32_t slots, char* text, int capacity) {
+  text[0] = '\0';
+  for (int s = 0; s < bankToneCount; s++) {
+    if (!(slots >> s & 1)) continue;
+    int last = s;
+    while (last + 1 < bankToneCount && (slots >> (last + 1) & 1)) last++;
+    char run[8];
+    if (last == s)
+      snprintf(run, sizeof run, "%s", slotName(s).text);
+    else
+      snprintf(run, sizeof run, "%s-%s", slotName(s).text, slotName(last).text);
+    appendText(text, capacity, run);
+    s = last;
   }
 }
 

@@ -51,6 +51,10 @@ void drawPanel(int x1, int y1, int x2, int y2, int pressed, int fill, int outlin
 constexpr int panelRaised = 0;
 constexpr int panelPressed = 1;
 constexpr int panelGrey = colourLightGrey;  // the fill of every panel on the grey screens
+// Texts that stand back on the grey screens (other programs' files, empty slots,
+// tones without a name): dark grey, engraved in light grey.
+constexpr int dimTextFace = colourDarkGrey;
+constexpr int dimTextShadow = colourLightGrey;
 constexpr int panelOutlined = 1;
 constexpr int panelPlain = 0;      // no outline
 // The panel of the grey screens' buttons and fields: grey, outlined.

@@ -163,6 +163,14 @@ TEST(ToneBank, DamagedBanksGiveTheirSoundTonesAndSayWhatIsWrong) {
   // Tone numbers missing after tones 5 and 20.
   Bytes missing;
   for (int s = 0; s < 32; s++) missing = cat({missing, (s == 5 || s == 20) ? toneOf(factory, s) : entry(factory, s)});
+  // Slot 1 named again after slot 3; the 32 and slots 8, 9, 10 again, 20 twice again;
+  // the 32 and the neighbours 7 and 8 again.
+  Bytes firstTwice = cat({entry(factory, 0), entry(factory, 1), entry(factory, 2), entry(factory, 0)});
+  Bytes runsTwice = cat({factory, entry(factory, 8), entry(factory, 9), entry(factory, 10), entry(factory, 20),
+                         entry(factory, 20)});
+  Bytes neighboursTwice = cat({factory, entry(factory, 7), entry(factory, 8)});
+  std::vector<int> fromFourth;
+  for (int s = 3; s < 32; s++) fromFourth.push_back(s);
 
   struct Case {
     const char* what;
@@ -171,7 +179,10 @@ TEST(ToneBank, DamagedBanksGiveTheirSoundTonesAndSayWhatIsWrong) {
     std::string text;
   } cases[] = {
       {"cut", cut, {10}, "1 tone cut short, 1 slot empty"},
-      {"33 numbered", extraNumbered, {}, "1 tone beyond 32 slots left out, numbers out of order"},
+      {"33 numbered", extraNumbered, {}, "slot A5 named twice (the later tone left out)"},
+      {"slot 1 twice", firstTwice, fromFourth, "slot A1 named twice (the later tone left out), 29 slots empty"},
+      {"runs twice", runsTwice, {}, "slots B1-B3, C5 named more than once (5 later tones left out)"},
+      {"neighbours twice", neighboursTwice, {}, "slots A8-B1 named twice (2 later tones left out)"},
       {"33 bare", extraBare, {}, "1 tone beyond 32 slots left out, 1 without tone number"},
       {"shuffled", shuffled, {}, "numbers out of order"},
       {"missing numbers", missing, {}, "2 without tone number"},
@@ -186,6 +197,26 @@ TEST(ToneBank, DamagedBanksGiveTheirSoundTonesAndSayWhatIsWrong) {
         EXPECT_EQ(valuesIn(bank, s), valuesOf(factory, s)) << c.what << " slot " << s;
       }
     }
+  }
+}
+
+// Slot lists: runs of neighbours by their ends, across bank letters too.
+TEST(ToneBank, SlotListsNameRunsByTheirEnds) {
+  struct {
+    uint32_t slots;
+    const char* text;
+  } cases[] = {
+      {0, ""},
+      {1u << 0, "A1"},
+      {1u << 31, "D8"},
+      {0xFFFFFFFFu, "A1-D8"},
+      {(1u << 6) | (1u << 7) | (1u << 8) | (1u << 31), "A7-B1, D8"},
+      {0x55555555u, "A1, A3, A5, A7, B1, B3, B5, B7, C1, C3, C5, C7, D1, D3, D5, D7"},
+  };
+  for (const auto& c : cases) {
+    char text[100];
+    describeSlots(c.slots, text, sizeof text);
+    EXPECT_STREQ(c.text, text) << std::hex << c.slots;
   }
 }
 

@@ -72,6 +72,28 @@ TEST(Jx8pBank, WhatIsNotSoundIsCounted) {
   EXPECT_EQ(0, memcmp(bank.tones[3].values, toneValues(1).data(), 59)) << "the first tone keeps its slot";
 }
 
+// Slots as the instrument names them: bank letter, then tone number.
+TEST(Jx8pBank, SlotNames) {
+  struct {
+    int slot;
+    const char* name;
+  } cases[] = {{0, "A1"}, {7, "A8"}, {8, "B1"}, {17, "C2"}, {24, "D1"}, {31, "D8"}, {32, "--"}, {-1, "--"}};
+  for (const auto& c : cases) EXPECT_STREQ(c.name, jx8p::slotName(c.slot).text) << c.slot;
+}
+
+// A tone naming a filled slot again is left out and its slot kept: the numbers of
+// the tones that stay are in order.
+TEST(Jx8pBank, SlotsNamedTwiceAreKept) {
+  Bytes bytes = joined({entry(1, 0), entry(2, 1), entry(3, 2), entry(4, 0), entry(5, 9), entry(6, 9), entry(7, 9)});
+  jx8p::ToneBank bank;
+  ASSERT_TRUE(jx8p::parseToneBank(bytes.data(), bytes.size(), bank));
+  EXPECT_EQ(3, bank.takenTwiceCount);
+  EXPECT_EQ((1u << 0) | (1u << 9), bank.takenTwiceSlots);
+  EXPECT_EQ(0, bank.outOfOrder);
+  EXPECT_EQ(0, memcmp(bank.tones[0].values, toneValues(1).data(), 59)) << "the first tone keeps its slot";
+  EXPECT_EQ(0, memcmp(bank.tones[9].values, toneValues(5).data(), 59));
+}
+
 TEST(Jx8pBank, WhatIsABank) {
   Bytes one = entry(1, 0);
   Bytes cartridge(2048, 0x00);
