@@ -470,6 +470,56 @@ key q
 EOF
 wait $feeder
 
+# Verifying a restore: V twice on the factory bank's page, the synthesizer's 32 tone
+# buttons pressed each time (their program changes and tones reach the editor once
+# it has started the verify): first every tone as the bank holds it, then with B3
+# and D6 changed.
+verify_in=$tmp/verify.in
+: >"$verify_in"
+python3 - "$fixture" "$tmp/verify-1.bytes" "$tmp/verify-2.bytes" <<'PY'
+import sys
+bank = open(sys.argv[1], "rb").read()
+for path, changed in ((sys.argv[2], ()), (sys.argv[3], (10, 29))):
+    out = b""
+    for slot in range(32):
+        tone = bytearray(bank[78 * slot:78 * slot + 67])
+        if slot in changed:
+            tone[7 + 34] = (tone[7 + 34] + 1) & 0x7F   # VCF CUTOFF FREQ one step up
+        out += bytes([0xC0, slot]) + tone
+    open(path, "wb").write(out)
+PY
+(for n in 1 2; do
+   for _ in $(seq 600); do
+     [ "$(grep -c "trace: bank verify start" "$tmp/verify.log" 2>/dev/null)" -ge $n ] &&
+       { cat "$tmp/verify-$n.bytes" >>"$verify_in"; break; }
+     sleep 0.05
+   done
+ done) &
+feeder=$!
+SESSION_SYX=$banks SESSION_MIDI_IN=$verify_in session verify <<'EOF'
+wait 1500
+key l
+wait 800
+key Right Right
+wait 400
+key B
+wait 800
+key V
+await trace bank verify result
+wait 220
+snap bank-verified.png
+key V
+await trace bank verify result
+wait 220
+snap bank-verify-differs.png
+key Esc
+wait 800
+key Esc
+wait 800
+key q
+EOF
+wait $feeder
+
 # A capture whose save fails on a full disk, on the real clock: the sysex directory
 # is a file system of one page, which the new bank made with K fills, so its save
 # finds no room. Mounted in a mount namespace of its own: needs root.
@@ -732,7 +782,7 @@ for png in main-menu check-nothing "${jack_pictures[@]}" edit-tone-new edit-tone
            patch-setup tone-name save-empty save-name save-overwrite replace-random replace-clear load-tone \
            load-tone-help load-tone-refused help-1 help-2 help-3 help-4 help-5 help-info help-info-xdg shortcut-card \
            get-tone-console get-tone-first-run bank-files bank-tone-names bank-page bank-write bank-restore \
-           bank-restoring bank-damaged bank-nameless bank-named-twice bank-capture "${capture_pictures[@]}"; do
+           bank-restoring bank-damaged bank-nameless bank-named-twice bank-capture bank-verified bank-verify-differs "${capture_pictures[@]}"; do
   [ -s "$shots/$png.png" ] || { echo "screenshots: no picture $png.png" >&2; exit 1; }
   cp "$shots/$png.png" "$images/$png.png"
   echo "docs/images/$png.png"

@@ -1,7 +1,8 @@
 // The bank page: the 32 tones of a bank file, one loaded into the editor and sent
 // by click or L while the page stays open; W writes the tone in memory into the
 // current slot, S sends the whole bank into the synthesizer's memory, C captures a
-// new bank from the synthesizer's tone buttons. Esc or OK goes back. Captured tones
+// new bank from the synthesizer's tone buttons, V reads the synthesizer's memory
+// back the same way and compares it with the bank. Esc or OK goes back. Captured tones
 // whose save failed stay on the page: N saves them under another name, and Esc
 // asks before it drops them.
 #include "editor/screens/bank_page.h"
@@ -13,6 +14,7 @@
 #include "editor/tone/editor_settings.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/screens/bank_page_parts.h"
+#include "editor/screens/bank_verify_page.h"
 #include "editor/screens/save_key_table.h"
 #include "editor/screens/save_tone_dialog.h"
 #include "editor/tone/bank_capture.h"
@@ -214,7 +216,7 @@ void restoreBank() {
       return;
     }
   }
-  snprintf(status, sizeof status, "%d tones sent into the JX-8P's memory.", sent);
+  snprintf(status, sizeof status, "%d tones sent into the JX-8P's memory.  V: verify them.", sent);
   traceActionNumber("bank restore done", sent);
   drawBankStatus(status, statusProgress);
 }
@@ -267,9 +269,9 @@ void captureBank() {
         snprintf(note, sizeof note, "slot %s came twice: the later tone kept.", slotName(slot).text);
       captureStatus(capture, note);
     }
+    // keyWaiting is the loop's wait: it idles until a key, MIDI or the next look.
     while (keyWaiting())
       if (readKey() == keyEsc) ended = true;
-    if (!ended) dosReleaseTimeSlice();
   }
   drawBankCursorFrame(bankPage.cursor, bankFrameErase);
   char status[240];
@@ -355,6 +357,8 @@ int actionFor(const InputEvent& e) {
     action = bankHitCapture;
   } else if (isLetter(e.key, 'N')) {
     action = bankHitSaveAs;
+  } else if (isLetter(e.key, 'V')) {
+    action = bankHitVerify;
   } else if (e.buttons == leftButton) {
     int hit = hitBankCell(e.x, e.y);
     if (hit <= lastCell) cursor = hit;
@@ -399,6 +403,8 @@ bool runBankPage(const char* path) {
       captureBank();
     } else if (action == bankHitSaveAs) {
       saveCapturedAs();
+    } else if (action == bankHitVerify) {
+      verifyBankRestore();
     } else if (action == bankHitOk) {
       clickButton(drawBankButton, bankHitOk);
       waitPageButtonsUp();

@@ -31,6 +31,7 @@ constexpr int statusBottom = 428;   // their outlines kept
 constexpr int statusFirstLineY = 403;   // a status of two lines
 constexpr int statusLinePitch = 14;
 constexpr int statusWidth = 630;
+constexpr int keyLineWidth = 636;
 constexpr int textSize = 5;
 constexpr int legendSize = 6;
 constexpr EmbossStyle titleStyle = {12, colourLightCyan, colourDarkGrey, colourCyan};  // the browser's title
@@ -105,9 +106,13 @@ int statusBreak(const char* text) {
 
 void drawKeyLine(const char* const* pieces, const char* styles, int y, int size) {
   int count = int(strlen(styles));
-  setTextStyle(fontSmall, size);
   int total = 0;
-  for (int i = 0; i < count; i++) total += textWidth(pieces[i]);
+  for (;; size--) {
+    setTextStyle(fontSmall, size);
+    total = 0;
+    for (int i = 0; i < count; i++) total += textWidth(pieces[i]);
+    if (total <= keyLineWidth || size == 1) break;
+  }
   int x = 320 - total / 2;
   for (int i = 0; i < count; i++) {
     int highlight = colourWhite, face = colourBlack;   // 'p': plain white
@@ -142,8 +147,8 @@ void drawBankCell(int slot, int pressed) {
   bankToneName(bankPage.bank, slot, name, sizeof name);
   int face = colourWhite, shadow = colourBlack;
   switch (bankPage.look[slot]) {
-    case bankCellCaptured: face = colourLightGreen; shadow = colourGreen; break;
-    case bankCellAgain: face = colourLightRed; shadow = colourRed; break;
+    case bankCellCaptured: case bankCellMatches: face = colourLightGreen; shadow = colourGreen; break;
+    case bankCellAgain: case bankCellDiffers: face = colourLightRed; shadow = colourRed; break;
     case bankCellSending: face = colourYellow; shadow = colourBrown; break;
     default: break;
   }
@@ -222,8 +227,8 @@ void drawBankPageScreen() {
   drawOutlinedPanel(40, 10, 600, 56, panelRaised);
   drawEmbossedCentred(bankPage.title, 320, titleCentreY, title);
   const char* legend[] = {"", "L", " : load   ", "W", " : write   ", "S", " : send bank   ", "C", " : capture   ",
-                          "Esc", " : back"};
-  drawKeyLine(legend, "pkpkpkpkpkp", 66, legendSize);
+                          "V", " : verify   ", "Esc", " : back"};
+  drawKeyLine(legend, "pkpkpkpkpkpkp", 66, legendSize);
   for (int s = 0; s < bankToneCount; s++) drawBankCell(s, panelRaised);
   for (int b = bankHitWrite; b <= bankHitOk; b++) drawBankButton(b, panelRaised);
 }

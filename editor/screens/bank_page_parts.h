@@ -1,6 +1,6 @@
 // The bank page of the Load Tone browser: the 32 tones of one bank file as cells
 // with name and slot number, loaded by click or L, written with W, restored into
-// the synthesizer with S and captured from it with C.
+// the synthesizer with S, captured from it with C and its memory verified with V.
 #pragma once
 #include <cstdint>
 
@@ -14,6 +14,7 @@ constexpr int bankHitCapture = 34;
 constexpr int bankHitOk = 35;
 constexpr int bankHitNothing = 36;
 constexpr int bankHitSaveAs = 37;   // N, no button: the captured tones under another name
+constexpr int bankHitVerify = 38;   // V, no button: the synthesizer's memory against the bank
 constexpr int bankFrameErase = 7;
 
 // How a cell's name is drawn.
@@ -21,7 +22,9 @@ enum BankCellLook : uint8_t {
   bankCellPlain = 0,      // as the file holds it
   bankCellCaptured = 1,   // filled by the capture running now
   bankCellAgain = 2,      // filled twice by it
-  bankCellSending = 3     // being sent by a restore
+  bankCellSending = 3,    // being sent by a restore
+  bankCellMatches = 4,    // read back by a verify: the synthesizer holds this tone
+  bankCellDiffers = 5     // read back by a verify: it holds another
 };
 
 struct BankPageState {
@@ -37,7 +40,8 @@ extern BankPageState bankPage;
 
 // Drawing and hit table (bank_page_drawing.cpp).
 // A line of text pieces centred on x 320, each in its style: 'p' plain white,
-// 'k' a key in yellow, 'b' the banks' cyan.
+// 'k' a key in yellow, 'b' the banks' cyan; in a smaller size when it is wider
+// than the page.
 void drawKeyLine(const char* const* pieces, const char* styles, int y, int size);
 int hitBankCell(int x, int y);
 void drawBankCursorFrame(int slot, int colour);
