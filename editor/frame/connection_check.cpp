@@ -6,6 +6,7 @@
 #include "editor/tone/editor_settings.h"
 #include "editor/frame/link_state_text.h"
 #include "editor/midi/mpu_port.h"
+#include "editor/midi/paced_messages.h"
 #include "editor/screens/channel_mismatch.h"
 #include "editor/ui/action_trace.h"
 #include "editor/ui/drawing_toolkit.h"
@@ -101,7 +102,7 @@ void connectionCheck() {
     drawEmbossedCentred("Please press any tone button on the JX-8P", centreX, firstLineY, lineStyle);
     mouseShow();
     discardReceivedBytes();
-    for (int i = 0; i < loopTestLength; i++) sendByte(loopTestMessage[i]);
+    sendPacedMessage(loopTestMessage, loopTestLength, 0);
     listen(findings);
     traceFindings(findings);
     count = connectionReport(findings, editorSettings.midiChannel, lines);

@@ -2,6 +2,7 @@
 #include "editor/midi/synth_messages.h"
 
 #include "editor/midi/mpu_port.h"
+#include "editor/midi/paced_messages.h"
 #include "editor/tone/editor_settings.h"
 #include "editor/tone/tone_record.h"
 #include "jx8p/messages.h"
@@ -11,9 +12,8 @@ static const uint16_t controllerAllNotesOff = 123;
 
 static uint8_t channelByte() { return jx8p::channelByte(editorSettings.midiChannel); }
 
-static void sendBytes(const uint8_t* bytes, size_t n) {
-  for (size_t i = 0; i < n; i++) sendByte(bytes[i]);
-}
+// A whole message, after the pause a message before it asked for.
+static void sendBytes(const uint8_t* bytes, size_t n) { sendPacedMessage(bytes, n, 0); }
 
 void sendWholeTone() {
   syncSlotsFromImage();
@@ -54,17 +54,13 @@ void sendPatchParameter(uint16_t parameter) { sendIndividualParameter(individual
 void sendAfterTouchMode(uint16_t value) { sendIndividualParameter(individualAfterTouch, value); }
 
 void sendNoteOn(uint16_t channel, uint16_t note, uint16_t velocity) {
-  if (mpu.noMidi) return;
-  sendByte(0x90 + (channel & 0x0F));
-  sendByte(note & 0xFF);
-  sendByte(velocity & 0xFF);
+  const uint8_t message[3] = {uint8_t(0x90 + (channel & 0x0F)), uint8_t(note & 0xFF), uint8_t(velocity & 0xFF)};
+  sendBytes(message, sizeof message);
 }
 
 void sendControlChange(uint16_t channel, uint16_t controller, uint16_t value) {
-  if (mpu.noMidi) return;
-  sendByte(0xB0 + (channel & 0x0F));
-  sendByte(controller & 0xFF);
-  sendByte(value & 0xFF);
+  const uint8_t message[3] = {uint8_t(0xB0 + (channel & 0x0F)), uint8_t(controller & 0xFF), uint8_t(value & 0xFF)};
+  sendBytes(message, sizeof message);
 }
 
 void allNotesOff(uint16_t channel) {

@@ -195,8 +195,8 @@ void restoreBank() {
     drawBankCell(s, panelRaised);
     traceActionNumber("bank restore tone", s);
     for (BankEntryPart part : {bankEntryTone, bankEntryNumber}) {
-      traceActionNumber("bank restore message at", int(monotonicMillis() % 1000000000));
-      sendBankMessage(bankPage.bank, s, part, editorSettings.bankPaceMillis);
+      uint64_t handed = sendBankMessage(bankPage.bank, s, part, editorSettings.bankPaceMillis);
+      traceActionNumber("bank restore message at", int(handed % 1000000000));
     }
     bankPage.look[s] = bankCellPlain;
     drawBankCell(s, panelRaised);

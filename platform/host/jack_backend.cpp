@@ -209,6 +209,7 @@ class JackBackend : public MidiBackend {
     counts.dropped = dropped_;
     counts.delivered = delivered_;
     counts.deliveredBytes = deliveredBytes_;
+    counts.lineFreeAtMicros = lineFreeAt_;   // written before the delivery it follows is counted
     bool running = active_;
     counts.handed = handed_;
     // A server that went away takes no more from the ring: what waits there is lost
@@ -248,7 +249,8 @@ class JackBackend : public MidiBackend {
 
   void period(jack_nframes_t frames) {
     periods_++;
-    periodAt_.store(steadyMicros(), std::memory_order_relaxed);
+    uint64_t now = steadyMicros();
+    periodAt_.store(now, std::memory_order_relaxed);
     if (out_) {
       void* buffer = jack_port_get_buffer(out_, frames);
       jack_midi_clear_buffer(buffer);
@@ -264,6 +266,9 @@ class JackBackend : public MidiBackend {
         if (!event) break;   // this period is full: the rest goes in the next
         jack_ringbuffer_read_advance(outRing_, headerSize);
         jack_ringbuffer_read(outRing_, reinterpret_cast<char*>(event), size);
+        // Every event of a period leaves at its start, one after the other on a line.
+        uint64_t lineFree = lineFreeAt_.load(std::memory_order_relaxed);
+        lineFreeAt_.store((lineFree > now ? lineFree : now) + size * midiByteMicros);
         delivered_++;
         deliveredBytes_ += size;
       }
@@ -306,6 +311,7 @@ class JackBackend : public MidiBackend {
   std::atomic<uint64_t> handed_{0};      // the program's thread
   std::atomic<uint64_t> delivered_{0};   // the process thread
   std::atomic<uint64_t> deliveredBytes_{0};
+  std::atomic<uint64_t> lineFreeAt_{0};  // the process thread: a line behind our port (steadyMicros)
   std::atomic<uint64_t> dropped_{0};     // any of them
   std::atomic<HostInputAnnouncer> announce_{nullptr};   // set: the program takes the input itself
   std::mutex readerMutex_;                      // the bridge's reading against keepsInput

@@ -94,10 +94,24 @@ uint64_t platformMillis() {
   return hostMonotonicMillis();
 }
 
+uint64_t platformMicros() {
+  readEnvironment();
+  if (virtualClock.active) return virtualClock.elapsedMs * 1000;
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return uint64_t(now.tv_sec) * 1000000 + uint64_t(now.tv_nsec / 1000);
+}
+
 uint64_t monotonicMillis() {
   deliverPendingInterrupts();
   clockLooked = true;
   return platformMillis();
+}
+
+uint64_t monotonicMicros() {
+  deliverPendingInterrupts();
+  clockLooked = true;
+  return platformMicros();
 }
 
 bool programClockLooked() {

@@ -252,6 +252,7 @@ MidiSendCounts machineMidiSendCounts() {
     sum.delivered += counts.delivered;
     sum.dropped += counts.dropped;
     sum.deliveredBytes += counts.deliveredBytes;
+    if (counts.lineFreeAtMicros > sum.lineFreeAtMicros) sum.lineFreeAtMicros = counts.lineFreeAtMicros;
   }
   return sum;
 }

@@ -32,7 +32,8 @@ std::string machineResolvedDescription();
 // host services at most about a second ago; midiCableNone without a card.
 MidiCableStatus machineMidiStatus();
 // What became of the messages the cards' cables sent (midi_link.h), all cards
-// together: a program sends through one of them. Not counted without a card.
+// together: a program sends through one of them; their lines' latest moment to be
+// free. Not counted without a card.
 MidiSendCounts machineMidiSendCounts();
 // Received bytes lost on the way to the cards since the machine was built.
 uint64_t machineMidiBytesLost();

@@ -26,7 +26,6 @@ namespace {
 HostMidiOpener hostOpener = nullptr;
 
 constexpr int transmitBufferSize = 16;        // bytes the interface holds before the line
-constexpr uint64_t byteTimeMicros = 320;      // 10 bits at 31 250 baud
 constexpr size_t takeBatch = 4096;            // bytes moved to the program's side at a time
 
 class PacedLink : public MidiLink {
@@ -67,13 +66,13 @@ class PacedLink : public MidiLink {
     if (bytesOnTheWay() < transmitBufferSize) return true;
     // A program polling for room is woken when the next byte has left.
     if (!virtualClockActive())
-      idleNoteChangeAt((lineFreeAt_ - (transmitBufferSize - 1) * byteTimeMicros + 999) / 1000);
+      idleNoteChangeAt((lineFreeAt_ - (transmitBufferSize - 1) * midiByteMicros + 999) / 1000);
     return false;
   }
 
   void transmit(uint8_t byte) override {
     uint64_t now = nowMicros();
-    lineFreeAt_ = (lineFreeAt_ > now ? lineFreeAt_ : now) + byteTimeMicros;
+    lineFreeAt_ = (lineFreeAt_ > now ? lineFreeAt_ : now) + midiByteMicros;
     lineIdle_ = false;
     if (outFile_) {
       std::fputc(byte, outFile_);
@@ -112,10 +111,12 @@ class PacedLink : public MidiLink {
 
   MidiPortAnswer settle(int waitMillis) override { return host_ ? host_->settle(waitMillis) : midiPortThere; }
 
-  // A file takes every message whole; a cable to nothing cannot tell.
+  // A file takes every message whole; a cable to nothing cannot tell. The host's
+  // own moments are on the host's clock, which the virtual clock does not follow.
   MidiSendCounts sendCounts() override {
-    if (host_) return host_->sendCounts();
-    return fileCounts_;
+    MidiSendCounts counts = host_ ? host_->sendCounts() : fileCounts_;
+    if (virtualClockActive() || counts.lineFreeAtMicros < handedLineFreeAt_) counts.lineFreeAtMicros = handedLineFreeAt_;
+    return counts;
   }
 
  private:
@@ -130,7 +131,7 @@ class PacedLink : public MidiLink {
       lineIdle_ = true;
       return 0;
     }
-    return static_cast<int>((lineFreeAt_ - now + byteTimeMicros - 1) / byteTimeMicros);
+    return static_cast<int>((lineFreeAt_ - now + midiByteMicros - 1) / midiByteMicros);
   }
 
   // Moves the next bytes kept for the program to its side; false when none are there.
@@ -184,11 +185,13 @@ class PacedLink : public MidiLink {
     PacedLink* link = static_cast<PacedLink*>(self);
     if (link->host_) {
       link->host_->send(m, n);
-      return;
+    } else {
+      link->fileCounts_.handed++;   // written as it came, byte by byte
+      link->fileCounts_.delivered++;
+      link->fileCounts_.deliveredBytes += n;
     }
-    link->fileCounts_.handed++;   // written as it came, byte by byte
-    link->fileCounts_.delivered++;
-    link->fileCounts_.deliveredBytes += n;
+    uint64_t now = platformMicros();
+    link->handedLineFreeAt_ = (link->handedLineFreeAt_ > now ? link->handedLineFreeAt_ : now) + n * midiByteMicros;
   }
   static void fromHost(void* self, const uint8_t* bytes, size_t n) { static_cast<PacedLink*>(self)->store(bytes, n); }
 
@@ -213,6 +216,7 @@ class PacedLink : public MidiLink {
   MidiAssembler assembler_;
   uint64_t lineFreeAt_ = 0;
   bool lineIdle_ = true;          // the last byte has left: lineFreeAt_ is past
+  uint64_t handedLineFreeAt_ = 0; // a line behind the host port, from the hand-overs (platformMicros)
   std::mutex mutex_;              // guards kept_ and lost_ against the host's thread
   ReceiveQueue kept_{midiReceiveLimit};   // received, not yet taken by the program
   std::atomic<size_t> keptCount_{0};   // kept_.size() as last stored, read without the lock

@@ -13,6 +13,9 @@
 // (and counted): a program that reads this far behind has stopped reading.
 constexpr size_t midiReceiveLimit = size_t(64) << 20;
 
+// One byte on a MIDI line: 10 bits at 31 250 baud.
+constexpr uint64_t midiByteMicros = 320;
+
 // Where a cable goes and whether it works, as a program may show it.
 enum MidiCableState {
   midiCableNone,                 // no host MIDI: nothing plugged in, a file, or no card at all
@@ -40,12 +43,20 @@ enum MidiPortAnswer { midiPortPending, midiPortThere };
 // while the port reached a peer (under JACK: in the period that takes it); it is
 // dropped while the port, its server or every peer is missing. The rest are still
 // on their way (a JACK period at most while the server runs).
+//
+// lineFreeAtMicros is the moment (platformMicros) by which a real MIDI line behind
+// the host port, such as an interface's, has sent every message given to the port
+// so far: each starts when it reached the port, or when the one before it is
+// through, and takes midiByteMicros a byte. A message reaches the port when it is
+// handed over, the moment its last byte enters the card; under JACK, with the
+// period that takes it, when it is delivered. 0 before the first message.
 struct MidiSendCounts {
   bool counted = false;         // the cable can tell; false: nothing plugged in
   uint64_t handed = 0;          // messages given to the host port
   uint64_t delivered = 0;
   uint64_t dropped = 0;
   uint64_t deliveredBytes = 0;  // the bytes of the delivered messages
+  uint64_t lineFreeAtMicros = 0;
   uint64_t pending() const { return handed - delivered - dropped; }
 };
 
@@ -110,6 +121,9 @@ struct HostMidiPort {
   virtual std::string resolvedSpec() = 0;
   virtual MidiCableStatus status() = 0;
   virtual uint64_t bytesLost() = 0;   // lost on the host side before reaching the sink
+  // A port that knows when each message left it (a JACK period) gives the line's
+  // moment from that, on the host's monotonic clock; else 0, and the link counts
+  // from the hand-over.
   virtual MidiSendCounts sendCounts() { return MidiSendCounts(); }
   // A port that keeps what it receives where the program's thread takes it
   // (takeInput) instead of handing it to the sink, and announces each arrival.

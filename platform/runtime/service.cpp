@@ -8,6 +8,7 @@
 #include "platform/machine/machine.h"
 #include "platform/video/graphics.h"
 
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -85,6 +86,23 @@ void waitMillis(int ms) {
     uint64_t now = platformMillis();
     if (now >= deadline) return;
     idleUntil(deadline, -1);
+  }
+}
+
+void waitUntilMicros(uint64_t moment) {
+  for (;;) {
+    platformService(false);
+    uint64_t now = platformMicros();
+    if (now >= moment) return;
+    // A millisecond wait ends up to a millisecond after its moment: it aims a
+    // millisecond early, and a short sleep does the rest.
+    if (virtualClockActive() || moment - now > 2000) {
+      idleUntil(moment / 1000 - 1, -1);
+      continue;
+    }
+    uint64_t rest = moment - now;
+    timespec pause = {0, long(rest * 1000)};
+    nanosleep(&pause, nullptr);
   }
 }
 

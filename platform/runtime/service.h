@@ -9,6 +9,10 @@
 #include "platform/machine/midi_link.h"
 
 void waitMillis(int ms);   // services the platform while it waits
+// Services the platform until monotonicMicros() reaches moment: the last
+// milliseconds in a short sleep of its own, so the wait ends within a few
+// microseconds of it (on the virtual clock, at the next whole millisecond).
+void waitUntilMicros(uint64_t moment);
 bool keyWaiting();         // a delivery point; services the platform; in text mode reads the terminal
 int readKey();             // waits for a key; 0..255
 

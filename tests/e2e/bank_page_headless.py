@@ -67,16 +67,17 @@ check("write: exactly bytes 17*78+7 .. 17*78+65 changed", len(after) == len(FACT
 check("write: a second W answered N writes nothing more", "bank write declined" in r.traces and
       r.traces.count("bank write 17") == 1, r.traces)
 
-# S sends the bank file as it stands, each message followed by at least 50 ms of
-# silence on the line (3125 bytes a second: 0.32 ms a byte).
+# S sends the bank file as it stands, each message followed by 50 ms of silence on
+# a line behind the port (3125 bytes a second: 0.32 ms a byte), counted from the
+# moment the message was handed to it: on the virtual clock that is the next whole
+# millisecond, no later.
 r, _ = run("restore", {"BANK.syx": FACTORY}, "key B\nwait 800\nkey S\nwait 800\nsnap question\nkey Y\nwait 6000\n")
 check("restore: the stream is the bank file", r.midi == FACTORY, len(r.midi))
 starts = [int(t.split()[-1]) for t in r.traces if t.startswith("bank restore message at")]
 sizes = [67, 11] * 32
 gaps = [starts[i + 1] - starts[i] - sizes[i] * 0.32 for i in range(len(starts) - 1)]
-check("restore: 64 messages, at least 50 ms of silence after each", len(starts) == 64 and min(gaps) >= 50,
-      (len(starts), min(gaps) if gaps else None))
-print("     least silence after a restore message: %.1f ms" % min(gaps))
+check("restore: 64 messages, 50 ms of silence after each and less than 51", len(starts) == 64 and
+      50 <= min(gaps) and max(gaps) < 51, (len(starts), min(gaps) if gaps else None, max(gaps) if gaps else None))
 check("restore: done", "bank restore done 32" in r.traces)
 
 # Esc during the restore stops it after a whole tone; N at the question sends nothing.

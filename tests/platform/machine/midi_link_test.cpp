@@ -107,6 +107,27 @@ TEST_F(FileLinkTest, TransmitRunsAtTheLineRateThroughASmallBuffer) {
   EXPECT_EQ(static_cast<size_t>(buffered + sent), fileBytes(out).size());
 }
 
+// A line behind the host port takes each message from its hand-over, when its
+// last byte is given to the cable, or after the message before it is through.
+TEST_F(FileLinkTest, ALineBehindThePortIsFreeOnceEveryMessageHadItsLineTime) {
+  std::unique_ptr<MidiLink> link(openMidiLink("file:" + out, "TEST"));
+  ASSERT_TRUE(link);
+  auto give = [&](size_t size) {
+    link->transmit(0xF0);
+    for (size_t i = 2; i < size; i++) link->transmit(0x41);
+    link->transmit(0xF7);
+    return link->sendCounts();
+  };
+  EXPECT_EQ(0u, link->sendCounts().lineFreeAtMicros);
+  advanceVirtualClock(100);
+  EXPECT_EQ(100000u + 67 * 320, give(67).lineFreeAtMicros);
+  EXPECT_EQ(100000u + 78 * 320, give(11).lineFreeAtMicros) << "after the one before it";
+  advanceVirtualClock(100);
+  MidiSendCounts counts = give(11);
+  EXPECT_EQ(200000u + 11 * 320, counts.lineFreeAtMicros) << "from its own hand-over";
+  EXPECT_EQ(3u, counts.handed);
+}
+
 TEST_F(FileLinkTest, OutputIsRawAndAppendedInputArrivesInOrder) {
   {
     std::ofstream(out, std::ios::binary) << "x";

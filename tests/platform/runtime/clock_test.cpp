@@ -65,4 +65,28 @@ TEST(RealClock, WaitsRealTime) {
   EXPECT_TRUE(t.hour >= 0 && t.hour < 24 && t.hundredths >= 0 && t.hundredths < 100);
 }
 
+// A wait for a moment in microseconds never ends before it: on the virtual clock
+// at the first whole millisecond from it on, on the real clock soon after it (how
+// soon a busy machine decides; the benchmarks measure it).
+TEST(VirtualClock, WaitUntilAMicrosecondEndsAtTheFirstMillisecondFromIt) {
+  useVirtualClock(8, 0, 0, 0);
+  waitUntilMicros(12000);
+  EXPECT_EQ(monotonicMicros(), 12000u);
+  waitUntilMicros(12001);
+  EXPECT_EQ(monotonicMicros(), 13000u);
+  waitUntilMicros(5000);   // passed already
+  EXPECT_EQ(monotonicMicros(), 13000u);
+}
+
+TEST(RealClock, WaitUntilAMicrosecondNeverEndsBeforeIt) {
+  useRealClock();
+  for (uint64_t ahead : {300, 1700, 2300, 7900}) {
+    uint64_t moment = monotonicMicros() + ahead;
+    waitUntilMicros(moment);
+    uint64_t now = monotonicMicros();
+    EXPECT_GE(now, moment) << ahead;
+    EXPECT_LT(now, moment + 200000) << ahead;
+  }
+}
+
 }  // namespace
