@@ -1,5 +1,5 @@
 // The likeness of tones: tones made to differ from one tone in one group of
-// controls at a time.
+// controls at a time, and where each falls in the library's likeness order.
 #include "editor/tone/tone_likeness.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/tone/tone_library.h"
 
 namespace {
 
@@ -111,6 +112,32 @@ TEST(ToneLikeness, ARangeOfOctavesCountsByOctavesAndGroupsAddUp) {
   const int cutoff = distanceTo({"", {{34, 24}}}), attack = distanceTo({"", {{52, 104}}});
   EXPECT_EQ(cutoff + attack, toneDistance(base.data(), both.data()));
   EXPECT_EQ(toneDistance(both.data(), base.data()), toneDistance(base.data(), both.data()));
+}
+
+TEST(ToneLikeness, TheLibraryOrdersTheVariantsNearestFirst) {
+  ToneLibrary library;
+  library.files.push_back({"VARIANTS.syx", true, false});
+  auto add = [&library](const Values& v) {
+    LibraryTone t{};
+    memcpy(t.values, v.data(), 59);
+    jx8p::toneName(t.values, t.name, int(sizeof t.name));
+    t.file = 0;
+    t.slot = int(library.tones.size());
+    library.tones.push_back(t);
+  };
+  for (const Variant& v : heard) add(changed(v));   // tones 0..16
+  add(changed(fineTune));                            // 17
+  add(changed(sameSound[0]));                        // 18: the same sound, named otherwise
+  add(middleTone());                                 // 19: the tone itself
+  groupSameTones(library);
+  std::vector<int> order, distances;
+  Values reference = middleTone();
+  orderByLikeness(library, reference.data(), order, distances);
+  ASSERT_EQ(library.tones.size(), order.size());
+  EXPECT_EQ(std::vector<int>({19, 18, 17}), std::vector<int>(order.begin(), order.begin() + 3))
+      << "the tone itself and the renamed copy (distance 0, by name), then fine tune";
+  for (size_t i = 1; i < order.size(); i++)
+    EXPECT_LE(distances[size_t(order[i - 1])], distances[size_t(order[i])]) << "at " << i;
 }
 
 }  // namespace
