@@ -312,6 +312,7 @@ void runLibraryPage(const char* folder, const char* pattern) {
       pressButton(drawLibraryButton, libraryHitOk);
       waitPageButtonsUp();
       traceAction("library back");
+      libraryPage = LibraryPageState();   // the index is read anew at the next opening
       return;
     }
     waitPageButtonsUp();
