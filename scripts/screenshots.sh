@@ -430,6 +430,83 @@ wait 800
 key q
 EOF
 
+# The library on the banks' folder: every tone by name, with the places that hold
+# the same tone; a search; PIANO 1 loaded from it and the tones ordered by their
+# likeness to it.
+SESSION_SYX=$banks session library <<'EOF'
+wait 1500
+key l
+wait 800
+key A
+wait 800
+snap library.png
+keys PIANO
+wait 400
+snap library-search.png
+key Enter
+wait 600
+key Esc
+wait 400
+key Tab
+wait 800
+snap library-likeness.png
+key Esc
+wait 600
+key Esc
+wait 800
+key q
+EOF
+
+# The library on a folder of 5 000 generated files, 500 of them banks: a PAD tone
+# loaded, the tones ordered by likeness to it, then the PAD tones among them.
+big=$tmp/big
+mkdir -p "$big"
+python3 - "$big" <<'PY'
+import random, sys
+rng = random.Random(5000)
+syllables = ["PAD", "STR", "ING", "BRA", "SS", "OR", "GAN", "BA", "SE", "LEA", "D", "BEL", "VOX", "FLU", "TE"]
+def tone():
+    name = "".join(rng.choice(syllables) for _ in range(3))[:10].ljust(10)
+    return name.encode() + bytes(rng.randrange(128) for _ in range(49))
+def whole(v):
+    return bytes([0xF0, 0x41, 0x35, 0, 0x21, 0x20, 0x01]) + v + bytes([0xF7])
+kept = []
+for b in range(500):
+    tones = [tone() for _ in range(32)]
+    kept += tones
+    open("%s/BANK%03d.syx" % (sys.argv[1], b), "wb").write(b"".join(
+        whole(v) + bytes([0xF0, 0x41, 0x34, 0, 0x21, 0x20, 0x01, 0, s, 0x02, 0xF7]) for s, v in enumerate(tones)))
+for i in range(4500):
+    v = rng.choice(kept) if i % 10 == 0 else tone()
+    open("%s/T%04d.syx" % (sys.argv[1], i), "wb").write(whole(v))
+PY
+SESSION_SYX=$big session library-big <<'EOF'
+wait 1500
+key l
+wait 1500
+key A
+wait 1500
+keys PAD
+wait 400
+key Enter
+wait 600
+key Esc
+wait 400
+key Tab
+wait 800
+keys PAD
+wait 400
+snap library-5000.png
+key Esc
+wait 400
+key Esc
+wait 600
+key Esc
+wait 800
+key q
+EOF
+rm -rf "$big"
+
 # A capture in progress, on the real clock: twelve tones, one of them twice, reach
 # the editor once it has started the capture into a new bank made with K.
 capture_in=$tmp/capture.in
@@ -782,7 +859,8 @@ for png in main-menu check-nothing "${jack_pictures[@]}" edit-tone-new edit-tone
            patch-setup tone-name save-empty save-name save-overwrite replace-random replace-clear load-tone \
            load-tone-help load-tone-refused help-1 help-2 help-3 help-4 help-5 help-info help-info-xdg shortcut-card \
            get-tone-console get-tone-first-run bank-files bank-tone-names bank-page bank-write bank-restore \
-           bank-restoring bank-damaged bank-nameless bank-named-twice bank-capture bank-verified bank-verify-differs "${capture_pictures[@]}"; do
+           bank-restoring bank-damaged bank-nameless bank-named-twice library library-search library-likeness \
+           library-5000 bank-capture bank-verified bank-verify-differs "${capture_pictures[@]}"; do
   [ -s "$shots/$png.png" ] || { echo "screenshots: no picture $png.png" >&2; exit 1; }
   cp "$shots/$png.png" "$images/$png.png"
   echo "docs/images/$png.png"

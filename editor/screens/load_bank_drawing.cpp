@@ -1,5 +1,6 @@
-// Banks on the Load Tone browser's file page: the line explaining them, in the
-// strip between the cells and the buttons, and K for a new bank.
+// Banks on the Load Tone browser's file page: the line explaining them and the
+// library's key, in the strip between the cells and the buttons, and K for a new
+// bank.
 #include <cstdio>
 
 #include "editor/ui/action_trace.h"
@@ -22,10 +23,14 @@ constexpr int helpLineSize = 5;
 void drawBankHelpLine() {
   setFillColour(colourLightGrey);
   fillBar(2, 418, 637, 428);
-  if (!listingHasBank() && !loadShowToneNames) return;
-  const char* pieces[] = {"", "cyan", ": bank   ", "B", " / right click: its tones   ", "K", ": new bank   ", "T",
-                          ": tone names"};
-  drawKeyLine(pieces, "pbpkpkpkp", helpLineY, helpLineSize);
+  if (!listingHasBank() && !loadShowToneNames) {
+    const char* pieces[] = {"", "A", ": library, every tone of every file and bank"};
+    drawKeyLine(pieces, "pkp", helpLineY, helpLineSize);
+    return;
+  }
+  const char* pieces[] = {"", "cyan", ": bank  ", "B", " / right click: its tones  ", "K", ": new bank  ", "T",
+                          ": tone names  ", "A", ": library"};
+  drawKeyLine(pieces, "pbpkpkpkpkp", helpLineY, helpLineSize);
 }
 
 void newBankFromBrowser() {

@@ -4,6 +4,7 @@
 #include "editor/screens/load_tone_browser.h"
 
 #include "editor/screens/bank_page.h"
+#include "editor/screens/library_page.h"
 #include "editor/screens/load_bank_listing.h"
 #include "editor/screens/load_tone_parts.h"
 #include "editor/tone/editor_state.h"
@@ -25,6 +26,7 @@ constexpr int pageEndPauseMillis = 300;
 constexpr int lastSlot = loadSlotsPerPage - 1;
 constexpr int actionBankPage = -2;   // below the hit table's numbers: never a cursor
 constexpr int actionNewBank = -3;
+constexpr int actionLibrary = -4;
 
 constexpr int rightButton = 2;
 
@@ -106,6 +108,8 @@ int actionFor(const InputEvent& e) {
     action = actionBankPage;
   } else if (isLetter(e.key, 'K')) {
     action = actionNewBank;
+  } else if (isLetter(e.key, 'A')) {
+    action = actionLibrary;
   } else if (isLetter(e.key, 'T')) {
     loadShowToneNames = !loadShowToneNames;
     traceActionNumber("load tone names", loadShowToneNames);
@@ -145,6 +149,15 @@ void openBankPage() {
   redrawBrowserPage();
 }
 
+// Every tone of the files the page lists, in the library page; the file page comes
+// back as it was.
+void openLibraryPage() {
+  char folder[256], pattern[300];
+  splitSysexSearch(folder, sizeof folder, pattern, sizeof pattern);
+  runLibraryPage(folder, pattern);
+  redrawBrowserPage();
+}
+
 }  // namespace
 
 void redrawBrowserPage() {
@@ -168,29 +181,40 @@ void readListing(ListingOrder order) {
   traceActionNumber("load tone listing", loadBrowser.fileCount);
 }
 
-void loadSlotFile(int slot) {
-  char path[600];
-  int n = loadBrowser.page * loadSlotsPerPage + slot + 1;
-  bool listed = listEntryPath(n, path, sizeof path);
+FileLoad loadToneFromFile(const char* path, bool current) {
   ToneRecord before = tone;
   clearTone();   // before the file is looked at: a missing file leaves the defaults
-  traceActionNumber("load tone slot", slot);
-  if (listed && fileExists(path)) {
-    mouseHide();
-    drawLoadSlotPanel(slot, panelPressed);
-    if (loadToneFile(path, isCurrentListEntry(*listingEntry(n)))) {
+  FileLoad result = fileLoadMissing;
+  if (path[0] && fileExists(path)) {
+    if (loadToneFile(path, current)) {
       traceAction("load tone read");
       transmitLoadedTone();
+      result = fileLoadRead;
     } else {
       // A file that holds no tone changes nothing: the tone in memory stays what
       // the synthesizer plays.
       tone = before;
       traceAction("load tone refused");
-      showLoadRefusal(listingEntry(n)->fileName);
-      loadBrowser.refusalShown = true;
+      result = fileLoadRefused;
     }
   }
   startToneHistory(0);   // what the main menu leaves after a load: unmodified
+  return result;
+}
+
+void loadSlotFile(int slot) {
+  char path[600];
+  int n = loadBrowser.page * loadSlotsPerPage + slot + 1;
+  bool listed = listEntryPath(n, path, sizeof path);
+  traceActionNumber("load tone slot", slot);
+  if (listed && fileExists(path)) {
+    mouseHide();
+    drawLoadSlotPanel(slot, panelPressed);
+  }
+  if (loadToneFromFile(path, listed && isCurrentListEntry(*listingEntry(n))) == fileLoadRefused) {
+    showLoadRefusal(listingEntry(n)->fileName);
+    loadBrowser.refusalShown = true;
+  }
   drawLoadSlotPanel(slot, panelRaised);
   drawLoadSlotName(slot);
   waitBrowserButtonsUp();
@@ -225,6 +249,8 @@ void loadToneBrowser() {
       openBankPage();
     } else if (action == actionNewBank) {
       newBankFromBrowser();
+    } else if (action == actionLibrary) {
+      openLibraryPage();
     }
   }
   dialogClosed();

@@ -85,6 +85,12 @@ void showLoadRefusal(const char* fileName);
 // The browser (load_tone_browser.cpp).
 void readListing(ListingOrder order);
 void loadSlotFile(int slot);
+// Loads the file at path as a click on its slot does: the tone cleared first (a
+// missing file leaves the defaults), read (current: the 89-byte layout) and
+// sent; a file that holds no tone leaves the tone as it was. The tone's history
+// starts anew either way.
+enum FileLoad { fileLoadRead, fileLoadRefused, fileLoadMissing };
+FileLoad loadToneFromFile(const char* path, bool current);
 // The whole file page drawn again as it stood (after the bank page or the new-bank
 // dialog): page, cursor and names kept.
 void redrawBrowserPage();
