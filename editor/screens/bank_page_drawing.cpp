@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/screens/bank_page_edit.h"
 #include "editor/screens/load_tone_parts.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/input.h"
@@ -67,6 +68,8 @@ void drawKeyLine(const char* const* pieces, const char* styles, int y, int size)
     x += textWidth(pieces[i]);
   }
 }
+
+Box bankCellBox(int slot) { return cellBox(slot); }
 
 int hitBankCell(int x, int y) {
   for (int s = 0; s < bankToneCount; s++)
@@ -156,6 +159,7 @@ void drawBankPageScreen() {
   drawKeyLine(legend, "pkpkpkpkpkp", 66, legendSize);
   for (int s = 0; s < bankToneCount; s++) drawBankCell(s, panelRaised);
   for (int b = bankHitWrite; b <= bankHitOk; b++) drawBankButton(b, panelRaised);
+  drawBankEditKeys();
 }
 
 void drawBankQuestion(const char* line1, const char* line2, const char* line3) {
