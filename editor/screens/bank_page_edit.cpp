@@ -36,6 +36,7 @@ bool lastUndone;          // U took it back, and U again brings it back
 BankChange writeChange;   // W's bank file as it was before the write
 
 const char* const editVerbs[] = {"COPY", "MOVE", "SWAP", "RENAME"};   // by BankEditKind
+const char* const editWords[] = {"copy", "move", "swap", "rename"};
 
 bool isLetter(int key, char upper) { return key == upper || key == upper - 'A' + 'a'; }
 
@@ -94,7 +95,7 @@ bool mayTake(int slot, BankEditKind kind) {
   if (bankPage.bank.tones[slot].filled) return true;
   char label[3], line[lineCapacity];
   slotLabel(slot, label);
-  snprintf(line, sizeof line, "%s holds no tone: nothing to %s.", label, kind == bankEditSwap ? "swap" : "take");
+  snprintf(line, sizeof line, "%s holds no tone: nothing to %s.", label, editWords[kind]);
   drawBankStatus(line, statusTrouble);
   return false;
 }
@@ -119,7 +120,8 @@ void drawPickLines(const char* note) {
 // B while the target is chosen: another bank of the tone folder on the page.
 void showChosenBank() {
   char question[lineCapacity], path[bankPathCapacity];
-  snprintf(question, sizeof question, "%s %s: into which bank?  Frame it, Enter.", editVerbs[pick.kind], pick.from);
+  snprintf(question, sizeof question, "%s %s %s which bank?  Frame it, Enter.", editVerbs[pick.kind], pick.from,
+           pick.kind == bankEditSwap ? "with a slot of" : "into");
   bool chosen = chooseBankFile(bankPage.path, question, path, sizeof path);
   static ToneBank bank;
   if (chosen && sameBankFile(path, pick.source.path)) {
