@@ -430,6 +430,45 @@ wait 800
 key q
 EOF
 
+# Copying between banks, in a tone folder of two copies of the factory bank: P on
+# PIANO 1 with B3 framed, the list of banks (B), and the question over MYBANK with
+# D8 framed, which is answered no.
+edits=$work/EDITS
+mkdir -p "$edits"
+cp "$fixture" "$edits/FACTORY.syx"
+cp "$fixture" "$edits/MYBANK.syx"
+SESSION_SYX=$edits session bank-edit <<'EOF'
+wait 1500
+key l
+wait 800
+key B
+wait 800
+key P
+wait 400
+key Down Down Right Right
+wait 1000
+snap bank-copy.png
+key B
+wait 600
+key Right
+wait 600
+snap bank-choose.png
+key Enter
+wait 600
+key Down Down Down Down Down Right
+wait 1500
+key Enter
+wait 600
+snap bank-copy-question.png
+key n
+wait 600
+key Esc
+wait 600
+key Esc
+wait 800
+key q
+EOF
+
 # The library on the banks' folder: every tone by name, with the places that hold
 # the same tone; a search; PIANO 1 loaded from it and the tones ordered by their
 # likeness to it.
@@ -859,7 +898,8 @@ for png in main-menu check-nothing "${jack_pictures[@]}" edit-tone-new edit-tone
            patch-setup tone-name save-empty save-name save-overwrite replace-random replace-clear load-tone \
            load-tone-help load-tone-refused help-1 help-2 help-3 help-4 help-5 help-info help-info-xdg shortcut-card \
            get-tone-console get-tone-first-run bank-files bank-tone-names bank-page bank-write bank-restore \
-           bank-restoring bank-damaged bank-nameless bank-named-twice library library-search library-likeness \
+           bank-restoring bank-damaged bank-nameless bank-named-twice bank-copy bank-choose bank-copy-question \
+           library library-search library-likeness \
            library-5000 bank-capture bank-verified bank-verify-differs "${capture_pictures[@]}"; do
   [ -s "$shots/$png.png" ] || { echo "screenshots: no picture $png.png" >&2; exit 1; }
   cp "$shots/$png.png" "$images/$png.png"

@@ -13,6 +13,7 @@
 #include "editor/ui/action_trace.h"
 #include "editor/tone/editor_settings.h"
 #include "editor/midi/mpu_port.h"
+#include "editor/screens/bank_page_edit.h"
 #include "editor/screens/bank_page_parts.h"
 #include "editor/screens/bank_verify_page.h"
 #include "editor/screens/save_key_table.h"
@@ -146,6 +147,7 @@ void writeCurrentSlot() {
     return;
   }
   char result[200];
+  bankEditBeforeWrite(bankPage.path);
   if (!writeBankTone(bankPage.path, slot, values)) {
     snprintf(result, sizeof result, "WRITE FAILED: %s could not be written; it is as it was.", bankFileName);
     traceAction("bank write failed");
@@ -156,6 +158,7 @@ void writeCurrentSlot() {
   drawBankCell(slot, panelRaised);
   snprintf(result, sizeof result, "%s written into slot %s of %s.", named ? incoming : "The nameless tone",
            slotName(slot).text, bankFileName);
+  bankEditWritten(result);
   traceActionNumber("bank write", slot);
   drawBankStatus(result, statusProgress);
 }
@@ -364,17 +367,26 @@ int actionFor(const InputEvent& e) {
     if (hit <= lastCell) cursor = hit;
     action = hit;
   }
-  switch (translateKey(e.key)) {
+  moveBankCursor(translateKey(e.key));
+  return action;
+}
+
+}  // namespace
+
+bool askBankQuestion(const char* line1, const char* line2, const char* line3) { return askYes(line1, line2, line3); }
+
+void redrawBankPage() { redrawPage(); }
+
+void moveBankCursor(int code) {
+  int& cursor = bankPage.cursor;
+  switch (code) {
     case keyCodeRight: if (cursor < lastCell) cursor++; break;
     case keyCodeLeft: if (cursor > 0) cursor--; break;
     case keyCodeDown: if (cursor + bankCellColumns <= lastCell) cursor += bankCellColumns; break;
     case keyCodeUp: if (cursor >= bankCellColumns) cursor -= bankCellColumns; break;
     default: break;
   }
-  return action;
 }
-
-}  // namespace
 
 bool bankPageMadeFile() { return madeFile; }
 
@@ -385,6 +397,7 @@ bool runBankPage(const char* path) {
   takeFileName(path);
   if (!readToneBank(path, bankPage.bank)) return false;
   bankPage.blink.lastButtons = 0;
+  bankEditPageOpened();
   traceActionNumber("bank page", filledToneCount(bankPage.bank));
   redrawPage();
   showDamageOrHint();
@@ -392,6 +405,10 @@ bool runBankPage(const char* path) {
     InputEvent e = waitForEvent();
     drawBankCursorFrame(bankPage.cursor, bankFrameErase);
     mouseHide();
+    if (bankEditKey(e.key)) {
+      waitPageButtonsUp();
+      continue;
+    }
     int action = actionFor(e);
     if (action <= lastCell) {
       loadCell(action);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/screens/bank_page_edit.h"
 #include "editor/screens/load_tone_parts.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/input.h"
@@ -124,6 +125,8 @@ void drawKeyLine(const char* const* pieces, const char* styles, int y, int size)
   }
 }
 
+Box bankCellBox(int slot) { return cellBox(slot); }
+
 int hitBankCell(int x, int y) {
   for (int s = 0; s < bankToneCount; s++)
     if (boxHolds(cellBox(s), x, y)) return s;
@@ -191,10 +194,14 @@ void drawBankButton(int hit, int pressed) {
 
 // A line too wide for the page goes into two, broken at a blank; what two lines
 // cannot hold at the cells' size (a long reason of the system's) is drawn smaller.
+// With nothing to say, the line shows the keys that change the bank's slots.
 void drawBankStatus(const char* text, int colour) {
   setFillColour(colourLightGrey);
   fillBar(2, statusTop, 637, statusBottom);
-  if (!text[0]) return;
+  if (!text[0]) {
+    drawBankEditKeys(statusY);
+    return;
+  }
   char first[300];
   const char* lines[2] = {text, ""};
   int cut = statusBreak(text);
@@ -231,6 +238,7 @@ void drawBankPageScreen() {
   drawKeyLine(legend, "pkpkpkpkpkpkp", 66, legendSize);
   for (int s = 0; s < bankToneCount; s++) drawBankCell(s, panelRaised);
   for (int b = bankHitWrite; b <= bankHitOk; b++) drawBankButton(b, panelRaised);
+  drawBankStatus("", colourLightCyan);
 }
 
 void drawBankQuestion(const char* line1, const char* line2, const char* line3) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "editor/tone/tone_bank.h"
+#include "editor/ui/box.h"
 #include "editor/ui/events.h"
 
 constexpr int bankCellColumns = 4;
@@ -44,6 +45,7 @@ extern BankPageState bankPage;
 // than the page.
 void drawKeyLine(const char* const* pieces, const char* styles, int y, int size);
 int hitBankCell(int x, int y);
+Box bankCellBox(int slot);
 void drawBankCursorFrame(int slot, int colour);
 void drawBankPageScreen();          // everything, the status line empty
 void drawBankCell(int slot, int pressed);
@@ -53,3 +55,10 @@ void drawBankStatus(const char* text, int colour);
 // A question in a box over the cells, up to three lines; the page is drawn
 // again afterwards by the caller.
 void drawBankQuestion(const char* line1, const char* line2, const char* line3);
+
+// The page's own pieces (bank_page.cpp) its other modules use.
+// A yes/no question as the page asks it: Y is yes; the page is drawn again after.
+bool askBankQuestion(const char* line1, const char* line2, const char* line3);
+void redrawBankPage();
+// The cursor moved by a navigation key's code (translateKey).
+void moveBankCursor(int code);

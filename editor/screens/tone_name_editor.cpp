@@ -1,7 +1,8 @@
 // The Tone name editor: a box over the Edit Tone screen in which the user builds a
 // new name of up to ten characters from on-screen keys or the keyboard, or takes
 // over the old name without its spaces. OK stores the name in the tone's ten name
-// slots and sends each character; Esc leaves the name as it was.
+// slots and sends each character; Esc leaves the name as it was. The box alone
+// (toneNameBox) names a bank's tone on the bank page.
 #include "editor/screens/tone_name_editor.h"
 #include "editor/midi/mpu_port.h"
 #include "editor/screens/edit_control_rects.h"
@@ -27,18 +28,24 @@ constexpr int noNameKey = '~';   // not a tone name character, so it stands for 
 
 // One run of the editor.
 struct NameEditor {
+  char oldName[nameLength];        // the name the proposal is made of
   char newName[nameLength + 1];    // what the user has built so far
   char proposal[nameLength + 1];   // the old name without its spaces
   char buffer[nameLength];         // what OK stores, always ten characters
   bool finished;
+  bool followsToneUndo;            // Ctrl+Z and Ctrl+Y change the tone in memory (Edit Tone)
 };
+
+void takeToneName(char* name) {
+  for (int i = 0; i < toneNameLength; i++) name[i] = char(tone.slots[i] & 0xFF);
+}
 
 bool inToneNameChars(char ch) { return ch != 0 && strchr(toneNameChars, ch) != nullptr; }
 
 void buildProposal(NameEditor& editor) {
   int n = 0;
   for (int i = 0; i < toneNameLength; i++) {
-    char ch = char(tone.slots[i] & 0xFF);
+    char ch = editor.oldName[i];
     if (ch != ' ' && inToneNameChars(ch)) editor.proposal[n++] = ch;
   }
   editor.proposal[n] = 0;
@@ -132,8 +139,6 @@ void openEditor(NameEditor& editor) {
   drawEmbossedText("T O N E   N A M E", 330, 164, fontSmall, 6, colourYellow, colourDarkGrey, colourBrown,
                    justifyCentreH);
   drawOkLabel();
-  answersWithdrawn();
-  syncImageFromSlots();
   drawCharKeys();
   drawProposal(editor);
   drawNameField();
@@ -160,9 +165,12 @@ void poll(NameEditor& editor) {
   mouseRead(e.x, e.y, e.buttons);
   // Ctrl+Z and Ctrl+Y take back or bring back a change of the tone, such as an
   // earlier name, which the proposal then offers.
-  if (key == keyCtrlZ || key == keyCtrlY) {
+  if (editor.followsToneUndo && (key == keyCtrlZ || key == keyCtrlY)) {
     mouseHide();
-    if (undoUnderDialog(key == keyCtrlY) >= 0) drawProposal(editor);
+    if (undoUnderDialog(key == keyCtrlY) >= 0) {
+      takeToneName(editor.oldName);
+      drawProposal(editor);
+    }
     mouseShow();
     return;
   }
@@ -185,13 +193,22 @@ void poll(NameEditor& editor) {
   }
 }
 
-void closeEditor(const NameEditor& editor, bool cancelled) {
-  nameEditorClosed();
+// Runs the box until OK or Esc and shows its OK pressed; the pointer may go
+// anywhere again afterwards. True after OK.
+bool runBox(NameEditor& editor) {
+  openEditor(editor);
+  while (!editor.finished && !editorState.dialogCancelled) poll(editor);
   mouseHide();
   drawControlFrame(screenPatchSetup, 9, panelPressed, panelGrey, panelPlain);
   drawOkLabel();
   waitMillis(closeMillis);
+  mouseSetXRange(0, 639);
+  mouseSetYRange(0, 479);
+  return editor.finished;
+}
 
+void closeEditor(const NameEditor& editor, bool cancelled) {
+  nameEditorClosed();
   setFillColour(colourBlack);
   fillBar(160, 150, 490, 350);
   const Box& logo = editControlRects[controlLogo];
@@ -210,8 +227,6 @@ void closeEditor(const NameEditor& editor, bool cancelled) {
   // knobs had cleared them: draw every control once more so that the screen is
   // exactly as it was, apart from the new name.
   drawControl(controlNormalLook, screenEditTone, controlAll);
-  mouseSetXRange(0, 639);
-  mouseSetYRange(0, 479);
   mouseShow();
 }
 
@@ -228,7 +243,19 @@ void drawNameField() {
 
 void toneNameEditor() {
   NameEditor editor{};
-  openEditor(editor);
-  while (!editor.finished && !editorState.dialogCancelled) poll(editor);
-  closeEditor(editor, !editor.finished);
+  editor.followsToneUndo = true;
+  answersWithdrawn();
+  syncImageFromSlots();
+  takeToneName(editor.oldName);
+  bool named = runBox(editor);
+  closeEditor(editor, !named);
+}
+
+bool toneNameBox(const char* oldName, char* name) {
+  NameEditor editor{};
+  memcpy(editor.oldName, oldName, sizeof editor.oldName);
+  bool named = runBox(editor);
+  dialogClosed();
+  if (named) memcpy(name, editor.buffer, sizeof editor.buffer);
+  return named;
 }

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "editor/tone/tone_record.h"
+#include "editor/tone/bank_edit.h"
 #include "platform/host/files.h"
 
 bool createEmptyBank(const char* path, uint8_t cc) {
@@ -24,11 +24,7 @@ bool writeBankTone(const char* path, int slot, const uint8_t* values) {
   if (slot < 0 || slot >= bankToneCount) return false;
   std::vector<uint8_t> bytes;
   if (!readWholeFile(path, bytes, size_t(bankFileLimit) + 1) || long(bytes.size()) > bankFileLimit) return false;
-  ToneBank bank;
-  if (!parseToneBank(bytes.data(), bytes.size(), bank)) return false;
-  uint8_t sendable[bankValueCount];   // as the tone file and the whole-tone message carry them
-  for (int i = 0; i < bankValueCount; i++) sendable[i] = sysexDataByte(values[i]);
-  jx8p::putBankTone(bytes, bank, slot, sendable);
+  if (!putBankSlot(bytes, slot, values)) return false;
   return replaceFile(path, bytes.data(), bytes.size());
 }
 
