@@ -1,6 +1,6 @@
 # A bank restore of the real editor into vjx8p on the private JACK server of
-# tests/e2e/jacklib.sh, with a python3-rtmidi capture (lib/restore_wire.py) on the
-# editor's output beside vjx8p. Source after jacklib.sh and lib/vjx8p_editor.sh,
+# tests/e2e/jacklib.sh, with a capture of the editor's output beside vjx8p
+# (jack_midi_dump: each message's frame, the moment a synthesizer plays it). Source after jacklib.sh and lib/vjx8p_editor.sh,
 # with vjx8p started (vjx8p_start) and its port up:
 #   restore_wire_run NAME    in $E2E_TMP/NAME: timbrix headless on the real clock
 #                            restores the factory bank from its bank page (S, Y),
@@ -14,10 +14,10 @@ restore_wire_run() {
   local work="$E2E_TMP/$1" capture editor
   mkdir -p "$work/syx"
   cp "$RESTORE_WIRE_BANK" "$work/syx/FACTORY.syx"
-  /usr/bin/python3 "$RESTORE_WIRE_PY" capture "$work/capture.txt" "$work/capture.ready" >"$work/capture.log" 2>&1 &
+  stdbuf -oL jack_midi_dump -a capture >"$work/capture.txt" 2>"$work/capture.log" &
   capture=$!
   jack_client "$capture"
-  jack_wait_port '^capture:in$'
+  jack_wait_port '^capture:input$'
   # The restore begins once the capture listens to the editor too.
   cat >"$work/script.txt" <<EOF
 await trace main menu ready
@@ -45,8 +45,8 @@ EOF
   editor=$!
   jack_client "$editor"
   jack_wait_port '^TIMBRIX:out$'
-  bounded jack_connect TIMBRIX:out capture:in >/dev/null 2>&1
-  jack_ports -c TIMBRIX:out | grep -qx '   capture:in' || fail "$1: the capture is not connected to the editor"
+  bounded jack_connect TIMBRIX:out capture:input >/dev/null 2>&1
+  jack_ports -c TIMBRIX:out | grep -qx '   capture:input' || fail "$1: the capture is not connected to the editor"
   touch "$work/linked"
   wait "$editor" || fail "$1: timbrix ended with exit code $?"
   grep -q "trace: bank restore done 32" "$work/timbrix.log" || fail "$1: not all 32 tones sent"
