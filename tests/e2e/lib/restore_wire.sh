@@ -7,6 +7,9 @@
 #                            then loads the bank's first tone (L) at once; ends with
 #                            the capture's log in $E2E_TMP/NAME/capture.txt
 #   restore_wire_figures NAME [OPTIONS]   that log's figures (restore_wire.py figures)
+#   restore_wire_check       a restore whose every silence is at least 47 ms and whose
+#                            whole is within 1.08 times its floor; vjx8p then holds
+#                            the bank
 RESTORE_WIRE_PY="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/restore_wire.py"
 RESTORE_WIRE_BANK="$TIMBRIX_FIXTURES/jx8p-factory-bank-1-32.syx"
 
@@ -53,6 +56,11 @@ EOF
   # The last messages reach the capture within a period or two of the editor's end.
   local want=$((32 + 64 + 8))
   for _ in $(seq 100); do [ "$(wc -l <"$work/capture.txt")" -ge $want ] && break; sleep 0.05; done
+  # jack_midi_dump closes its client on SIGINT (SIGTERM would leave its port behind
+  # for the next run's capture).
+  local job
+  job=$(_jack_job "$capture") && kill -INT "$job" 2>/dev/null
+  for _ in $(seq 100); do _jack_gone "$capture" && break; sleep 0.05; done
   _jack_stop "$capture"
 }
 
@@ -60,4 +68,12 @@ restore_wire_figures() {
   local name=$1
   shift
   /usr/bin/python3 "$RESTORE_WIRE_PY" figures "$E2E_TMP/$name/capture.txt" "$RESTORE_WIRE_BANK" 50 "$@"
+}
+
+restore_wire_check() {
+  restore_wire_run restore
+  restore_wire_figures restore --least 47 --longest 1.08 || fail "the restore's pauses on the line"
+  echo "save $E2E_TMP/memory.syx" >&3
+  for _ in $(seq 100); do [ -s "$E2E_TMP/memory.syx" ] && break; sleep 0.1; done
+  cmp -s "$E2E_TMP/memory.syx" "$RESTORE_WIRE_BANK" || fail "vjx8p's memory is not the bank"
 }
