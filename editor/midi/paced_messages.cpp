@@ -3,6 +3,7 @@
 
 #include "editor/midi/mpu_port.h"
 #include "platform/machine/clock.h"
+#include "platform/machine/machine.h"
 #include "platform/runtime/service.h"
 
 namespace {
@@ -16,15 +17,19 @@ struct PendingPause {
 
 PendingPause pending;
 
-// Until the line behind the host port has been silent for the pause since it sent
-// the message before. Where it is free is known once that message's outcome is
-// (a JACK period as a rule); a cable that cannot tell counts from the hand-over.
-void keepPendingPause() {
-  if (!pending.asked) return;
+// Until the next message, handed over now and spaced, reaches the port the moment
+// the line behind it has been silent for the pause since it sent the message
+// before. Where it is free is known once that message's outcome is (a JACK period
+// as a rule); a cable that cannot tell counts from the hand-over. False: no pause
+// was pending.
+bool keepPendingPause() {
+  if (!pending.asked) return false;
   pending.asked = false;
   MidiSendCounts counts = waitMidiSendOutcome(sendOutcomeWaitMillis);
   uint64_t lineFree = counts.lineFreeAtMicros > pending.handedAtMicros ? counts.lineFreeAtMicros : pending.handedAtMicros;
-  waitUntilMicros(lineFree + pending.micros);
+  uint64_t reachesPort = lineFree + pending.micros;
+  waitUntilMicros(reachesPort > counts.spacedDelayMicros ? reachesPort - counts.spacedDelayMicros : 0);
+  return true;
 }
 
 }  // namespace
@@ -34,7 +39,7 @@ void keepPendingPause() {
 uint64_t sendPacedMessage(const uint8_t* message, size_t size, int pauseMillis) {
   if (mpu.noMidi || size == 0) return 0;
   for (size_t i = 0; i + 1 < size; i++) sendByte(message[i]);
-  keepPendingPause();
+  if (keepPendingPause()) machineMidiSpaceNextMessage();
   sendByte(message[size - 1]);
   uint64_t handed = platformMicros();
   if (pauseMillis > 0) pending = {true, handed, uint64_t(pauseMillis) * 1000};

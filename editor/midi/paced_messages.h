@@ -9,9 +9,11 @@
 // time on the line (machineMidiSendCounts' lineFreeAtMicros), not from when the
 // emulated card's own line was through with it. The card hands a message to the
 // host port when its last byte is written, so everything before the last byte is
-// written at once and the last byte waits for the pause before it to end: the next
-// message reaches the port the moment the pause is over, and no pause is longer
-// than asked.
+// written at once and the last byte waits for the pause before it to end. A message
+// after a pause is spaced: it reaches the port a constant delay after its hand-over
+// (a JACK period), at the frame of that moment, so the hand-over is made that much
+// before the pause is over, the message reaches the port the moment it is, and no
+// pause is longer than asked, whatever the period. A message after none goes at once.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -328,6 +328,7 @@ class BridgePort : public HostMidiPort {
   ~BridgePort() override { bridge_->stop(bridge_->hanging() ? 0 : stopWaitMillis); }
 
   void send(const uint8_t* message, size_t size) override { bridge_->backend().send(message, size); }
+  void sendSpaced(const uint8_t* message, size_t size) override { bridge_->backend().sendSpaced(message, size); }
   MidiSendCounts sendCounts() override { return bridge_->backend().sendCounts(); }
   std::string resolvedSpec() override {
     Seen seen = bridge_->freshLook();

@@ -1,10 +1,14 @@
 // MIDI through a JACK server, straight on the JACK library: one client of ours,
 // named after the program, with an output port "out" and an input port "in".
 // The program's messages reach JACK's process thread through a lock-free ring and
-// leave at the next period, where each is counted as delivered (our port reaches a
-// peer) or dropped (it reaches none); what arrives is copied in JACK's process thread into
+// leave in the next period, where each is counted as delivered (our port reaches a
+// peer) or dropped (it reaches none). A message sent at once goes at the period's
+// first free frame; a spaced one at the frame of its hand-over one period later
+// (jack_placement.h), so that it leaves as far from the one before it as it was
+// handed over, and waits in the ring when that frame is in the next period. What arrives is copied in JACK's process thread into
 // another ring as it comes (parts of an unfinished sysex too), which the
 // program's thread reads itself (keepsInput), or else the bridge's thread.
+#include "platform/host/private/jack_placement.h"
 #include "platform/host/private/midi_backend.h"
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -22,7 +26,9 @@ namespace {
 
 constexpr size_t outRingSize = 256 * 1024;     // messages waiting for the next period
 constexpr size_t inRingSize = 4 * 1024 * 1024; // bytes received, waiting for the program
-constexpr size_t headerSize = 2;               // a message in the out ring: its length, then its bytes
+// A message in the out ring: its length (2 bytes), whether it is spaced (1), the
+// moment it was handed over (8), then its bytes.
+constexpr size_t headerSize = 11;
 constexpr size_t maxMessageSize = 4096;        // the longest message sent (sysex comes in pieces)
 constexpr int drainWaitMillis = 500;           // at the end, for the last messages to leave
 // A process thread that has not run for this long belongs to a server that does not
@@ -94,6 +100,7 @@ class JackBackend : public MidiBackend {
       return false;
     }
     periodAt_ = steadyMicros();
+    periodMicros_ = periodLength(jack_get_buffer_size(client));
     active_ = true;
     return true;
   }
@@ -183,7 +190,28 @@ class JackBackend : public MidiBackend {
     return jack_ringbuffer_read(inRing_, reinterpret_cast<char*>(out), max);
   }
 
-  void send(const uint8_t* message, size_t size) override {
+  void send(const uint8_t* message, size_t size) override { put(message, size, false); }
+  void sendSpaced(const uint8_t* message, size_t size) override { put(message, size, true); }
+
+  MidiSendCounts sendCounts() override {
+    MidiSendCounts counts;
+    counts.counted = true;
+    // The outcomes first: the messages handed, read last, are at least as many.
+    counts.dropped = dropped_;
+    counts.delivered = delivered_;
+    counts.deliveredBytes = deliveredBytes_;
+    counts.lineFreeAtMicros = lineFreeAt_;   // written before the delivery it follows is counted
+    counts.spacedDelayMicros = periodMicros_;
+    bool running = active_;
+    counts.handed = handed_;
+    // A server that went away takes no more from the ring: what waits there is lost
+    // (and counted so when the ring is emptied for the next server).
+    if (!running) counts.dropped = counts.handed - counts.delivered;
+    return counts;
+  }
+
+ private:
+  void put(const uint8_t* message, size_t size, bool spaced) {
     if (size == 0) return;
     handed_++;   // before the ring holds it: what is on its way is never below zero
     // Not sent: no server, too long, a server that does not run, or one that is not
@@ -198,27 +226,18 @@ class JackBackend : public MidiBackend {
     uint8_t entry[headerSize + maxMessageSize];
     entry[0] = static_cast<uint8_t>(size & 0xFF);
     entry[1] = static_cast<uint8_t>(size >> 8);
+    entry[2] = spaced ? 1 : 0;
+    uint64_t handedAt = steadyMicros();
+    std::memcpy(entry + 3, &handedAt, sizeof handedAt);
     std::memcpy(entry + headerSize, message, size);
     jack_ringbuffer_write(outRing_, reinterpret_cast<const char*>(entry), headerSize + size);
   }
 
-  MidiSendCounts sendCounts() override {
-    MidiSendCounts counts;
-    counts.counted = true;
-    // The outcomes first: the messages handed, read last, are at least as many.
-    counts.dropped = dropped_;
-    counts.delivered = delivered_;
-    counts.deliveredBytes = deliveredBytes_;
-    counts.lineFreeAtMicros = lineFreeAt_;   // written before the delivery it follows is counted
-    bool running = active_;
-    counts.handed = handed_;
-    // A server that went away takes no more from the ring: what waits there is lost
-    // (and counted so when the ring is emptied for the next server).
-    if (!running) counts.dropped = counts.handed - counts.delivered;
-    return counts;
+  uint64_t periodLength(jack_nframes_t frames) {
+    jack_nframes_t rate = client_ ? jack_get_sample_rate(client_) : 0;
+    return rate ? uint64_t(frames) * 1000000 / rate : 0;
   }
 
- private:
   static void shutdown(jack_status_t, const char*, void* self) {
     JackBackend* b = static_cast<JackBackend*>(self);
     b->active_ = false;
@@ -231,11 +250,32 @@ class JackBackend : public MidiBackend {
   }
 
   // The size of the message at the ring's head; 0 when no whole message waits.
-  size_t waitingMessageSize() {
+  // wantedAt: the moment it is to leave (0: at once).
+  size_t waitingMessageSize(uint64_t* wantedAt = nullptr) {
     uint8_t header[headerSize];
     if (jack_ringbuffer_peek(outRing_, reinterpret_cast<char*>(header), headerSize) < headerSize) return 0;
     size_t size = header[0] | size_t(header[1]) << 8;
+    if (wantedAt) {
+      uint64_t handedAt;
+      std::memcpy(&handedAt, header + 3, sizeof handedAt);
+      *wantedAt = header[2] ? handedAt + periodMicros_.load(std::memory_order_relaxed) : 0;
+    }
     return jack_ringbuffer_read_space(outRing_) >= headerSize + size ? size : 0;
+  }
+
+  // This period's frames on the steady clock: JACK's own moments of this period
+  // and the next, moved onto it; the period from now when JACK cannot tell.
+  JackPeriodTimes periodTimes(jack_nframes_t frames, uint64_t now) {
+    JackPeriodTimes times{now, now + periodMicros_.load(std::memory_order_relaxed), frames};
+    jack_nframes_t firstFrame;
+    jack_time_t start, next;
+    float periodUsecs;
+    if (jack_get_cycle_times(client_, &firstFrame, &start, &next, &periodUsecs) == 0 && next > start) {
+      int64_t skew = int64_t(now) - int64_t(jack_get_time());
+      times.startMicros = uint64_t(int64_t(start) + skew);
+      times.nextMicros = uint64_t(int64_t(next) + skew);
+    }
+    return times;
   }
 
   // Only while no process thread reads the ring (before activation).
@@ -251,24 +291,33 @@ class JackBackend : public MidiBackend {
     periods_++;
     uint64_t now = steadyMicros();
     periodAt_.store(now, std::memory_order_relaxed);
+    uint64_t length = periodLength(frames);
+    if (length) periodMicros_.store(length, std::memory_order_relaxed);
     if (out_) {
       void* buffer = jack_port_get_buffer(out_, frames);
       jack_midi_clear_buffer(buffer);
       // A port that reaches no peer delivers nothing: its messages are dropped.
       bool reachesPeer = jack_ringbuffer_read_space(outRing_) > 0 && jack_port_connected(out_) > 0;
-      for (size_t size; (size = waitingMessageSize()) > 0;) {
+      JackPeriodTimes times = reachesPeer ? periodTimes(frames, now) : JackPeriodTimes();
+      uint32_t lastFrame = 0;
+      uint64_t wantedAt;
+      for (size_t size; (size = waitingMessageSize(&wantedAt)) > 0;) {
         if (!reachesPeer) {
           jack_ringbuffer_read_advance(outRing_, headerSize + size);
           dropped_++;
           continue;
         }
-        jack_midi_data_t* event = jack_midi_event_reserve(buffer, 0, size);
+        JackEventPlace place = placeJackEvent(times, wantedAt, lastFrame);
+        if (!place.inThisPeriod) break;   // it and all behind it wait for the next period
+        jack_midi_data_t* event = jack_midi_event_reserve(buffer, place.frame, size);
         if (!event) break;   // this period is full: the rest goes in the next
+        lastFrame = place.frame;
         jack_ringbuffer_read_advance(outRing_, headerSize);
         jack_ringbuffer_read(outRing_, reinterpret_cast<char*>(event), size);
-        // Every event of a period leaves at its start, one after the other on a line.
+        // A line behind the port takes each event at its frame's moment, or once the
+        // one before it is through.
         uint64_t lineFree = lineFreeAt_.load(std::memory_order_relaxed);
-        lineFreeAt_.store((lineFree > now ? lineFree : now) + size * midiByteMicros);
+        lineFreeAt_.store((lineFree > place.atMicros ? lineFree : place.atMicros) + size * midiByteMicros);
         delivered_++;
         deliveredBytes_ += size;
       }
@@ -308,6 +357,7 @@ class JackBackend : public MidiBackend {
   std::atomic<uint64_t> lost_{0};
   std::atomic<uint64_t> periods_{0};
   std::atomic<uint64_t> periodAt_{0};   // when the process thread last ran
+  std::atomic<uint64_t> periodMicros_{0};   // a period's length: the delay of a spaced message
   std::atomic<uint64_t> handed_{0};      // the program's thread
   std::atomic<uint64_t> delivered_{0};   // the process thread
   std::atomic<uint64_t> deliveredBytes_{0};

@@ -253,8 +253,14 @@ MidiSendCounts machineMidiSendCounts() {
     sum.dropped += counts.dropped;
     sum.deliveredBytes += counts.deliveredBytes;
     if (counts.lineFreeAtMicros > sum.lineFreeAtMicros) sum.lineFreeAtMicros = counts.lineFreeAtMicros;
+    if (counts.spacedDelayMicros > sum.spacedDelayMicros) sum.spacedDelayMicros = counts.spacedDelayMicros;
   }
   return sum;
+}
+
+void machineMidiSpaceNextMessage() {
+  for (const BuiltCard& card : machineCards())
+    if (card.link) card.link->spaceNextMessage();
 }
 
 uint64_t machineMidiBytesLost() {

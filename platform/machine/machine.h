@@ -35,6 +35,9 @@ MidiCableStatus machineMidiStatus();
 // together: a program sends through one of them; their lines' latest moment to be
 // free. Not counted without a card.
 MidiSendCounts machineMidiSendCounts();
+// The next message the cards' cables hand to their host ports is spaced
+// (HostMidiPort::sendSpaced): its moment of hand-over was chosen.
+void machineMidiSpaceNextMessage();
 // Received bytes lost on the way to the cards since the machine was built.
 uint64_t machineMidiBytesLost();
 void machineStop();   // the cards go, and their port claims with them

@@ -116,8 +116,11 @@ class PacedLink : public MidiLink {
   MidiSendCounts sendCounts() override {
     MidiSendCounts counts = host_ ? host_->sendCounts() : fileCounts_;
     if (virtualClockActive() || counts.lineFreeAtMicros < handedLineFreeAt_) counts.lineFreeAtMicros = handedLineFreeAt_;
+    if (virtualClockActive()) counts.spacedDelayMicros = 0;
     return counts;
   }
+
+  void spaceNextMessage() override { spaceNext_ = true; }
 
  private:
   static uint64_t nowMicros() { return platformMillis() * 1000; }
@@ -184,12 +187,16 @@ class PacedLink : public MidiLink {
   static void toHost(void* self, const uint8_t* m, size_t n) {
     PacedLink* link = static_cast<PacedLink*>(self);
     if (link->host_) {
-      link->host_->send(m, n);
+      if (link->spaceNext_)
+        link->host_->sendSpaced(m, n);
+      else
+        link->host_->send(m, n);
     } else {
       link->fileCounts_.handed++;   // written as it came, byte by byte
       link->fileCounts_.delivered++;
       link->fileCounts_.deliveredBytes += n;
     }
+    link->spaceNext_ = false;
     uint64_t now = platformMicros();
     link->handedLineFreeAt_ = (link->handedLineFreeAt_ > now ? link->handedLineFreeAt_ : now) + n * midiByteMicros;
   }
@@ -217,6 +224,7 @@ class PacedLink : public MidiLink {
   uint64_t lineFreeAt_ = 0;
   bool lineIdle_ = true;          // the last byte has left: lineFreeAt_ is past
   uint64_t handedLineFreeAt_ = 0; // a line behind the host port, from the hand-overs (platformMicros)
+  bool spaceNext_ = false;        // the next message handed to the host port is spaced
   std::mutex mutex_;              // guards kept_ and lost_ against the host's thread
   ReceiveQueue kept_{midiReceiveLimit};   // received, not yet taken by the program
   std::atomic<size_t> keptCount_{0};   // kept_.size() as last stored, read without the lock

@@ -50,6 +50,11 @@ enum MidiPortAnswer { midiPortPending, midiPortThere };
 // through, and takes midiByteMicros a byte. A message reaches the port when it is
 // handed over, the moment its last byte enters the card; under JACK, with the
 // period that takes it, when it is delivered. 0 before the first message.
+//
+// spacedDelayMicros: how long after its hand-over a spaced message (sendSpaced)
+// reaches the port, always the same (under JACK one period; 0 where every message
+// leaves when handed over). Spaced messages reach the port as far apart as they
+// were handed over.
 struct MidiSendCounts {
   bool counted = false;         // the cable can tell; false: nothing plugged in
   uint64_t handed = 0;          // messages given to the host port
@@ -57,6 +62,7 @@ struct MidiSendCounts {
   uint64_t dropped = 0;
   uint64_t deliveredBytes = 0;  // the bytes of the delivered messages
   uint64_t lineFreeAtMicros = 0;
+  uint64_t spacedDelayMicros = 0;
   uint64_t pending() const { return handed - delivered - dropped; }
 };
 
@@ -86,6 +92,8 @@ struct MidiLink {
   virtual MidiCableStatus status() { return MidiCableStatus(); }
   virtual uint64_t bytesLost() { return 0; }   // received bytes that could not be kept
   virtual MidiSendCounts sendCounts() { return MidiSendCounts(); }
+  // The next message handed to the host port is spaced (HostMidiPort::sendSpaced).
+  virtual void spaceNextMessage() {}
   // Waits up to waitMillis for the host's first answer (never beyond the time limit
   // of a start, after which the cable goes on waiting for the host by itself);
   // once known, it stays.
@@ -116,6 +124,10 @@ struct HostMidiPort {
   // Exactly one complete message (or one piece of a long sysex) per call. Never
   // waits for the host: while the port is not there the message is dropped.
   virtual void send(const uint8_t* message, size_t size) = 0;
+  // The same, for a message whose moment of hand-over was chosen (the end of a
+  // pause): it reaches the port sendCounts().spacedDelayMicros after it, at the
+  // moment that keeps its distance from the messages before it, never before them.
+  virtual void sendSpaced(const uint8_t* message, size_t size) { send(message, size); }
   // A port text that makes another process reach the same peers: the ports in use, or,
   // for our own virtual ports, the ports they are connected to now.
   virtual std::string resolvedSpec() = 0;

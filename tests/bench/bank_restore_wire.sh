@@ -1,15 +1,18 @@
 # The bank restore as a real MIDI line would carry it, through a private JACK server
 # (dummy driver), run by hand:  bash tests/bench/bank_restore_wire.sh BUILD_DIR [RUNS]
 # RUNS restores (default 3) of the factory bank from the editor's bank page into
-# vjx8p, each captured beside vjx8p by python3-rtmidi. For each: the silence a
+# vjx8p, each captured beside vjx8p by jack_midi_dump (each message's frame, the
+# moment a synthesizer on the port plays it). For each: the silence a
 # 31 250-baud line keeps after every message (the time to the next one at the JACK
 # port less the message's own 0.32 ms a byte), min/median/max after the tones and
 # after the tone-number messages, and the restore's time beside its floor (2496
 # bytes at 3125 a second and 63 pauses of 50 ms: 3.949 s); then the same over all
 # runs. vjx8p's memory is checked to be the bank after each.
 # Targets: every silence at least 50 ms; the restore within 3 % of its floor.
-# JACK_PERIOD (frames at 48 kHz, default 64: 1.3 ms, a low-latency set-up) sets the
-# server's period; every message leaves at the start of the period that takes it.
+# JACK_PERIOD (frames at 48 kHz, default 64: 1.3 ms, a low-latency set-up; 1024 is
+# JACK's common period) sets the server's period; a message after a pause leaves at
+# the frame of its hand-over one period later, any other at the start of the
+# period that takes it.
 set -u
 build=$(cd "${1:?usage: bank_restore_wire.sh BUILD_DIR [RUNS]}" && pwd)
 runs=${2:-3}

@@ -43,6 +43,8 @@ class MidiBackend {
 
   // The program's thread: one message; dropped while our output port is not there.
   virtual void send(const uint8_t* message, size_t size) = 0;
+  // As HostMidiPort::sendSpaced; a backend that places no message later sends it at once.
+  virtual void sendSpaced(const uint8_t* message, size_t size) { send(message, size); }
   // What became of the messages given to send(); any thread, never waits.
   virtual MidiSendCounts sendCounts() = 0;
 };

@@ -1,14 +1,9 @@
 """A bank restore as a real MIDI line behind the editor's JACK port would carry it.
 
-  restore_wire.py capture LOG READY
-      A JACK client "capture" with the input port capture:in (python3-rtmidi). One
-      line a message in LOG: its moment in microseconds on JACK's clock, as RtMidi
-      reads it when the capture's client runs in the period that brought the
-      message (counted from the first message), CLOCK_MONOTONIC in microseconds
-      when the callback ran, its bytes in hex. READY is made once the port is
-      there; SIGTERM closes the port and ends it.
-
   restore_wire.py figures LOG BANK PAUSE [--least MS] [--longest FACTOR]
+      LOG: what `jack_midi_dump -a` printed of the editor's output, one line a
+      message: the frame it came at (48 kHz frames since the dump started, the
+      moment a synthesizer on the port plays it), then its bytes in hex.
       The restore of BANK in LOG (its first whole-tone message on, 64 messages),
       then the message after it: per message the silence a 31 250-baud line keeps
       after it (the time to the next message less its own 0.32 ms a byte), and the
@@ -18,41 +13,11 @@
       restore too, is at least MS; --longest: fails unless the restore took at most
       FACTOR times its floor. Exit code 1 on a failure, with the figures.
 """
-import signal
 import statistics
 import sys
-import time
 
 BYTE_MS = 0.32            # one byte at 31 250 baud (10 bits)
-TONE, NUMBER = 67, 11     # the two messages of a bank entry
-
-
-def capture(log_path, ready):
-    import rtmidi
-    inp = rtmidi.MidiIn(rtapi=rtmidi.API_UNIX_JACK, name="capture")
-    inp.ignore_types(sysex=False, timing=False, active_sense=False)
-    inp.open_virtual_port("in")
-    log = open(log_path, "w", buffering=1)
-    clock = [0.0]
-
-    def received(event, _):
-        message, delta = event
-        clock[0] += delta
-        log.write("%d %d %s\n" % (round(clock[0] * 1e6), time.monotonic_ns() // 1000, bytes(message).hex()))
-
-    # A client that vanishes holds a synchronous server's cycle: the port closes first.
-    def stop(*_):
-        inp.cancel_callback()
-        inp.close_port()
-        inp.delete()
-        log.close()
-        sys.exit(0)
-
-    signal.signal(signal.SIGTERM, stop)
-    inp.set_callback(received)
-    open(ready, "w").close()
-    while True:
-        time.sleep(1)
+FRAME_MS = 1000.0 / 48000  # the dummy server's sample rate
 
 
 def spread(values):
@@ -63,9 +28,15 @@ def figures(log_path, bank_path, pause, least=None, longest=None):
     bank = open(bank_path, "rb").read()
     messages = []
     for line in open(log_path):
-        words = line.split()
-        if len(words) == 3:
-            messages.append((int(words[0]) / 1000.0, bytes.fromhex(words[2])))
+        frame, _, rest = line.partition(":")
+        if not frame.strip().isdigit():
+            continue
+        data = []
+        for word in rest.split():   # the bytes, then jack_midi_dump's description
+            if len(word) != 2 or any(c not in "0123456789abcdef" for c in word):
+                break
+            data.append(int(word, 16))
+        messages.append((int(frame) * FRAME_MS, bytes(data)))
     first = next((i for i, (_, m) in enumerate(messages) if m[:3] == b"\xf0\x41\x35"), None)
     failures = []
     if first is None or len(messages) < first + 65:
@@ -98,9 +69,6 @@ def figures(log_path, bank_path, pause, least=None, longest=None):
 
 
 def main(argv):
-    if argv[:1] == ["capture"]:
-        capture(argv[1], argv[2])
-        return 0
     args, options = argv[1:4], {}
     rest = argv[4:]
     while rest:

@@ -216,6 +216,34 @@ TEST(HostLink, ReceivedBytesAreKeptUpToTheLimitAndTheRestIsCounted) {
   EXPECT_EQ(10u + 3u, link->bytesLost()) << "the link's own losses and the host port's";
 }
 
+// A host port that notes which messages came spaced.
+struct SpacedNotingPort : HandOnPort {
+  static std::vector<bool> spaced;
+  void send(const uint8_t*, size_t) override { spaced.push_back(false); }
+  void sendSpaced(const uint8_t*, size_t) override { spaced.push_back(true); }
+};
+std::vector<bool> SpacedNotingPort::spaced;
+
+HostMidiPort* openSpacedNotingPort(const std::string&, const std::string&, HostReceiveSink, void*) {
+  return new SpacedNotingPort;
+}
+
+// Asked for before a message's last byte, spacing holds for that message alone.
+TEST(HostLink, OnlyTheNextMessageIsSpaced) {
+  midiLinkUseHostPorts(openSpacedNotingPort);
+  std::unique_ptr<MidiLink> link(openMidiLink("anything", "TEST"));
+  midiLinkUseHostPorts(nullptr);
+  ASSERT_TRUE(link);
+  SpacedNotingPort::spaced.clear();
+  for (uint8_t b : {0xF0, 0x41, 0xF7}) link->transmit(b);
+  link->transmit(0xF0);
+  link->transmit(0x41);
+  link->spaceNextMessage();
+  link->transmit(0xF7);
+  for (uint8_t b : {0xB0, 123, 0}) link->transmit(b);
+  EXPECT_EQ((std::vector<bool>{false, true, false}), SpacedNotingPort::spaced);
+}
+
 // A host port that keeps what it receives in a ring of its own, as JACK's does,
 // after handing the sink what came before the link asked it to keep its input.
 struct KeepingPort : HostMidiPort {
