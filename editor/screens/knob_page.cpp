@@ -18,10 +18,10 @@ namespace {
 // Two columns of knobs, each a controller and, right of it, its control.
 constexpr int columnX[2] = {50, 330};
 constexpr int controlOffset = 96;
-constexpr int listTop = 86, rowHeight = 13, listBottom = 408;
-constexpr int rowsPerColumn = (listBottom - listTop) / rowHeight + 1;
+constexpr int listTop = 86, rowHeight = 12, listBottom = 386;
+constexpr int rowsPerColumn = (listBottom - listTop) / rowHeight + 1;   // 26: every target fits
 constexpr int textSize = 4;
-constexpr int fileLineY = 428;
+constexpr int hintY = 400, fileLineY = 428;
 constexpr int widestFileLine = 70;   // 8x8 characters from x 50 to the frame
 
 void drawController(const char* text, int x, int y) {
@@ -57,9 +57,8 @@ void drawList() {
   }
   int row = n < rowsPerColumn ? n : rowsPerColumn;
   if (n == 0) {
-    drawNote("No knob learnt yet. On Edit Tone, K makes the next knob", listTop);
-    drawNote("turned move the current control; K on it again forgets it.", listTop + rowHeight);
-    row = 3;
+    drawNote("No knob learnt yet.", listTop);
+    row = 2;
   }
   const int problems = int(knobFileProblems.size());
   for (int i = 0; i < problems; i++, row++) {
@@ -73,8 +72,11 @@ void drawList() {
 }
 
 void drawFileLine() {
+  drawNote("On Edit Tone or in PATCH, K learns the next knob turned for the current control;", hintY);
+  drawNote("K on a control that has one offers to forget it.", hintY + rowHeight);
   std::string path = knobFilePath();
   std::string line = "Kept in " + path;
+  if (path.find('/') == std::string::npos) line += ", beside TIMBRIX.INI";
   if (line.size() > size_t(widestFileLine)) line = "Kept in ..." + path.substr(path.size() - (widestFileLine - 11));
   setTextStyle(fontBitmap8x8, 1);
   setTextJustify(justifyLeft, justifyCentreV);
