@@ -22,16 +22,28 @@ constexpr int lineBackground = colourDarkGrey;
 constexpr int lineColour = colourYellow, lineShadow = colourBlack;
 constexpr int lineSize = 4, narrowLineSize = 3;
 
+const KnobLinePlace& placeOf(KnobScreen screen) { return screen == knobsOnPatchSetup ? patchPlace : editTonePlace; }
+
+bool fitsAt(const KnobLinePlace& p, const char* text, int size) {
+  setTextStyle(fontSmall, size);
+  return textWidth(text) <= p.right - p.left - 2;
+}
+
 }  // namespace
 
+bool knobLineFits(KnobScreen screen, const char* text) {
+  bool fits = fitsAt(placeOf(screen), text, narrowLineSize);
+  setTextStyle(fontSmall, 2);
+  return fits;
+}
+
 void drawKnobLineOn(KnobScreen screen, const char* text) {
-  const KnobLinePlace& p = screen == knobsOnPatchSetup ? patchPlace : editTonePlace;
+  const KnobLinePlace& p = placeOf(screen);
   mouseHide();
   setFillColour(lineBackground);
   fillBar(p.left, p.top, p.right, p.bottom);
   if (text[0]) {
-    setTextStyle(fontSmall, lineSize);
-    int size = textWidth(text) <= p.right - p.left - 2 ? lineSize : narrowLineSize;
+    int size = fitsAt(p, text, lineSize) ? lineSize : narrowLineSize;
     drawShadowText(p.centreX, p.textTop, text, lineColour, lineShadow, fontSmall, size, justifyCentreH, justifyTop);
   }
   // As the screens' own pictures leave the drawing state.

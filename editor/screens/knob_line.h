@@ -7,3 +7,5 @@ enum KnobScreen { knobsOnEditTone, knobsOnPatchSetup };
 
 // Clears the screen's strip and draws text there ("" leaves it empty).
 void drawKnobLineOn(KnobScreen screen, const char* text);
+// Whether text fits the screen's strip (one size down at most).
+bool knobLineFits(KnobScreen screen, const char* text);

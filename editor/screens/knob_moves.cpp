@@ -55,14 +55,28 @@ void clearLine(KnobScreen screen) {
   if (knobs.line != lineNone) showLine(screen, lineNone, "");
 }
 
+// The text, or the shorter one when the screen's strip is too narrow for it.
+void showFitting(KnobScreen screen, LineKind kind, const char* text, const char* shorter) {
+  showLine(screen, kind, knobLineFits(screen, text) ? text : shorter);
+}
+
+// The controller's text, and with the control it moves.
+void knobTexts(int slot, char controller[knobControllerTextLength], char mapping[knobTextLength]) {
+  knobControllerText(knobMap.bySlot[slot], controller);
+  knobMappingText(knobMap, slot, mapping);
+}
+
 // The mapping's text, or why the file could not keep it.
-void showSaved(KnobScreen screen, const char* text, int slot) {
+void showSaved(KnobScreen screen, const char* text, const char* shorter, int slot) {
   char line[lineLength];
-  if (writeKnobFile())
-    snprintf(line, sizeof line, "%s", text);
-  else
+  if (writeKnobFile()) {
+    showFitting(screen, lineResult, text, shorter);
+  } else {
     snprintf(line, sizeof line, "%s not written: %s", knobFileName, lastFileError());
-  showLine(screen, lineResult, line);
+    char brief[lineLength];
+    snprintf(brief, sizeof brief, "%s not written", knobFileName);
+    showFitting(screen, lineResult, line, brief);
+  }
   knobs.lineSlot = slot;
 }
 
@@ -70,22 +84,22 @@ void learn(KnobScreen screen, const ControllerMove& move) {
   int slot = knobs.learnSlot;
   knobs.learnSlot = -1;
   knobLearn(knobMap, slot, move.channel, move.controller, move.fine);
-  char text[knobTextLength];
-  knobMappingText(knobMap, slot, text);
+  char controller[knobControllerTextLength], text[knobTextLength];
+  knobTexts(slot, controller, text);
   char event[knobTextLength + 16];
   snprintf(event, sizeof event, "knob learnt %s", text);
   traceAction(event);
-  showSaved(screen, text, slot);
+  showSaved(screen, text, controller, slot);
 }
 
 // A pair's fine part heard for the first time: the file and a line naming the
 // knob say so.
 void fineHeard(KnobScreen screen, int slot) {
   knobMap.bySlot[slot].fine = true;
-  char text[knobTextLength];
-  knobMappingText(knobMap, slot, text);
+  char controller[knobControllerTextLength], text[knobTextLength];
+  knobTexts(slot, controller, text);
   if (knobs.line == lineResult && knobs.lineSlot == slot)
-    showSaved(screen, text, slot);
+    showSaved(screen, text, controller, slot);
   else
     writeKnobFile();
 }
@@ -149,20 +163,21 @@ void knobsSendAll() {
 }
 
 void knobKey(KnobScreen screen, int slot) {
-  char text[lineLength];
+  char text[lineLength], shorter[lineLength];
+  char controller[knobControllerTextLength], mapping[knobTextLength];
   if (knobs.learnSlot >= 0) {   // K again: no knob this time
     traceAction("knob learn cancelled");
     clearLine(screen);
     return;
   }
   if (knobs.offerSlot >= 0 && knobs.offerSlot == slot) {
-    char mapping[knobTextLength];
-    knobMappingText(knobMap, slot, mapping);
+    knobTexts(slot, controller, mapping);
     knobForget(knobMap, slot);
     knobs.offerSlot = -1;
     snprintf(text, sizeof text, "Knob forgotten: %s", mapping);
+    snprintf(shorter, sizeof shorter, "Knob forgotten: %s", controller);
     traceAction(text);
-    showSaved(screen, text, slot);
+    showSaved(screen, text, shorter, slot);
     return;
   }
   knobs.offerSlot = -1;
@@ -171,15 +186,15 @@ void knobKey(KnobScreen screen, int slot) {
     return;
   }
   if (slot < 0 || !isKnobTarget(slot)) {
-    showLine(screen, lineResult, "K learns a knob for a control: choose one first");
+    showLine(screen, lineResult, "K: choose a control first");
     return;
   }
   if (knobMap.bySlot[slot].used) {
-    char mapping[knobTextLength];
-    knobMappingText(knobMap, slot, mapping);
+    knobTexts(slot, controller, mapping);
     snprintf(text, sizeof text, "%s: K forgets it", mapping);
+    snprintf(shorter, sizeof shorter, "%s: K forgets it", controller);
     knobs.offerSlot = slot;
-    showLine(screen, lineOffer, text);
+    showFitting(screen, lineOffer, text, shorter);
     return;
   }
   knobs.learnSlot = slot;

@@ -239,12 +239,15 @@ TEST_F(KnobRun, LearningEndsWithKAgainOrAnotherControlAndTheLineSaysSo) {
       {"key a\nkey k\nkey Up\nwait 600",   // the offer goes with any other key
        {"knob line CC 7 ch 16 -> VCA LEVEL: K forgets it", "knob line gone"}},
       {"click 180 300\nwait 100\nkey k\nwait 600",   // the title area
-       {"knob line K learns a knob for a control: choose one first", "knob line gone"}},
+       {"knob line K: choose a control first", "knob line gone"}},
+      {"key p\nwait 400\nkey Tab\nkey k\nwait 200\nkey Enter\nwait 400",   // the PATCH strip is narrower
+       {"knob line CC 16/48 ch 16: K forgets it", "knob line gone"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     SetUp();
     knobLearn(knobMap, 41, 15, 7, false);
+    knobLearn(knobMap, 67, 15, 16, true);   // PORTAMENTO ON/OFF
     cc(400, 74, 60);
     setenv("JXP_TRACE", "1", 1);
     testing::internal::CaptureStderr();
