@@ -9,7 +9,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 out=${FUZZ_BUILD_DIR:-$top/build-fuzz}
 seconds=${FUZZ_SECONDS:-20}
 fixtures=${TIMBRIX_FIXTURES:-$top/tests/fixtures}
-targets=(tone_files tone_bank editor_settings utility_settings script machine vjx8p_midi vjx8p_bank vjx8p_script vjx8p_events)
+targets=(tone_files tone_bank editor_settings utility_settings script machine vjx8p_midi vjx8p_bank vjx8p_script vjx8p_events
+         knob_file)
 
 # A build directory made by scripts/test.sh (tests and fuzz targets) is used as it is.
 if [ -f "$out/CMakeCache.txt" ]; then

@@ -689,6 +689,92 @@ else
 fi
 
 
+# Knobs: K on VCF CUTOFF, and its knob held (a press on it without motion), so that
+# the screen reads no input while a controller's CC 74 comes (appended to the
+# cable's input once the line asks for a knob); it is learnt when the knob is let
+# go, at a moment of the screen's own, so the blink is the same in every picture.
+# Then a knobs file with a damaged line: the knobs page, and K in the PATCH dialog.
+knob_in=$tmp/knob.in
+: >"$knob_in"
+rm -f "$work/KNOBS.TXT" "$tmp/knob-fed"
+(for _ in $(seq 300); do
+   grep -q "trace: knob line Turn a knob for VCF CUTOFF" "$tmp/knob-learn.log" 2>/dev/null &&
+     { sleep 0.3; printf '\xb0\x4a\x40' >>"$knob_in"; touch "$tmp/knob-fed"; break; }
+   sleep 0.05
+ done) &
+feeder=$!
+SESSION_MIDI_IN=$knob_in session knob-learn <<EOF
+wait 1500
+key e
+wait 800
+key f
+key Right
+key k
+wait 100
+move 420 120
+press left
+wait 400
+snap knob-learn.png
+await 20000 file $tmp/knob-fed
+wait 100
+release
+await 20000 trace knob learnt
+wait 400
+snap knob-learnt.png
+key Enter
+wait 800
+key q
+wait 300
+key q
+EOF
+wait $feeder
+cat >"$work/KNOBS.TXT" <<'EOF'
+# TIMBRIX knobs: CC controller[/fine part] ch channel -> control
+CC 20 ch 1 -> DCO-1 WAVE FORM
+CC 21 ch 1 -> DCO-1 TUNE
+CC 16/48 ch 1 -> DCO-2 FINE TUNE
+CC 74 ch 1 -> VCF CUTOFF
+CC 71 ch 1 -> VCF RES
+CC 73 ch 1 -> ENVELOPE-2 ATTACK
+CC 72 ch 1 -> ENVELOPE-2 RELEASE
+CC 5 ch 1 -> PORTAMENTO TIME
+CC 75 ch 1 -> VCF CUTOF
+EOF
+session knob-page <<'EOF'
+wait 1500
+key e
+wait 800
+key h
+wait 500
+key k
+wait 500
+snap knob-page.png
+key Esc
+wait 300
+key Esc
+wait 500
+key p
+wait 800
+key Tab
+key Tab
+key k
+wait 400
+snap knob-patch.png
+key Enter
+wait 500
+key Enter
+wait 800
+key q
+wait 300
+key q
+EOF
+rm -f "$work/KNOBS.TXT"
+for png in knob-learn knob-learnt knob-page knob-patch; do
+  [ -s "$shots/$png.png" ] || { echo "screenshots: no picture $png.png" >&2; exit 1; }
+  cp "$shots/$png.png" "$images/$png.png"
+  echo "docs/images/$png.png"
+done
+
 # The connection check on a silent cable: 15 s of listening, then the report.
 session check-nothing <<'EOF'
 wait 1500

@@ -1,4 +1,5 @@
 // TIMBRIX, the JX-8P tone editor: program entry.
+#include "editor/frame/knob_startup.h"
 #include "editor/frame/main_menu.h"
 #include "editor/frame/settings.h"
 #include "editor/frame/startup.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   initSettings();
   removeLeftoverTemporaryFiles(editorPlaces.settingsFile.c_str());
   ensureToneFolder();
+  readKnobFileAtStart();
   allNotesOffEverywhere();
   initEditorState();
   checkMouse();

@@ -64,7 +64,13 @@ bool finishChannel(IncomingReader& r, IncomingMessage& m) {
   m.length = 0;
   m.channel = status & 0x0F;
   m.program = r.length > 1 ? r.buffer[1] : 0;
-  m.kind = (status & 0xF0) == 0xC0 ? incomingProgramChange : incomingOtherChannel;
+  m.controller = m.program;
+  m.value = r.length > 2 ? r.buffer[2] : 0;
+  switch (status & 0xF0) {
+    case 0xB0: m.kind = incomingControlChange; break;
+    case 0xC0: m.kind = incomingProgramChange; break;
+    default: m.kind = incomingOtherChannel; break;
+  }
   r.length = 0;
   return true;
 }

@@ -1,6 +1,6 @@
 // Received MIDI bytes joined into whole messages, as the synthesizer sends them:
 // its whole tone, individual tone parameters (the layouts of jx8p/messages.h) and
-// program changes.
+// program changes, and the control changes of the knobs and faders of a controller.
 // Real-time bytes (F8..FF) may stand anywhere and are passed over. A message that a
 // status byte breaks off, data bytes that belong to no message, and a Roland tone
 // message of the wrong length count as broken. Pure: no port is touched.
@@ -14,6 +14,7 @@ enum IncomingKind {
   incomingWholeTone,        // bytes: the whole 67-byte message
   incomingToneParameters,   // bytes: the message; pairs from byte 7 to the F7
   incomingProgramChange,    // channel, program
+  incomingControlChange,    // channel, controller, value
   incomingOtherSysex,       // a complete system-exclusive message of another kind
   incomingOtherChannel,     // any other channel message, or a system common message
   incomingBroken,           // cut short, garbled, or a stray data byte
@@ -28,6 +29,7 @@ struct IncomingMessage {
   IncomingKind kind;
   uint8_t channel;   // 0..15 of a channel message or a Roland message's channel byte
   uint8_t program;   // of a program change
+  uint8_t controller, value;   // of a control change
   uint8_t bytes[incomingSysexLimit];
   int length;        // bytes held (system-exclusive messages)
 };

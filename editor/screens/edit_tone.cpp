@@ -11,12 +11,14 @@
 #include "editor/screens/edit_control_rects.h"
 #include "editor/screens/edit_screen_draw.h"
 #include "editor/screens/help_pages.h"
+#include "editor/screens/knob_moves.h"
 #include "editor/screens/patch_setup_dialog.h"
 #include "editor/screens/random_clear_tone.h"
 #include "editor/screens/tone_name_editor.h"
 #include "editor/screens/tone_undo.h"
 #include "editor/screens/value_readout.h"
 #include "editor/tone/editor_state.h"
+#include "editor/tone/knob_targets.h"
 #include "editor/tone/param_catalogue.h"
 #include "editor/midi/synth_messages.h"
 #include "editor/tone/tone_history.h"
@@ -51,6 +53,9 @@ constexpr int env2Attack = 52;
 constexpr int firstControl = dco1Range;
 constexpr int firstNameCell = 0;   // where the Tone name editor leaves the screen
 
+bool isKnobKey(int key) { return key == 'K' || key == 'k'; }
+int knobSlotOf(int control) { return isKnobTarget(control) ? control : -1; }
+
 void sendCurrent(int control) {
   if (!mpu.noMidi) sendToneParameter(uint16_t(control));
 }
@@ -77,14 +82,20 @@ void drawMoved(const bool moved[lastToneParameterSlot + 1]) {
 
 // Everything the synthesizer sent while the screen waited: a whole tone replaces the
 // tone on screen (after the warning when it is unsaved), parameters move their
-// controls, in the order they came.
+// controls, in the order they came; so do the knobs.
 void followSynth() {
   IncomingMessage m;
+  ControllerMove knob;
   bool moved[lastToneParameterSlot + 1] = {};
   bool anyMoved = false;
-  while (followerNext(m)) {
+  while (followerNext(m, &knob)) {
     if (m.kind == incomingToneParameters) {
       if (onEditorChannel(m) && takeArrivedParameters(m, moved)) anyMoved = true;
+      continue;
+    }
+    if (m.kind == incomingControlChange) {
+      int slot = takeKnobMove(knobsOnEditTone, knob);
+      if (slot >= 0 && slot <= lastToneParameterSlot) moved[slot] = anyMoved = true;
       continue;
     }
     mouseHide();
@@ -121,7 +132,14 @@ void stepSoundCheckNow() {
 void followWhileWaiting() {
   stepSoundCheckNow();
   followSynth();
+  knobsWaitTurn();
   watchMismatchLine(mismatchOnEditTone);
+}
+
+// The sound check's next step or the knobs' next message, whichever comes first.
+uint64_t nextMomentOfOwn() {
+  uint64_t check = soundCheckNextMoment(), knobs = knobsNextMoment();
+  return check < knobs ? check : knobs;
 }
 
 // Before a dialog or another screen takes over the wait: the check cannot be
@@ -156,7 +174,7 @@ InputEvent waitForEvent(int current, BlinkState& blink) {
   const BlinkLoop loop = {blinkStepMillis,        current != controlOk ? drawBlinkStep : nullptr,
                           current,                stepEndsOnKeyOrButton,
                           followerInputWaiting,   followWhileWaiting,
-                          false,                  soundCheckNextMoment,
+                          false,                  nextMomentOfOwn,
                           keyAuditionNote};
   return blinkUntilEvent(loop, blink);
 }
@@ -266,6 +284,7 @@ void redrawWholeScreen() {
   drawEditScreen(editScreenWhole);
   drawControl(controlNormalLook, screenEditTone, controlAll);
   refreshEditValue();
+  redrawKnobLine(knobsOnEditTone);
 }
 
 // The key as read, or the mouse, chooses the current control.
@@ -410,7 +429,12 @@ void editTone() {
     InputEvent e = waitForEvent(current, blink);
     // Any event but X first brings the edited tone back, so that no edit and no way
     // out of the screen ever starts from the compared tone.
+    knobGestureEnd();   // a knob's gesture is a step of its own
     if (!isCompareKey(e.key)) leaveCompare();
+    if (isKnobKey(e.key)) {
+      knobKey(knobsOnEditTone, knobSlotOf(current));
+      continue;
+    }
     if (e.key == keyAuditionNote) {
       toggleAuditionNow();
       continue;
@@ -427,11 +451,14 @@ void editTone() {
     }
     drawControl(controlNormalLook, screenEditTone, current);
     showEditValue(current);
+    knobEventDone(knobsOnEditTone, knobSlotOf(current));
     waitButtonsUp();
     mouseShow();
     if (current == controlOk) {
       releaseNotesNow();   // no note outlives the screen
       followSynth();   // nothing that arrived is left behind
+      knobsSendAll();
+      knobGestureEnd();
       pressButton(drawButton, controlOk);
       return;
     }

@@ -4,10 +4,14 @@
 // click, Enter, or Left from the background) closes the dialog; there is no cancel.
 #include "editor/screens/patch_setup_dialog.h"
 #include "editor/screens/edit_screen_draw.h"
+#include "editor/screens/knob_moves.h"
 #include "editor/screens/patch_setup_parts.h"
+#include "editor/screens/synth_follower.h"
 #include "editor/screens/tone_undo.h"
 #include "editor/screens/value_readout.h"
 #include "editor/tone/editor_state.h"
+#include "editor/tone/knob_targets.h"
+#include "editor/tone/tone_record.h"
 #include "editor/tone/tone_history.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
@@ -18,6 +22,57 @@ namespace {
 
 constexpr int blinkStepMillis = 125;
 constexpr int okPressMillis = 150;
+constexpr int patchControlOffset = firstPatchSlot - 1;   // control k edits slot 64 + k
+
+bool isKnobKey(int key) { return key == 'K' || key == 'k'; }
+int knobSlotOf(int selection) { return isPatchSettingControl(selection) ? selection + patchControlOffset : -1; }
+
+// The knobs move the settings while the dialog waits; what the synthesizer sends
+// waits for the Edit Tone screen: the first such message stops the dialog's
+// reading until it closes.
+struct DialogKnobs {
+  bool inputStopped;
+  int selection;   // the selection as the wait began, whose value the readout shows
+};
+DialogKnobs dialogKnobs;
+
+bool underDialog(int control) {
+  for (int i = 0; i < redrawUnderDialogCount; i++)
+    if (redrawUnderDialog[i] == control) return true;
+  return false;
+}
+
+// A setting is drawn in the dialog; a tone parameter only where the box leaves its
+// control in sight (the box draws the rest again when it closes).
+void drawKnobMoved(int slot) {
+  mouseHide();
+  if (isPatchTarget(slot)) {
+    int control = slot - patchControlOffset;
+    drawControl(controlNormalLook, screenPatchSetup, control);
+    if (control == dialogKnobs.selection) showPatchValue(control);
+  } else if (!underDialog(slot)) {
+    drawControl(controlNormalLook, screenEditTone, slot);
+  }
+  mouseShow();
+}
+
+void followKnobs() {
+  knobsWaitTurn();
+  if (dialogKnobs.inputStopped) return;
+  IncomingMessage m;
+  ControllerMove knob;
+  while (followerNext(m, &knob)) {
+    if (m.kind != incomingControlChange) {
+      followerPutBack(m);
+      dialogKnobs.inputStopped = true;
+      return;
+    }
+    int slot = takeKnobMove(knobsOnPatchSetup, knob);
+    if (slot >= 0) drawKnobMoved(slot);
+  }
+}
+
+bool knobInputWaiting() { return !dialogKnobs.inputStopped && followerInputWaiting(); }
 
 // Only the setting controls have anything to draw; a selection outside the table
 // (or one that happens to equal the draw-everything number) draws nothing.
@@ -27,8 +82,11 @@ void drawSelection(int selection, int colour) {
 
 // Blinks the selection (OK does not blink) until a key or a button arrives.
 InputEvent waitForEvent(int selection, BlinkState& blink) {
-  const BlinkLoop loop = {blinkStepMillis, selection != patchOkButton ? drawSelection : nullptr, selection,
-                          stepEndsOnKeyOrButton, nullptr, nullptr, true};
+  dialogKnobs.selection = selection;
+  const BlinkLoop loop = {blinkStepMillis,  selection != patchOkButton ? drawSelection : nullptr,
+                          selection,        stepEndsOnKeyOrButton,
+                          knobInputWaiting, followKnobs,
+                          true,             knobsNextMoment};
   InputEvent e = blinkUntilEvent(loop, blink);
   if (e.key != noKey) e.buttons = 0;   // an event from a key has no mouse button
   return e;
@@ -60,7 +118,16 @@ int handleHistoryKey(const InputEvent& e, int selection) {
 
 // One event, handled to its end; returns the selection it leaves.
 int handleEvent(InputEvent& e, int selection) {
-  if (isUndoKey(e.key) || isRedoKey(e.key)) return handleHistoryKey(e, selection);
+  knobGestureEnd();   // a knob's gesture is a step of its own
+  if (isKnobKey(e.key)) {
+    knobKey(knobsOnPatchSetup, knobSlotOf(selection));
+    return selection;
+  }
+  if (isUndoKey(e.key) || isRedoKey(e.key)) {
+    selection = handleHistoryKey(e, selection);
+    knobEventDone(knobsOnPatchSetup, knobSlotOf(selection));
+    return selection;
+  }
   int previous = selection;
   selection = chooseSelection(e, selection);
   if (selection != previous) drawSelection(previous, 16);
@@ -82,6 +149,7 @@ int handleEvent(InputEvent& e, int selection) {
   }
   showPatchValue(selection);
   recordToneStep(stepValues);   // one event is one step
+  knobEventDone(knobsOnPatchSetup, knobSlotOf(selection));
   waitButtonsUp();
   mouseShow();
   return selection;
@@ -93,6 +161,7 @@ void closeDialog() {
   drawPatchOkLabel();
   waitMillis(okPressMillis);
   restoreCentreArea();
+  knobLineDropped();   // its strip went with the box
   for (int i = 0; i < redrawUnderDialogCount; i++) drawControl(controlNormalLook, screenEditTone, redrawUnderDialog[i]);
   mouseSetXRange(0, 639);
   mouseSetYRange(0, 479);
@@ -130,6 +199,8 @@ int patchSelectionBackward(int selection) {
 }
 
 void patchSetupDialog() {
+  knobLineEnd(knobsOnEditTone);   // the box covers the line's strip
+  dialogKnobs.inputStopped = false;
   drawPatchSetupPicture();
   int selection = patchTimeSlider;
   BlinkState blink = {0, 0};

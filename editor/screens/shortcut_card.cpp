@@ -1,8 +1,9 @@
 // The keyboard shortcut card of the Edit Tone screen: the keys that select a
 // group of controls on the left, the navigation and value keys on the right,
-// between them an etched divider.
+// between them an etched divider. K on the card shows the knobs page.
 #include "editor/screens/help_page_parts.h"
 #include "editor/screens/help_pages.h"
+#include "editor/screens/knob_page.h"
 #include "editor/ui/drawing_toolkit.h"
 #include "editor/ui/events.h"
 #include "editor/ui/input.h"
@@ -12,12 +13,13 @@
 namespace {
 
 // One row of the card: y, the key, what it selects or does; shifted rows get
-// "SHIFT+" before the key.
+// "SHIFT+" before the key, and "or" rows the word in the gap of their key text.
 struct CardRow {
   int16_t y;
   bool shifted;
   const char* key;
   const char* action;
+  bool either = false;
 };
 
 const CardRow groupKeys[] = {
@@ -29,13 +31,14 @@ const CardRow groupKeys[] = {
 };
 
 const CardRow navigationKeys[] = {
-    {100, false, "TAB RIGHT", "Jump to next item"}, {130, false, "SPACE", "Hold a note / off"},
-    {160, false, "LEFT", "Jump to previous item"}, {190, false, "UP      +", "Item value +1"},
-    {220, false, "DOWN    -", "Item value -1"},    {250, false, "PAGE UP", "Item value +16"},
-    {280, false, "PAGE DOWN", "Item value -16"},   {310, false, "HOME", "Max item value"},
-    {340, false, "END", "Min item value"},         {375, false, "U  Y  X", "Undo Redo Compare"},
+    {100, false, "TAB RIGHT", "Jump to next item"},  {125, false, "SPACE", "Hold a note / off"},
+    {150, false, "LEFT", "Jump to previous item"},  {175, false, "UP      +", "Item value +1", true},
+    {200, false, "DOWN    -", "Item value -1", true}, {225, false, "PAGE UP", "Item value +16"},
+    {250, false, "PAGE DOWN", "Item value -16"},    {275, false, "HOME", "Max item value"},
+    {300, false, "END", "Min item value"},          {325, false, "U  Y  X", "Undo Redo Compare"},
     // J works while the channel mismatch line shows (editor/screens/channel_mismatch.h).
-    {400, false, "J", "Use JX-8P`s channel"},      {425, false, "ENTER", "(OK Button)"},
+    {350, false, "J", "Use JX-8P`s channel"},       {375, false, "K", "Learn knob / forget"},
+    {400, false, "K HERE", "List of knobs"},        {425, false, "ENTER", "(OK Button)"},
 };
 
 void drawKey(const char* text, int x, int y) {
@@ -77,8 +80,7 @@ void drawShortcutCard() {
   drawEtchedDivider();
   for (const CardRow& row : navigationKeys) {
     drawRow(row, 285, 400);
-    // "UP or +" and "DOWN or -": the word goes into the gap of the key text.
-    if (row.y == 190 || row.y == 220) drawAside("     or   ", 285, row.y);
+    if (row.either) drawAside("     or   ", 285, row.y);
   }
   drawOkFooter(0);
 }
@@ -95,6 +97,12 @@ void showShortcutCard() {
     if (e.key == 0) e.key = translateKey(0);
     // As in the footers: a button held from before the card opened does not count.
     if (e.buttons == 0) armed = true;
+    if (e.key == 'K' || e.key == 'k') {
+      showKnobPage();
+      mouseHide();
+      drawShortcutCard();
+      armed = false;
+    }
   } while (e.key != keyEsc && e.key != keyEnter && !(armed && e.buttons == 1 && insideFooter(e.x, e.y)));
   mouseHide();
   drawOkFooter(1);

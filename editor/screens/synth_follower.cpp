@@ -18,6 +18,9 @@
 namespace {
 
 IncomingReader reader;
+ControllerReader controllers;
+IncomingMessage putBack;
+bool hasPutBack = false;
 constexpr int wholeToneValuesOffset = jx8p::headerLength;   // also where the number-value pairs start
 // The clock is read once in so many bytes of a look.
 constexpr int bytesPerClockLook = 1024;
@@ -77,10 +80,22 @@ bool replaceAnswered() {
 void followerForget() {
   discardReceivedBytes();
   incomingReaderReset(reader);
+  controllerReaderReset(controllers);
+  hasPutBack = false;
   lookEnded(false);
 }
 
-bool followerNext(IncomingMessage& m) {
+void followerPutBack(const IncomingMessage& m) {
+  putBack = m;
+  hasPutBack = true;
+}
+
+bool followerNext(IncomingMessage& m, ControllerMove* move) {
+  if (hasPutBack) {
+    m = putBack;
+    hasPutBack = false;
+    return true;
+  }
   if (!look.open) {
     look.open = true;
     look.startedAt = platformMillis();
@@ -99,12 +114,17 @@ bool followerNext(IncomingMessage& m) {
     if (!incomingReaderFeed(reader, uint8_t(b), m) || isOwnEcho(m)) continue;
     synthMessageHeard(m);
     if (followed(m)) return true;
+    ControllerMove knob;
+    if (controllerMoveOf(controllers, m, knob) && move) {
+      *move = knob;
+      return true;
+    }
   }
 }
 
 bool followerInputLeft() { return look.inputLeft; }
 
-bool followerInputWaiting() { return look.inputLeft || receivedByteWaiting(); }
+bool followerInputWaiting() { return hasPutBack || look.inputLeft || receivedByteWaiting(); }
 
 uint64_t followerEchoHeardAt() { return look.echoHeardAt; }
 

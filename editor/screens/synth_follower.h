@@ -3,6 +3,7 @@
 // GET TONE takes it, and on the Edit Tone screen its individual tone parameters
 // (its own panel, a programmer) move the controls. Nothing is sent back.
 #pragma once
+#include "editor/midi/controller_moves.h"
 #include "editor/midi/incoming_messages.h"
 
 // Forgets what arrived so far: bytes received while the editor did something else
@@ -15,8 +16,12 @@ void followerForget();
 // arrived, or as much as followerLookMillis allows when more comes than that
 // (followerInputLeft then tells that the next look should come at once). Every
 // message read that is no echo tells editor/screens/channel_mismatch the
-// synthesizer's channel.
-bool followerNext(IncomingMessage& message);
+// synthesizer's channel. Given move, the knobs' moves come back too (kind
+// incomingControlChange, the move in move; controller_moves.h); without it they are
+// passed over like the rest.
+bool followerNext(IncomingMessage& message, ControllerMove* move = nullptr);
+// A message the screen leaves for later: the next followerNext gives it back first.
+void followerPutBack(const IncomingMessage& message);
 constexpr int followerLookMillis = 20;
 bool followerInputLeft();
 // Whether something waits to be followed (input, or what a look left): a waiting

@@ -184,7 +184,7 @@ TEST_F(EditToneKinds, FourPositionSwitch) {
       {"End to the bottom", 11, 100, "key End", {0}, 0, true},
       {"left click steps up", 11, 0, "click 40 55", {32}, 32, true},
       {"right click steps down", 11, 64, "click 40 55 right", {32}, 32, true},
-      {"a typed letter does nothing", 11, 64, "key k", {64}, 64, false},
+      {"a typed letter does nothing", 11, 64, "key z", {64}, 64, false},
       {"both buttons do nothing", 11, 64, "move 40 55\npress both\nwait 50\nrelease", {64}, 64, false},
   });
 }

@@ -8,6 +8,12 @@
 #   echo on|off      MIDI THRU: everything received goes out again
 #   sweep P FROM TO MS CH   parameter P through the values FROM..TO, one message
 #                    each, evenly over MS milliseconds (a knob turned on the panel)
+# and, as a MIDI controller's knobs:
+#   cc C V CH        a control change
+#   cc14 C V CH      a 14-bit pair: controller C (0..31) the coarse part of V
+#                    (0..16383), C + 32 the fine part, straight after it
+#   knobs MS CH C FROM TO [C FROM TO ...]   the controllers turned together, each
+#                    through FROM..TO one value a message, evenly over MS ms
 # Each command file is renamed to done-* once it was carried out, and the moment it
 # began sending is logged to standard output: "sent <command> at N us" (CLOCK_MONOTONIC).
 #   /usr/bin/python3 jx8p_peer.py NAME COMMAND_DIR FIXTURE RECEIVED_LOG READY_FILE
@@ -35,6 +41,23 @@ def sweep(number, first, last, millis, channel):
         if ahead > 0:
             time.sleep(ahead)
         out.send_message(param(number, value, channel))
+
+
+def knobs(millis, channel, turns):
+    # (moment, controller, value) of every message of every knob, in time order
+    events = []
+    for controller, first, last in turns:
+        step = 1 if last >= first else -1
+        values = range(first, last + step, step)
+        for i, value in enumerate(values):
+            events.append((i * millis / 1000.0 / max(1, len(values) - 1), controller, value))
+    events.sort(key=lambda e: e[0])
+    start = time.monotonic()
+    for at, controller, value in events:
+        ahead = start + at - time.monotonic()
+        if ahead > 0:
+            time.sleep(ahead)
+        out.send_message([0xB0 + channel - 1, controller, value])
 
 
 def tone(number, channel):
@@ -93,6 +116,13 @@ while time.time() < deadline:
             out.send_message(param(args[0], args[1], args[2]))
         elif kind == "sweep":
             sweep(*args[:5])
+        elif kind == "cc":
+            out.send_message([0xB0 + args[2] - 1, args[0], args[1]])
+        elif kind == "cc14":
+            out.send_message([0xB0 + args[2] - 1, args[0], args[1] >> 7])
+            out.send_message([0xB0 + args[2] - 1, args[0] + 32, args[1] & 0x7F])
+        elif kind == "knobs":
+            knobs(args[0], args[1], [tuple(args[i:i + 3]) for i in range(2, len(args) - 2, 3)])
         elif kind == "cut":
             out.send_message(tone(args[0], 1)[:40])
             time.sleep(0.05)
