@@ -21,14 +21,16 @@ void controllerReaderReset(ControllerReader& reader) {
   }
 }
 
-bool controllerMoveOf(ControllerReader& reader, const IncomingMessage& m, ControllerMove& move) {
+bool controllerMoveOf(ControllerReader& reader, const IncomingMessage& m, ControllerMove& move,
+                      const KnobMap& learnt) {
   if (!isChannelMessage(m.kind)) return false;
   const int channel = m.channel & 0x0F;
   const int coarseBefore = reader.coarse[channel];
   reader.coarse[channel] = -1;
   if (m.kind != incomingControlChange) return false;
   const int controller = m.controller;
-  if (coarseBefore >= 0 && controller == coarseBefore + controllerFineOffset) {
+  if (coarseBefore >= 0 && controller == coarseBefore + controllerFineOffset &&
+      knobTargetOf(learnt, channel, controller) < 0) {
     move = {uint8_t(channel), uint8_t(coarseBefore), true,
             uint16_t(reader.coarseValue[channel] << 7 | (m.value & 0x7F))};
     return isKnobController(coarseBefore);

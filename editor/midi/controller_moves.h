@@ -39,5 +39,8 @@ void controllerReaderReset(ControllerReader& reader);
 // Every message read, in the order they came (a message on the channel between
 // the two parts keeps them apart). True when it moved a knob: the coarse part of
 // a pair moves it at once, as a 7-bit controller, and the fine part after it
-// again, with both parts.
-bool controllerMoveOf(ControllerReader& reader, const IncomingMessage& message, ControllerMove& move);
+// again, with both parts. A controller 32..63 that learnt has as a knob of its own
+// is that knob, never the fine part of the one 32 below, even straight after it
+// (two knobs turned together).
+bool controllerMoveOf(ControllerReader& reader, const IncomingMessage& message, ControllerMove& move,
+                      const KnobMap& learnt);

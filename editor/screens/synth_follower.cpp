@@ -115,7 +115,7 @@ bool followerNext(IncomingMessage& m, ControllerMove* move) {
     synthMessageHeard(m);
     if (followed(m)) return true;
     ControllerMove knob;
-    if (controllerMoveOf(controllers, m, knob) && move) {
+    if (controllerMoveOf(controllers, m, knob, knobMap) && move) {
       *move = knob;
       return true;
     }

@@ -191,7 +191,7 @@ void BM_ControlChangeToSliderDrawn(benchmark::State& state) {
     IncomingMessage m;
     ControllerMove move;
     for (uint8_t b : bytes)
-      if (incomingReaderFeed(reader, b, m) && controllerMoveOf(controllers, m, move)) {
+      if (incomingReaderFeed(reader, b, m) && controllerMoveOf(controllers, m, move, knobMap)) {
         int slot = takeKnobMove(knobsOnEditTone, move);
         if (slot >= 0) drawControl(16, 1, slot);
       }

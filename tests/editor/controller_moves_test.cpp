@@ -19,7 +19,7 @@ struct Move {
   }
 };
 
-std::vector<Move> movesOf(const Bytes& bytes) {
+std::vector<Move> movesOf(const Bytes& bytes, const KnobMap& learnt = KnobMap{}) {
   IncomingReader reader;
   incomingReaderReset(reader);
   ControllerReader controllers;
@@ -28,7 +28,7 @@ std::vector<Move> movesOf(const Bytes& bytes) {
   IncomingMessage m;
   ControllerMove move;
   for (uint8_t b : bytes)
-    if (incomingReaderFeed(reader, b, m) && controllerMoveOf(controllers, m, move))
+    if (incomingReaderFeed(reader, b, m) && controllerMoveOf(controllers, m, move, learnt))
       moves.push_back({move.channel, move.controller, move.fine, move.value});
   return moves;
 }
@@ -60,6 +60,17 @@ TEST(ControllerMoves, StreamsBecomeKnobMoves) {
       {"the synthesizer's parameter message", {0xF0, 0x41, 0x36, 0, 0x21, 0x20, 0x01, 34, 10, 0xF7}, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(c.moves, movesOf(c.bytes)) << c.name;
+}
+
+// Two knobs on 16 and 48, turned together: 48 straight after 16 is its own knob.
+TEST(ControllerMoves, ALearntControllerIsNoFinePart) {
+  KnobMap learnt{};
+  knobLearn(learnt, 0, 0, 16, false);
+  knobLearn(learnt, 1, 0, 48, false);
+  EXPECT_EQ((std::vector<Move>{{0, 16, false, 64}, {0, 48, false, 5}}), movesOf({0xB0, 16, 64, 0xB0, 48, 5}, learnt));
+  KnobMap pair{};
+  knobLearn(pair, 0, 0, 16, true);
+  EXPECT_EQ((std::vector<Move>{{0, 16, false, 64}, {0, 16, true, 64 << 7 | 5}}), movesOf({0xB0, 16, 64, 0xB0, 48, 5}, pair));
 }
 
 TEST(ControllerMoves, StepsTakeEqualPartsOfTheRange) {

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   IncomingMessage m;
   ControllerMove move;
   for (size_t i = 0; i < size; i++) {
-    if (!incomingReaderFeed(reader, data[i], m) || !controllerMoveOf(knobs, m, move)) continue;
+    if (!incomingReaderFeed(reader, data[i], m) || !controllerMoveOf(knobs, m, move, map)) continue;
     check(isKnobController(move.controller) && move.channel < 16);
     check(move.value <= (move.fine ? fineValueTop : coarseValueTop));
     check(controllerStep(move, 25) >= 0 && controllerStep(move, 25) < 25);
