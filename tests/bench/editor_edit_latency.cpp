@@ -15,6 +15,7 @@
 #include "platform/machine/cpu.h"
 #include "platform/input/script_player.h"
 #include "platform/presentation/graphics_mode.h"
+#include "tests/bench/edit_tone_bench_setup.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -41,28 +42,7 @@ struct TimingMpu : PortDevice {
 TimingMpu timingMpu;
 
 void prepare() {
-  static bool started = false;
-  if (!started) {
-    setenv("JXP_VIDEO", "headless", 1);
-    useRealClock();
-    registerDisplayDriver(driverEgaVga);
-    for (int font = fontTriplex; font <= fontGothic; font++) registerStrokeFont(font);
-    enterGraphics();
-    mouseModelReset();
-    mouseDetect();
-    started = true;
-  }
-  portReleaseAll();
-  portClaim(0x330, 0x331, &timingMpu);
-  editorSettings.mpuBase = 0x330;
-  editorSettings.midiChannel = 1;
-  mpu = {0, 0, -1, 150, 0, 0, 0};
-  keyboardClear();
-  clearTone();
-  tone.slots[34] = 40;
-  clearScreen();
-  drawEditScreen(1);
-  drawControl(16, 1, controlAll);
+  prepareEditToneBench(&timingMpu, [] { tone.slots[34] = 40; });
 }
 
 // The script's event comes leadMs after editTone starts; the time until its message

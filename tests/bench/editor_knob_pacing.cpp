@@ -26,6 +26,7 @@
 #include "platform/machine/idle_wait.h"
 #include "platform/presentation/graphics_mode.h"
 #include "platform/video/graphics.h"
+#include "tests/bench/edit_tone_bench_setup.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
@@ -90,31 +91,12 @@ struct LineMpu : PortDevice {
 LineMpu line;
 
 void prepare() {
-  static bool started = false;
-  if (!started) {
-    setenv("JXP_VIDEO", "headless", 1);
-    useRealClock();
-    registerDisplayDriver(driverEgaVga);
-    for (int font = fontTriplex; font <= fontGothic; font++) registerStrokeFont(font);
-    enterGraphics();
-    mouseModelReset();
-    mouseDetect();
-    started = true;
-  }
-  portReleaseAll();
-  portClaim(0x330, 0x331, &line);
-  editorSettings.mpuBase = 0x330;
-  editorSettings.midiChannel = 1;
-  mpu = {0, 0, -1, 150, 0, 0, 0};
-  keyboardClear();
-  clearTone();
-  startToneHistory(0);
-  knobMap = KnobMap{};
-  knobLearn(knobMap, 34, 0, 74, false);
-  knobLearn(knobMap, 35, 0, 71, false);
-  clearScreen();
-  drawEditScreen(1);
-  drawControl(16, 1, controlAll);
+  prepareEditToneBench(&line, [] {
+    startToneHistory(0);
+    knobMap = KnobMap{};
+    knobLearn(knobMap, 34, 0, 74, false);
+    knobLearn(knobMap, 35, 0, 71, false);
+  });
 }
 
 bool isKeyMessage(const std::vector<uint8_t>& m) { return m.size() == 10 && m[5] == 0x20 && m[7] == keyParameter; }

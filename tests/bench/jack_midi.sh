@@ -19,24 +19,15 @@ build=$(cd "${1:?usage: jack_midi.sh BUILD_DIR [STARTS]}" && pwd)
 starts=${2:-50}
 parts=" ${JACK_MIDI_PARTS:-startup freezes receive latency} "
 part() { [[ "$parts" == *" $1 "* ]]; }
-source "$(dirname "$0")/../e2e/jacklib.sh"
+bench_dir=$(cd "$(dirname "$0")" && pwd)
+source "$bench_dir/../e2e/jacklib.sh"
 # A short period (1.3 ms), as a low-latency set-up would use, so that the figure is
 # the programs' and not the server's.
 JACK_PERIOD=${JACK_PERIOD:-64} jack_start
 cd "$E2E_TMP"
 printf 'wait 50\nkey q\n' >quit.script
 
-# The capture port: python3-rtmidi, one line per message: monotonic ns and bytes.
-cat >capture.py <<'PY'
-import sys, time, rtmidi
-inp = rtmidi.MidiIn(rtapi=rtmidi.API_UNIX_JACK, name="capture")
-inp.ignore_types(sysex=False, timing=False, active_sense=False)
-inp.open_virtual_port("in")
-log = open(sys.argv[1], "w", buffering=1)
-inp.set_callback(lambda ev, _: log.write("%d %s\n" % (time.monotonic_ns(), bytes(ev[0]).hex())))
-time.sleep(float(sys.argv[2]))
-PY
-/usr/bin/python3 capture.py capture.txt 100000 &
+/usr/bin/python3 "$bench_dir/capture_port.py" capture.txt 100000 &
 jack_client $!
 jack_wait_port '^capture:in$'
 named='mpu401 midi="jack:capture:in|"'

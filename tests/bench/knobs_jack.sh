@@ -15,23 +15,14 @@
 set -u
 build=$(cd "${1:?usage: knobs_jack.sh BUILD_DIR [ROUNDS]}" && pwd)
 rounds=${2:-3}
-source "$(dirname "$0")/../e2e/jacklib.sh"
+bench_dir=$(cd "$(dirname "$0")" && pwd)
+source "$bench_dir/../e2e/jacklib.sh"
 JACK_PERIOD=${JACK_PERIOD:-64} jack_start
 cd "$E2E_TMP"
 mkdir -p SYX
 printf 'CC 74 ch 1 -> VCF CUTOFF\nCC 71 ch 1 -> VCF RES\n' >KNOBS.TXT
-head -c 67 "$TIMBRIX_FIXTURES/jx8p-factory-bank-1-32.syx" >SYX/PIANO1.SYX
+head -c 67 "${TIMBRIX_FIXTURES:-$bench_dir/../fixtures}/jx8p-factory-bank-1-32.syx" >SYX/PIANO1.SYX
 
-# The capture port: one line per message, monotonic ns and bytes.
-cat >capture.py <<'PY'
-import sys, time, rtmidi
-inp = rtmidi.MidiIn(rtapi=rtmidi.API_UNIX_JACK, name="capture")
-inp.ignore_types(sysex=False, timing=False, active_sense=False)
-inp.open_virtual_port("in")
-log = open(sys.argv[1], "w", buffering=1)
-inp.set_callback(lambda ev, _: log.write("%d %s\n" % (time.monotonic_ns(), bytes(ev[0]).hex())))
-time.sleep(float(sys.argv[2]))
-PY
 # The controller: once the file GO exists, MODE "sweep" turns CC 74 through
 # 0..127 in 200 ms, "turn" turns CC 74 and CC 71 up and down until STOP exists.
 cat >knobs.py <<'PY'
@@ -62,7 +53,7 @@ while True:
         step += 1
     os.remove(stop)
 PY
-/usr/bin/python3 capture.py capture.txt 100000 &
+/usr/bin/python3 "$bench_dir/capture_port.py" capture.txt 100000 &
 jack_client $!
 /usr/bin/python3 knobs.py go stop &
 jack_client $!
