@@ -132,7 +132,8 @@ class Live(unittest.TestCase):
         os.environ.pop("JACK_DEFAULT_SERVER", None)
         self.assertEqual(self.jack.start([self.server] * 10), self.server)
         wait_for(lambda: "vjx8p:in" in ports(), 15, "vjx8p's ports on the new server")
-        self.assertIn("JACK server back", synth.log_text())
+        # The ports are up a moment before vjx8p says so.
+        wait_for(lambda: "JACK server back" in synth.log_text(), 10, "vjx8p's word that the server is back")
 
     def test_started_before_its_server_waits_for_it(self):
         self.jack.stop()
