@@ -18,8 +18,7 @@ void readListingContents() {
   for (int n = 1; n <= loadBrowser.fileCount; n++) {
     char path[600];
     if (!listEntryPath(n, path, sizeof path)) continue;
-    if (loadBrowser.entries[n].size > uint32_t(bankFileLimit)) continue;
-    if (!readWholeFile(path, bytes, size_t(bankFileLimit))) continue;
+    if (!readToneFileBytes(path, bytes)) continue;   // as loading reads it
     LoadEntryContents& c = loadEntryContents[n];
     c.isBank = isToneBank(bytes.data(), bytes.size());
     toneNameOfFile(bytes.data(), bytes.size(), isCurrentListEntry(loadBrowser.entries[n]), c.toneName,

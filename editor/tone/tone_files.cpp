@@ -17,10 +17,14 @@ constexpr size_t toneFileReadLimit = size_t(1) << 24;   // larger files are read
 
 bool readFileTone(const char* path, bool current, jx8p::FileTone& t) {
   std::vector<uint8_t> bytes;
-  return readWholeFile(path, bytes, toneFileReadLimit) && jx8p::readToneFile(bytes.data(), bytes.size(), current, t);
+  return readToneFileBytes(path, bytes) && jx8p::readToneFile(bytes.data(), bytes.size(), current, t);
 }
 
 }  // namespace
+
+bool readToneFileBytes(const char* path, std::vector<uint8_t>& bytes) {
+  return readWholeFile(path, bytes, toneFileReadLimit);
+}
 
 bool saveToneFile(const char* path) {
   uint8_t bytes[currentToneFileSize];
@@ -55,7 +59,7 @@ bool toneNameOfFile(const uint8_t* bytes, size_t size, bool current, char* name,
 bool extractToneFromDump(const char* path) {
   std::vector<uint8_t> bytes;
   uint8_t values[toneValueCount];
-  if (!readWholeFile(path, bytes, toneFileReadLimit) || !jx8p::readDumpTone(bytes.data(), bytes.size(), values))
+  if (!readToneFileBytes(path, bytes) || !jx8p::readDumpTone(bytes.data(), bytes.size(), values))
     return false;
   memcpy(tone.image, values, toneValueCount);
   return true;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "jx8p/tone_file.h"
 
@@ -26,6 +27,9 @@ bool loadToneFile(const char* path, bool current);
 // The name of the tone loadToneFile would take from these bytes of a file, blanks
 // at both ends removed; false, with "", when it would take none.
 bool toneNameOfFile(const uint8_t* bytes, size_t size, bool current, char* name, int capacity);
+// The bytes of a file as loading reads them (a larger file as far as 16 MiB), for
+// whatever must name or index the tone that loading would take.
+bool readToneFileBytes(const char* path, std::vector<uint8_t>& bytes);
 
 // Puts the 59 values of the first whole-tone message in a received dump into
 // image 0..58. False, with the image untouched, when the file cannot be read or

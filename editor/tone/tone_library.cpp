@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "editor/tone/tone_bank.h"
+#include "editor/tone/tone_files.h"
 #include "editor/tone/tone_likeness.h"
 #include "jx8p/tone_file.h"
 #include "platform/host/files.h"
@@ -80,9 +81,7 @@ void buildToneLibrary(ToneLibrary& library, const char* folder, const char* patt
   std::string path;
   for (const DirectoryEntry& entry : found) {
     path.assign(folder).append(entry.name);
-    // A file larger than any bank is read as far as a bank could go: its tone
-    // stands at its start.
-    if (!readWholeFile(path.c_str(), bytes, size_t(bankFileLimit) + 1)) continue;
+    if (!readToneFileBytes(path.c_str(), bytes)) continue;   // as loading reads it
     addFileTones(library, entry, bytes);
   }
   groupSameTones(library);

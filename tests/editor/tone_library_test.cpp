@@ -86,17 +86,25 @@ TEST_F(ToneLibraryFolder, EveryToneOfEveryFileAndBankAsLoadingReadsIt) {
   Bytes hidden = wholeTone("HIDDENNAME", 4);
   twoTones.insert(twoTones.end(), hidden.begin(), hidden.end());
   put("BARE.syx", twoTones);
+  // A dump whose first whole-tone message lies beyond 1 MiB of other sysex data:
+  // loading reads that far, so the library does too.
+  Bytes deep = {0xF0, 0x7D};
+  deep.resize(deep.size() + (size_t(1) << 20) + 1000, 0x00);
+  deep.push_back(0xF7);
+  Bytes deepTone = wholeTone("DEEP TONE", 6);
+  deep.insert(deep.end(), deepTone.begin(), deepTone.end());
+  put("DEEP.syx", deep);
   put("JUNK.syx", Bytes(20, 0x11));            // no tone: not in the library
   put("NOTES.txt", wholeTone("NOT LISTED", 5));   // not a tone file's name
   build();
 
-  ASSERT_EQ(4u, library.files.size());
-  EXPECT_EQ(32u + 3u, library.tones.size());
+  ASSERT_EQ(5u, library.files.size());
+  EXPECT_EQ(32u + 4u, library.tones.size());
   const int bareTone = find("BARE.syx");
   ASSERT_GE(bareTone, 0);
   EXPECT_STREQ("BARE TONE", library.tones[size_t(bareTone)].name);
   // Each tone is the one loading the file takes.
-  for (const char* file : {"ONE.syx", "MINE.syx", "BARE.syx"}) {
+  for (const char* file : {"ONE.syx", "MINE.syx", "BARE.syx", "DEEP.syx"}) {
     const int t = find(file);
     ASSERT_GE(t, 0) << file;
     const LibraryFile& f = library.files[size_t(library.tones[size_t(t)].file)];
