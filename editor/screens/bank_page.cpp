@@ -16,6 +16,7 @@
 #include "editor/screens/bank_page_edit.h"
 #include "editor/screens/bank_page_parts.h"
 #include "editor/screens/bank_verify_page.h"
+#include "editor/screens/load_tone_parts.h"
 #include "editor/screens/save_key_table.h"
 #include "editor/screens/save_tone_dialog.h"
 #include "editor/tone/bank_capture.h"
@@ -103,10 +104,7 @@ void loadCell(int slot) {
   mouseHide();
   drawBankCell(slot, panelPressed);
   traceActionNumber("bank tone load", slot);
-  if (takeBankTone(bankPage.bank, slot)) {
-    transmitLoadedTone();
-    startToneHistory(0);   // as a load from the file page leaves it
-  }
+  loadToneFromBank(bankPage.bank, slot);
   drawBankCell(slot, panelRaised);
   waitPageButtonsUp();
   mouseShow();

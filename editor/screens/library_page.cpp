@@ -167,10 +167,7 @@ void switchOrder() {
 // in memory and sent. False, with the tone untouched, when the slot holds none now.
 bool loadBankTone(const char* path, int slot) {
   static ToneBank bank;
-  if (!readToneBank(path, bank) || !takeBankTone(bank, slot)) return false;
-  transmitLoadedTone();
-  startToneHistory(0);   // as a load from the file page leaves it
-  return true;
+  return readToneBank(path, bank) && loadToneFromBank(bank, slot);
 }
 
 void loadFramed() {

@@ -7,6 +7,7 @@
 #include "editor/screens/library_page.h"
 #include "editor/screens/load_bank_listing.h"
 #include "editor/screens/load_tone_parts.h"
+#include "editor/tone/tone_bank.h"
 #include "editor/tone/editor_state.h"
 #include "editor/midi/synth_messages.h"
 #include "editor/tone/tone_files.h"
@@ -200,6 +201,13 @@ FileLoad loadToneFromFile(const char* path, bool current) {
   }
   startToneHistory(0);   // what the main menu leaves after a load: unmodified
   return result;
+}
+
+bool loadToneFromBank(const ToneBank& bank, int slot) {
+  if (!takeBankTone(bank, slot)) return false;
+  transmitLoadedTone();
+  startToneHistory(0);   // as a load from the file page leaves it
+  return true;
 }
 
 void loadSlotFile(int slot) {

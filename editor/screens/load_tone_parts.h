@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "editor/tone/tone_bank.h"
 #include "editor/ui/box.h"
 #include "editor/ui/events.h"
 #include "platform/host/files.h"
@@ -91,6 +92,9 @@ void loadSlotFile(int slot);
 // starts anew either way.
 enum FileLoad { fileLoadRead, fileLoadRefused, fileLoadMissing };
 FileLoad loadToneFromFile(const char* path, bool current);
+// Slot 0..31 of a bank loaded as the tone and sent, its history started anew;
+// false, with the tone as it was, when the slot holds no tone.
+bool loadToneFromBank(const ToneBank& bank, int slot);
 // The whole file page drawn again as it stood (after the bank page or the new-bank
 // dialog): page, cursor and names kept.
 void redrawBrowserPage();
