@@ -27,11 +27,11 @@ exec 7>"$VJX8P_CMD"   # vjx8p's commands; held open for the whole test
 jack_wait_port '^vjx8p:out$' 30
 peer_start jx8p
 
-DUMPS=0
-# vjx8p_counter NAME: one of vjx8p's counters now (received, parameters, ignored, ...).
+# vjx8p_counter NAME: one of vjx8p's counters now (received, parameters, ignored, ...),
+# from a dump into a new file (it runs in $(...): a count of the calls would be lost).
 vjx8p_counter() {
-  DUMPS=$((DUMPS + 1))
-  local file="$E2E_TMP/state-$DUMPS.json"
+  local file
+  file=$(mktemp -u "$E2E_TMP/state-XXXXXX.json")
   echo "dump $file" >&7
   wait_file "$file"
   /usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["counters"][sys.argv[2]])' "$file" "$1"

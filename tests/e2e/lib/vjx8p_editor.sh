@@ -19,10 +19,11 @@ vjx8p_start() {
   exec 3>"$E2E_TMP/vjx8p.commands"
 }
 
-_vjx8p_dumps=0
+# Each call asks for a dump into a new file: it runs in $(...), where a counter of
+# the calls would not outlive the call, and an old file would give an old count.
 vjx8p_counter() {
-  _vjx8p_dumps=$((_vjx8p_dumps + 1))
-  local state="$E2E_TMP/state-$_vjx8p_dumps.json"
+  local state
+  state=$(mktemp -u "$E2E_TMP/state-XXXXXX.json")
   echo "dump $state" >&3
   for _ in $(seq 150); do [ -s "$state" ] && break; sleep 0.1; done
   /usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["counters"][sys.argv[2]])' \
