@@ -46,7 +46,9 @@ def exit_code(pid):
 
 
 tmp = temp_dir("syxdump-waits-")
-jack = JackServer(tmp)
+# Synchronous: a peer late for its cycle on a loaded machine would lose that cycle's
+# messages, and the bank would arrive short though the utility sent it whole.
+jack = JackServer(tmp, sync=True)
 dump = None
 try:
     jack.start()
