@@ -42,8 +42,11 @@ jack_wait_port '^bank-sender:out$'
 JXP_MACHINE='mpu401 midi="jack:|bank-sender:out"' bounded setsid -w "$syxdump" received >"$E2E_TMP/receive.log" 2>&1 &
 receiver=$!
 jack_client $receiver
-for _ in $(seq 100); do grep -q "press any key" "$E2E_TMP/receive.log" && break; sleep 0.1; done
-grep -q "press any key" "$E2E_TMP/receive.log" || fail "syxdump did not start receiving"
+# Its prompt once it listens (a cable that waits ends its line "press any key" too),
+# up to a minute by the clock on a busy machine.
+deadline=$((SECONDS + 60))
+until grep -q "Start dump of sysex data" "$E2E_TMP/receive.log" || [ $SECONDS -ge $deadline ]; do sleep 0.1; done
+grep -q "Start dump of sysex data" "$E2E_TMP/receive.log" || fail "syxdump did not start receiving"
 touch "$trigger"
 wait "$receiver" || fail "syxdump receiving ended with $?"
 cmp "$E2E_TMP/work/RECEIVED.SYX" "$bank" || fail "received file differs from the bank"

@@ -57,6 +57,7 @@ time.sleep(0.5)
 print("sent %d bytes in %.1f s" % (sent, time.time() - start))
 PY
 
+RECEIVING="Start dump of sysex data"   # the utility's prompt once it listens
 # receive MODE IRQ NAME [CARD]: the peer in MODE, syxdump receiving into NAME.SYX with
 # Irq=IRQ through CARD (mpu401 at 330h unless sb at 220h), ending $TIMEOUT ms after
 # the last byte.
@@ -77,11 +78,12 @@ receive() {
   # On a busy machine the utility can take many seconds to reach its prompt (its
   # JACK client and connection come first): up to a minute by the clock, not by a
   # count of rounds, which runs out at once when the machine cannot start a process.
+  # Its prompt, not the line of a cable that waits, which also ends "press any key".
   local deadline=$((SECONDS + 60))
-  until grep -q "press any key" "$E2E_TMP/$name.log" 2>/dev/null || [ $SECONDS -ge $deadline ]; do
+  until grep -q "$RECEIVING" "$E2E_TMP/$name.log" 2>/dev/null || [ $SECONDS -ge $deadline ]; do
     sleep 0.1
   done
-  grep -q "press any key" "$E2E_TMP/$name.log" || fail "syxdump did not start receiving $name"
+  grep -q "$RECEIVING" "$E2E_TMP/$name.log" || fail "syxdump did not start receiving $name"
   touch "$E2E_TMP/go"
   wait "$receiver" || fail "syxdump receiving $name ended with $?"
   wait "$feeder" || fail "the peer failed"

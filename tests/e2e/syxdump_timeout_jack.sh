@@ -122,7 +122,7 @@ for number, (timeout, output) in enumerate(samples):
         settings(os.path.join(place, "bin", "syxdump.ini"), {"Timeout": timeout})
         runs.append(Run(os.path.join(place, "bin", "syxdump"), os.path.join(place, "work"), dump, card, output))
     for run, (name, *_rest) in zip(runs, modes):
-        if not run.until(b"press any key", 30):
+        if not run.until(b"Start dump of sysex data", 30):   # not a waiting cable's line
             for other in runs:
                 other.proc.kill()
                 other.end()
