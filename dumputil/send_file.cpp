@@ -30,10 +30,9 @@ constexpr size_t wholeFileLimit = size_t(16) << 20;   // a file looked through f
 constexpr int outcomeWaitMillis = 1000;              // for the last messages' outcome
 
 // A JX-8P whole-tone message (jx8p/messages.h) by its start, level, length and end.
-bool isToneMessage(const std::vector<uint8_t>& bytes, size_t at) {
-  if (at + toneMessageSize > bytes.size() || bytes[at + toneMessageSize - 1] != jx8p::sysexEnd) return false;
-  return jx8p::messageStartsAt(bytes.data(), bytes.size(), at, jx8p::operationAllParameters) &&
-         bytes[at + jx8p::levelAt] == jx8p::levelTone;
+bool isToneMessage(const uint8_t* bytes, size_t size, size_t at) {
+  if (at + toneMessageSize > size || bytes[at + toneMessageSize - 1] != jx8p::sysexEnd) return false;
+  return jx8p::messageStartsAt(bytes, size, at, jx8p::operationAllParameters) && bytes[at + jx8p::levelAt] == jx8p::levelTone;
 }
 
 // Every message sent so far reached the host port, as far as the cable can tell.
@@ -46,12 +45,7 @@ bool allArrived(const MidiSendCounts& mark, const MidiSendCounts& now) {
 void reportLoss(const char* path, long arrived, long length) {
   std::vector<uint8_t> bytes;
   int tones = 0, lostTone = 0;
-  if (readWholeFile(path, bytes, wholeFileLimit))
-    for (size_t at = 0; at < bytes.size(); at++) {
-      if (!isToneMessage(bytes, at)) continue;
-      tones++;
-      if (!lostTone && long(at + toneMessageSize) > arrived) lostTone = tones;
-    }
+  if (readWholeFile(path, bytes, wholeFileLimit)) lostTone = toneLostAt(bytes.data(), bytes.size(), arrived, &tones);
   if (lostTone)
     fprintf(stderr, "Error! MIDI port lost at tone %d of %d (byte %ld of %ld): not all was sent!\n", lostTone, tones,
             arrived + 1, length);
@@ -60,6 +54,18 @@ void reportLoss(const char* path, long arrived, long length) {
 }
 
 }  // namespace
+
+int toneLostAt(const uint8_t* bytes, size_t size, long arrived, int* tones) {
+  std::vector<size_t> starts;
+  for (size_t at = 0; at < size; at++)
+    if (isToneMessage(bytes, size, at)) starts.push_back(at);
+  *tones = int(starts.size());
+  for (size_t t = 0; t < starts.size(); t++) {
+    const size_t end = t + 1 < starts.size() ? starts[t + 1] : size;
+    if (long(end) > arrived) return int(t) + 1;
+  }
+  return 0;
+}
 
 bool sendFile(const char* path) {
   HostFile* file = fileOpenRead(path);

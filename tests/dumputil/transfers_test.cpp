@@ -4,8 +4,12 @@
 #include "dumputil/transfers.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -260,3 +264,36 @@ TEST(TransfersPolled, SoundBlasterVersion1ReceivesAndSends) {
 }
 
 }  // namespace
+
+// Where a lost port leaves a bank (a tone message and its tone-number message for
+// each tone) and a file of bare tone messages: the first tone not wholly arrived.
+TEST(LostPort, TheToneNamedIsTheFirstNotWhollyArrived) {
+  const char* fixtures = getenv("TIMBRIX_FIXTURES");
+  std::ifstream in(std::string(fixtures ? fixtures : "tests/fixtures") + "/jx8p-factory-bank-1-32.syx",
+                   std::ios::binary);
+  const std::vector<uint8_t> bank{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_EQ(2496u, bank.size());
+  std::vector<uint8_t> tonesOnly;
+  for (int t = 0; t < 3; t++) tonesOnly.insert(tonesOnly.end(), bank.begin() + 78 * t, bank.begin() + 78 * t + 67);
+  const struct {
+    const char* what;
+    const std::vector<uint8_t>& file;
+    long arrived;
+    int lost;
+  } cases[] = {
+      {"nothing arrived", bank, 0, 1},
+      {"the first tone message, not its number", bank, 67, 1},
+      {"the first tone and its number", bank, 78, 2},
+      {"ten tones and the eleventh's tone message", bank, 78 * 10 + 67, 11},
+      {"ten tones and the eleventh's number too", bank, 78 * 11, 12},
+      {"all but the last number message", bank, 2496 - 11, 32},
+      {"everything", bank, 2496, 0},
+      {"bare tones: the second cut", tonesOnly, 67 + 30, 2},
+      {"bare tones: two whole", tonesOnly, 134, 3},
+  };
+  for (const auto& c : cases) {
+    int tones = 0;
+    EXPECT_EQ(c.lost, toneLostAt(c.file.data(), c.file.size(), c.arrived, &tones)) << c.what;
+    EXPECT_EQ(&c.file == &bank ? 32 : 3, tones) << c.what;
+  }
+}
