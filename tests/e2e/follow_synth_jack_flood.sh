@@ -37,8 +37,17 @@ key q"
   timeout 5 jack_connect feed:out TIMBRIX:in || fail "$name: jack_connect failed"
   touch "$E2E_TMP/go"
   wait "$feeder" || fail "$name: jack_feed failed"
-  peer_say jx8p tone 5 1
-  wait_trace "$name" "arrived tone channel 1" 40
+  # A peer late for its cycle in an XRun of the loaded server loses that cycle's
+  # events; a tone lost so is sent again, twice at most, and timed from its last send.
+  local xruns attempt
+  for attempt in 1 2 3; do
+    xruns=$(grep -c XRun "$E2E_TMP/jackd.log")
+    peer_say jx8p tone 5 1
+    for _ in $(seq 200); do traces "$name" | grep -qxF "arrived tone channel 1" && break 2; sleep 0.05; done
+    [ "$(grep -c XRun "$E2E_TMP/jackd.log")" -gt "$xruns" ] && [ "$attempt" -lt 3 ] ||
+      fail "$name: no trace \"arrived tone channel 1\" within 10 s of the tone"
+    echo "retry: the tone did not arrive, after XRuns of the server"
+  done
   sent=$(sent_time jx8p "tone 5 1")
   taken=$(trace_time "$name" "arrived tone channel 1")
   editor_stop "$name"
