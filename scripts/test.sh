@@ -48,9 +48,10 @@ bash "$top/scripts/build.sh" "$top/build" -DBUILD_TESTING=ON
 
 # The sanitizer build is clang's with the fuzz targets: one build serves the tests
 # under AddressSanitizer and UBSan and the fuzzing beside them. It is made while the
-# first build's tests run: they are made to pass on a machine kept busy.
+# first build's tests run, at the lowest priority: the tests' servers and programs
+# wait for no compiler, and the build takes the cores their waits leave.
 sanitizer_log="$top/build/sanitizer-build.log"
-(CC=clang CXX=clang++ bash "$top/scripts/build.sh" "$top/build-fuzz" -DBUILD_TESTING=ON -DTIMBRIX_FUZZ=ON \
+(CC=clang CXX=clang++ nice -n 19 bash "$top/scripts/build.sh" "$top/build-fuzz" -DBUILD_TESTING=ON -DTIMBRIX_FUZZ=ON \
   >"$sanitizer_log" 2>&1) &
 sanitizer_build=$!
 tests=0
