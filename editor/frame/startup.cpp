@@ -50,6 +50,7 @@ void startGraphics() {
   int adapter = detectAdapter();
   if (adapter != adapterVga && adapter != adapterMcga && adapter != adapter8514) {
     textWriteLine("TIMBRIX needs a VGA or compatible graphics device!");
+    if (graphicsErrorText()[0]) textWriteLine(graphicsErrorText());   // what the host said of its display
     leaveProgram(0);
   }
   textWriteLine("TIMBRIX loading...");

@@ -2,7 +2,11 @@
 #include "platform/presentation/presenter.h"
 #include "platform/video/graphics.h"
 
-int detectAdapter() { return displayAvailable() ? adapterVga : adapterNone; }
+int detectAdapter() {
+  if (displayAvailable()) return adapterVga;
+  setGraphicsError(presenterErrorText());   // why the host has no display for us
+  return adapterNone;
+}
 
 bool enterGraphics() {
   if (!presenterOpen()) {

@@ -44,7 +44,7 @@ bool headlessChosen() {
 
 bool displayAvailable() {
   if (headlessChosen() || slot.current) return true;
-  if (slot.displayKnown < 0) slot.displayKnown = windowDisplayAvailable() ? 1 : 0;
+  if (slot.displayKnown < 0) slot.displayKnown = windowDisplayAvailable(slot.errorText) ? 1 : 0;
   return slot.displayKnown == 1;
 }
 

@@ -432,13 +432,13 @@ WindowPresenter* WindowPresenter::watched = nullptr;
 
 Presenter* makeWindowPresenter() { return new WindowPresenter; }
 
-bool windowDisplayAvailable() {
+bool windowDisplayAvailable(std::string& error) {
   prepareHints();
-  std::string error;
   if (!startVideo(error)) return false;
   SDL_Window* probe = SDL_CreateWindow("TIMBRIX", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
   bool ok = probe != nullptr;
   if (probe) SDL_DestroyWindow(probe);
+  else error = std::string("Cannot open a window: ") + SDL_GetError();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return ok;
 }

@@ -22,7 +22,7 @@ class Presenter {
 
 Presenter* makeHeadlessPresenter();
 Presenter* makeWindowPresenter();
-bool windowDisplayAvailable();   // SDL video starts and a window can be made
+bool windowDisplayAvailable(std::string& error);   // SDL video starts and a window can be made; else why not
 
 void presenterWarpPointer(int x, int y);  // no-op without a window
 void presenterRefreshNow();               // refresh at once, past the frame limiter
