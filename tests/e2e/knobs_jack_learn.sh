@@ -88,6 +88,8 @@ rm -f "$E2E_TMP/moved"
 editor_start learn "$VJX8P_MACHINE" "await trace main menu ready
 key e
 await trace edit tone
+await input
+snap editing.png
 await 20000 file $E2E_TMP/moved
 key h
 wait 300
@@ -104,7 +106,8 @@ key q
 await input
 key q"
 controller_feeds_editor
-wait_trace learn "edit tone"
+# Edit Tone drops what came before it opened: the knobs turn once it waits for input.
+wait_file "$work/editing.png" 30
 peer_say knobs cc 74 33 1
 peer_say knobs cc 71 44 1
 wait_vjx8p 34 33

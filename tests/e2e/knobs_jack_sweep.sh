@@ -14,6 +14,8 @@ printf 'CC 74 ch 1 -> VCF CUTOFF\nCC 71 ch 1 -> VCF RES\n' >"$work/KNOBS.TXT"
 editor_start sweep "$VJX8P_MACHINE" "await trace main menu ready
 key e
 await trace edit tone
+await input
+snap editing.png
 await 20000 trace knob gesture end
 await 20000 trace knob gesture end
 key u
@@ -26,6 +28,8 @@ key q"
 wait_trace sweep "edit tone"
 controller_feeds_editor
 editor_output_logged
+# Edit Tone drops what came before it opened: the knobs turn once it waits for input.
+wait_file "$work/editing.png" 30
 
 # The bound: one message each 20 ms, and one more for a sweep's start and end
 # falling between JACK periods.
