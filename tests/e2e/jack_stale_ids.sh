@@ -2,7 +2,8 @@
 # that ended and was reaped leaves its id free, and a process that gets that id
 # next (here on purpose, through ns_last_pid in the test's own process namespace)
 # lives on through the clean-up, whether it is a child of the test's shell or
-# belongs to nobody here, and whether or not it ignores SIGTERM.
+# belongs to nobody here, whether or not it ignores SIGTERM, and when the client
+# had ended and been reaped before it was given to the harness.
 source "$(dirname "$0")/jacklib.sh"
 if [ "${TIMBRIX_E2E_NAMESPACE:-}" != 1 ] || ! [ -w /proc/sys/kernel/ns_last_pid ]; then
   echo "SKIP: needs a process namespace of its own (run as root)"
@@ -14,11 +15,14 @@ fi
 next_id_after() { echo "$1" >/proc/sys/kernel/ns_last_pid; }
 
 survivors=()
-for case in "child sleep" "child ignoring TERM" "stranger sleep" "stranger ignoring TERM"; do
+for case in "child sleep" "child ignoring TERM" "stranger sleep" "stranger ignoring TERM" \
+  "child sleep, the client given once it had ended"; do
   bounded sleep 0.01 &
   client=$!
+  # bash reaps a job that ended at once: a client can be gone when it is given.
+  [[ $case == *ended ]] && { wait "$client" || fail "$case: the client failed"; }
   jack_client "$client"
-  wait "$client" || fail "$case: the client failed"
+  [[ $case == *ended ]] || wait "$client" || fail "$case: the client failed"
   case $case in
     child*)   # one fork: this shell's job
       next_id_after $((client - 1))

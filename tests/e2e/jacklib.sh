@@ -112,9 +112,12 @@ fail() {
   exit 1
 }
 
+# A client that ended before it is given here may be reaped already (bash reaps its
+# background jobs as they end) and its id free for another: it is marked gone, so
+# nothing is ever sent to that id.
 jack_client() {
   _jack_pids+=("$1")
-  _jack_started[$1]=$(_jack_start_time "$1")
+  _jack_started[$1]=$(_jack_start_time "$1" || echo gone)
 }
 
 # jack_lsp can block for good while another client is activating: each call gets
