@@ -48,20 +48,35 @@ wait "$editor"
 echo "ok: frozen server: main menu in $menu_ms ms, MIDI back after SIGCONT, edits arrive"
 
 # The utility sends the bank to jack_midi_dump; the server is frozen before it starts.
-jack_dump_start
+# The periods the server makes up after SIGCONT come as XRuns, in which a client late
+# for its cycle loses that cycle's events: a bank short after XRuns is tried again,
+# twice at most.
 mkdir -p bin work && cp "$TIMBRIX_BUILD_DIR/syxdump" bin/ || fail "syxdump not built"
 JXP_MACHINE=none bounded setsid -w bin/syxdump >first.log 2>&1 || fail "first run"
 cp "$TIMBRIX_FIXTURES/jx8p-factory-bank-1-32.syx" work/BANK.SYX
-kill -STOP "$jackd_pid"
-(cd work && JXP_MACHINE="mpu401 midi=\"jack:$JACK_DUMP_PORT|\"" bounded setsid -w ../bin/syxdump bank.syx \
-  >../syxdump.log 2>&1; echo $? >../syxdump.code) &
-utility=$!
-jack_client "$utility"
-wait_until 20 "waiting line of the utility" grep -q "^Waiting for the JACK server, which does not answer" syxdump.log
-! grep -q "Sending" syxdump.log || fail "the utility sent into a frozen server"
-kill -CONT "$jackd_pid"
-wait "$utility"
-[ "$(cat syxdump.code)" = 0 ] || { cat syxdump.log >&2; fail "syxdump exit code $(cat syxdump.code)"; }
-[ "$(grep -c '^Waiting' syxdump.log)" = 1 ] || fail "more than one waiting line"
-jack_dump_wait 64 20
+xruns() { grep -c XRun "$E2E_TMP/jackd.log"; }
+for attempt in 1 2 3; do
+  dump_file="$E2E_TMP/dump-$attempt.txt"
+  stdbuf -oL jack_midi_dump "frozen-dump$attempt" >"$dump_file" 2>>"$E2E_TMP/jack_midi_dump.log" &
+  dumper=$!
+  jack_client "$dumper"
+  jack_wait_port "^frozen-dump$attempt:input\$"
+  before=$(xruns)
+  kill -STOP "$jackd_pid"
+  (cd work && JXP_MACHINE="mpu401 midi=\"jack:frozen-dump$attempt:input|\"" bounded setsid -w ../bin/syxdump bank.syx \
+    >../syxdump.log 2>&1; echo $? >../syxdump.code) &
+  utility=$!
+  jack_client "$utility"
+  wait_until 20 "waiting line of the utility" grep -q "^Waiting for the JACK server, which does not answer" syxdump.log
+  ! grep -q "Sending" syxdump.log || fail "the utility sent into a frozen server"
+  kill -CONT "$jackd_pid"
+  wait "$utility"
+  [ "$(cat syxdump.code)" = 0 ] || { cat syxdump.log >&2; fail "syxdump exit code $(cat syxdump.code)"; }
+  [ "$(grep -c '^Waiting' syxdump.log)" = 1 ] || fail "more than one waiting line"
+  for _ in $(seq 200); do [ "$(wc -l <"$dump_file")" -ge 64 ] && break; sleep 0.1; done
+  _jack_stop "$dumper"
+  [ "$(wc -l <"$dump_file")" -ge 64 ] && break
+  [ "$(xruns)" -gt "$before" ] && [ "$attempt" -lt 3 ] || fail "only $(wc -l <"$dump_file") of 64 MIDI events arrived"
+  echo "retry: $(wc -l <"$dump_file") of 64 MIDI events arrived, after XRuns of the server"
+done
 echo "ok: the utility waited for the frozen server and then sent the bank"
