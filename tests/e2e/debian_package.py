@@ -14,11 +14,10 @@ import shlex
 import shutil
 import subprocess
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True   # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from timbrix_e2e import check, finish  # noqa: E402
+from timbrix_e2e import check, finish, scratch_dir  # noqa: E402
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BUILD = os.environ.get("TIMBRIX_BUILD_DIR", os.path.join(TOP, "build"))
@@ -36,7 +35,7 @@ def run(*command, **kw):
     return subprocess.run(command, capture_output=True, text=True, timeout=120, **kw)
 
 
-tmp = tempfile.mkdtemp(prefix="timbrix-deb-")
+tmp = scratch_dir("timbrix-deb-")
 config = os.path.join(tmp, "config.cmake")
 with open(config, "w") as f:
     f.write('include("%s/CPackConfig.cmake")\n' % BUILD)

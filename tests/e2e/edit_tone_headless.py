@@ -4,17 +4,16 @@
 # (q, and q again for the unsaved-tone warning when there is one).
 import os
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True   # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from timbrix_e2e import check, finish, messages_after_start, run_timbrix, tone_params  # noqa: E402
+from timbrix_e2e import check, finish, messages_after_start, run_timbrix, tone_params, scratch_dir  # noqa: E402
 
 FOCUS_RING = [0, *range(11, 23), *range(26, 42), 58, 42, *range(44, 57), 43]
 
 
 def edit_run(name, script, args=()):
-    work = tempfile.mkdtemp(prefix="timbrix-edit-")
+    work = scratch_dir("timbrix-edit-")
     result = run_timbrix(work, "wait 1000\nkey e\nwait 600\n" + script +
                          "\nwait 300\nkey Enter\nwait 600\nkey q\nwait 400\nkey q\n", args)
     return messages_after_start(name, result, no_midi="-N" in args)

@@ -10,11 +10,10 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True   # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from timbrix_e2e import check, finish, read_png  # noqa: E402
+from timbrix_e2e import check, finish, read_png, scratch_dir  # noqa: E402
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BUILD = os.environ.get("TIMBRIX_BUILD_DIR", os.path.join(TOP, "build"))
@@ -23,7 +22,7 @@ INFO_PICTURE = read_png(os.path.join(TOP, "docs", "images", "help-info.png"))[0]
 # The information page's free space, between the logo and the footer.
 FREE_TOP, FREE_BOTTOM = 130, 430
 
-tmp = tempfile.mkdtemp(prefix="timbrix-user-folders-")
+tmp = scratch_dir("timbrix-user-folders-")
 inst = os.path.join(tmp, "inst")
 shutil.copytree(os.path.join(BUILD, "tests", "installed"), inst)
 TIMBRIX = os.path.join(inst, "bin", "timbrix")

@@ -5,11 +5,10 @@
 # read at a few known pixels.
 import os
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True   # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from timbrix_e2e import check, finish, read_png, run_timbrix, with_snapshots_in  # noqa: E402
+from timbrix_e2e import check, finish, read_png, run_timbrix, with_snapshots_in, scratch_dir  # noqa: E402
 
 
 EGA = {(0, 0, 0): 0, (0xAA, 0xAA, 0xAA): 7, (0x55, 0x55, 0x55): 8, (0xFF, 0xFF, 0xFF): 15,
@@ -42,7 +41,7 @@ class Shot:
 def run(name, script):
     """Runs the script (every "snap NAME" goes to a file in a fresh directory),
     then leaves the main menu with q. Returns the snapshots by name."""
-    work = tempfile.mkdtemp(prefix="timbrix-help-")
+    work = scratch_dir("timbrix-help-")
     text, _ = with_snapshots_in(work, "wait 1000\n" + script + "\nwait 600\nkey q\n")
     r = run_timbrix(work, text)
     check(name + ": the program ran the script and quit", r.code == 0,

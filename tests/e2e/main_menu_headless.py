@@ -7,12 +7,11 @@
 # on (Esc, Enter), so they keep working when the screens behind the menu do more.
 import os
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True   # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 import timbrix_e2e  # noqa: E402
-from timbrix_e2e import STARTUP_NOTES_OFF, finish, run_timbrix  # noqa: E402
+from timbrix_e2e import STARTUP_NOTES_OFF, finish, run_timbrix, scratch_dir  # noqa: E402
 
 FAREWELL = "Thank you for using TIMBRIX, V2.3"
 MENU_EVENTS = ("main menu ready", "press ", "close request", "help full", "help info", "midi channel ",
@@ -20,7 +19,7 @@ MENU_EVENTS = ("main menu ready", "press ", "close request", "help full", "help 
 
 
 def run(script, args=(), mouse=True, no_display=False):
-    work = tempfile.mkdtemp(prefix="timbrix-menu-")
+    work = scratch_dir("timbrix-menu-")
     r = run_timbrix(work, "pace 400\nwait 1000\n" + script + "\n", args, trace=True,
                     env_extra={} if mouse else {"JXP_MOUSE": "none"},
                     env_unset=("JXP_VIDEO", "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER") if no_display else ())

@@ -6,13 +6,12 @@
 import os
 import subprocess
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True
 LIB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib")
 sys.path.insert(0, LIB)
 import timbrix_e2e  # noqa: E402
-from timbrix_e2e import STARTUP_NOTES_OFF, check, finish, run_timbrix, with_snapshots_in  # noqa: E402
+from timbrix_e2e import STARTUP_NOTES_OFF, check, finish, run_timbrix, with_snapshots_in, scratch_dir  # noqa: E402
 
 MENU_PICTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "images", "main-menu.png")
 LOOP_TEST = bytes([0xF0, 0x7D]) + b"TIMBRIX" + bytes([0xF7])
@@ -20,7 +19,7 @@ LOOP_TEST = bytes([0xF0, 0x7D]) + b"TIMBRIX" + bytes([0xF7])
 
 def run(script, args=(), received=None):
     """timbrix on the script; received: bytes waiting in the cable's input file."""
-    work = tempfile.mkdtemp(prefix="timbrix-midi-line-")
+    work = scratch_dir("timbrix-midi-line-")
     os.mkdir(os.path.join(work, "SYX"))
     script, snaps = with_snapshots_in(work, script)
     inp = os.path.join(work, "midi.in")

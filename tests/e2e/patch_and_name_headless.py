@@ -7,11 +7,10 @@
 import os
 import shutil
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True   # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from timbrix_e2e import check, finish, messages_after_start, read_png, run_timbrix, tone_params  # noqa: E402
+from timbrix_e2e import check, finish, messages_after_start, read_png, run_timbrix, tone_params, scratch_dir  # noqa: E402
 
 OPEN = "wait 1000\nkey e\nwait 600\n"
 # Leaves the Edit Tone screen and quits; "warned.png" exists only when QUIT warned
@@ -22,7 +21,7 @@ TITLE_AREA = "click 180 300\nwait 300\n"     # current control 63: nothing blink
 
 
 def run(script, args=()):
-    work = tempfile.mkdtemp(prefix="timbrix-dialogs-")
+    work = scratch_dir("timbrix-dialogs-")
     result = run_timbrix(work, OPEN + script + LEAVE, args)
     return messages_after_start("dialogs", result, no_midi="-N" in args), work
 

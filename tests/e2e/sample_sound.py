@@ -9,11 +9,10 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True   # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from timbrix_e2e import check, finish, messages  # noqa: E402
+from timbrix_e2e import check, finish, messages, scratch_dir  # noqa: E402
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BUILD = os.environ.get("TIMBRIX_BUILD_DIR", os.path.join(TOP, "build"))
@@ -21,7 +20,7 @@ SOUND = os.path.join(TOP, "data", "TIMBRIX.SYX")
 # LOAD TONE, L on the first name, back to the main menu, QUIT.
 LOAD_FIRST = "wait 1500\nkey l\nwait 800\nkey L\nwait 800\nkey Enter\nwait 800\nkey q\n"
 
-tmp = tempfile.mkdtemp(prefix="timbrix-sample-")
+tmp = scratch_dir("timbrix-sample-")
 sound = open(SOUND, "rb").read()
 
 made = os.path.join(tmp, "made.syx")

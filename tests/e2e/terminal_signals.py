@@ -8,13 +8,12 @@ import resource
 import signal
 import subprocess
 import sys
-import tempfile
 import termios
 import time
 
 sys.dont_write_bytecode = True   # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from timbrix_e2e import TIMBRIX, check, finish  # noqa: E402
+from timbrix_e2e import TIMBRIX, check, finish, scratch_dir  # noqa: E402
 
 PROMPT = b"Press a key to continue..."
 CTRL_C, CTRL_BACKSLASH = b"\x03", b"\x1c"
@@ -49,7 +48,7 @@ def end_at_prompt(signo, typed):
     master, slave = os.openpty()
     os.set_blocking(master, False)
     before = stty(slave)
-    work = tempfile.mkdtemp(prefix="timbrix-signals-")
+    work = scratch_dir("timbrix-signals-")
     env = dict(os.environ, JXP_VIDEO="headless", JXP_MACHINE="none")
     child = subprocess.Popen([TIMBRIX, "-N"], cwd=work, env=env, stdin=slave, stdout=slave, stderr=slave,
                              start_new_session=True, preexec_fn=take_terminal)

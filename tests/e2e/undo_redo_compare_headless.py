@@ -15,12 +15,11 @@
 # start, and every direct run ends that way, so its model holds its whole tone.
 import os
 import sys
-import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 sys.dont_write_bytecode = True   # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from timbrix_e2e import STARTUP_NOTES_OFF, check, finish, messages, read_png, run_timbrix  # noqa: E402
+from timbrix_e2e import STARTUP_NOTES_OFF, check, finish, messages, read_png, run_timbrix, scratch_dir  # noqa: E402
 
 OPEN = "wait 1000\nkey e\nwait 600\nkey x\nwait 200\nkey x\nwait 300\n"
 LEAVE = "wait 300\nsnap shot.png\nkey Enter\nwait 600\nkey q\nwait 400\nsnap warned.png\nkey q\n"
@@ -143,7 +142,7 @@ BLINK = {0, 4, 12}
 
 class Run:
     def __init__(self, script):
-        self.work = tempfile.mkdtemp(prefix="timbrix-undo-")
+        self.work = scratch_dir("timbrix-undo-")
         os.mkdir(os.path.join(self.work, "SYX"))
         self.result = run_timbrix(self.work, OPEN + script + LEAVE, trace=True)
         self.ok = self.result.code == 0 and self.result.midi.startswith(STARTUP_NOTES_OFF)
@@ -262,7 +261,7 @@ for sequence, steps in SEQUENCES.items():
 
 # The compare mark alone: on an unedited tone X changes only the title area, and
 # the second X gives the very screen back.
-work = tempfile.mkdtemp(prefix="timbrix-undo-")
+work = scratch_dir("timbrix-undo-")
 run_timbrix(work, "wait 1000\nkey e\nwait 600\nsnap " + os.path.join(work, "before.png") + "\n" + COMPARE +
             "snap " + os.path.join(work, "on.png") + "\n" + COMPARE + "snap " + os.path.join(work, "off.png") + "\n" +
             LEAVE)

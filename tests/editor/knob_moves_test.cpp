@@ -159,6 +159,7 @@ TEST_F(KnobRun, SwitchesAndTuneBoxesTakeTheirStepsInEqualParts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.controller) + " at " + std::to_string(c.value));
+    TearDown();   // each case from a fresh start, its folder made anew
     SetUp();
     knobLearn(knobMap, 12, 0, 20, false);
     knobLearn(knobMap, 43, 0, 21, false);
@@ -245,6 +246,7 @@ TEST_F(KnobRun, LearningEndsWithKAgainOrAnotherControlAndTheLineSaysSo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
+    TearDown();   // each case from a fresh start, its folder made anew
     SetUp();
     knobLearn(knobMap, 41, 15, 7, false);
     knobLearn(knobMap, 67, 15, 16, true);   // PORTAMENTO ON/OFF

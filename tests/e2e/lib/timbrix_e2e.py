@@ -28,6 +28,14 @@ def _private_programs():
 
 
 TIMBRIX = _private_programs()
+
+
+def scratch_dir(prefix):
+    """A scratch directory of this test, removed when the script ends (passed or not:
+    a failing check prints what it saw)."""
+    path = tempfile.mkdtemp(prefix=prefix)
+    atexit.register(shutil.rmtree, path, True)
+    return path
 # timbrix's first bytes: all notes off on all 16 channels, twice.
 STARTUP_NOTES_OFF = bytes(b for _ in range(2) for ch in range(16) for b in (0xB0 + ch, 0x7B, 0))
 TONE_PARAMETER_HEADER = bytes([0xF0, 0x41, 0x36, 0, 0x21, 0x20, 0x01])   # on channel 1
