@@ -11,6 +11,7 @@
 #include "platform/input/mouse.h"
 #include "platform/input/script_player.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,8 @@ TEST_F(PatchSetupRun, TabBeyondTheTableIsHarmlessUntilItComesRound) {
   EXPECT_TRUE(run(script).empty());
   EXPECT_FALSE(editorState.toneModified);
   Bytes a = fileBytes(at10), b = fileBytes(beyond);
+  std::remove(at10.c_str());
+  std::remove(beyond.c_str());
   ASSERT_FALSE(a.empty());
   EXPECT_TRUE(a == b) << "something was drawn while the selection was outside the table";
 

@@ -146,7 +146,10 @@ TEST(SamplePage, EveryFontAndEveryToolkitRoutine) {
   fseek(f, 0, SEEK_END);
   EXPECT_GT(ftell(f), 2000);
   fclose(f);
-  printf("sample page: %s\n", path.c_str());
+  if (const char* out = getenv("SAMPLE_PAGE_OUT"); out && *out)
+    printf("sample page: %s\n", path.c_str());
+  else
+    std::remove(path.c_str());   // the test's own copy
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/input/mouse.h"
 #include "platform/input/script_player.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -150,6 +151,7 @@ TEST_F(ToneNameRun, TheFieldShowsEqualsAsTyped) {
     run(std::string("keys ") + typed[i] + "\nsync\nwait 100\nsnap " + snap + "\nkey Enter\n");
     EXPECT_EQ("A B       ", toneName());
     pictures[i] = fileBytes(snap);
+    std::remove(snap.c_str());
     ASSERT_FALSE(pictures[i].empty());
   }
   EXPECT_NE(pictures[0], pictures[1]);

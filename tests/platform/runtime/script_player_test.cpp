@@ -203,6 +203,7 @@ TEST_F(Script, SnapWritesTheFramebufferAndCloseRequestsClosing) {
   unsigned char signature[8] = {};
   EXPECT_EQ(fread(signature, 1, 8, file), 8u);
   fclose(file);
+  std::remove(path.c_str());
   EXPECT_EQ(signature[1], 'P');
   EXPECT_EQ(signature[2], 'N');
   EXPECT_EQ(signature[3], 'G');
