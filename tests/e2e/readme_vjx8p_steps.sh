@@ -10,7 +10,9 @@
 # the bank (its first run only writes its settings file, as the README says).
 source "$(dirname "$0")/jacklib.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
-jack_start
+# Synchronous: vjx8p must get the whole bank, and on a loaded machine a client late
+# for its cycle of an asynchronous server loses that cycle's events.
+JACK_SYNC=1 jack_start
 
 work="$E2E_TMP/tree"
 mkdir -p "$work/build" "$work/tests/fixtures"
